@@ -1,0 +1,28 @@
+// The seam through which physics, rendering and the other engine services join the frame.
+// The engine calls every registered system at fixed points of its frame, in registration order.
+#pragma once
+
+namespace kiln {
+
+class SceneObject;
+class Component;
+
+class EngineSystem {
+public:
+    virtual ~EngineSystem() = default;
+
+    // Step 2 of the frame, once per fixed step, after every FixedUpdate: advance by `dt` seconds.
+    virtual void simulate(float dt) { (void)dt; }
+    // Right after simulate: hand out the contacts that step produced to components.
+    virtual void dispatchContacts() {}
+    // Step 7, before any rendering: the virtual-camera brain places the cameras here.
+    virtual void beforeRender() {}
+    // Step 7: draw the frame (world first, UI last, by system order).
+    virtual void render() {}
+    // An object became inactive in the hierarchy, was destroyed, or changed layer: drop or
+    // refresh whatever the system keeps for it. Called before its memory goes away.
+    virtual void objectDeactivated(SceneObject& object) { (void)object; }
+    virtual void objectLayerChanged(SceneObject& object) { (void)object; }
+};
+
+}  // namespace kiln
