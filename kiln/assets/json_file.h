@@ -1,0 +1,20 @@
+// Reading JSON asset files, with parse errors given as line and column.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace kiln {
+
+// The parsed file, or nothing with `error` set to "<displayName>:<line>:<column>: <problem>"
+// (or "<displayName>: <problem>" when the file cannot be read).
+std::optional<nlohmann::json> readJsonFile(const std::filesystem::path& file,
+                                           const std::string& displayName, std::string& error);
+
+// 1-based line and column of byte `offset` in `text`.
+std::pair<int, int> lineAndColumn(const std::string& text, std::size_t offset);
+
+}  // namespace kiln

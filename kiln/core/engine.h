@@ -1,0 +1,277 @@
+// Engine: owns the scene objects, the loaded scenes and the engine systems, and runs the frame:
+//   1. input is read;
+//   2. for each fixed step due: every FixedUpdate, one physics step, its contact callbacks;
+//   3. Start for new components, then every Update;
+//   4. resumable tasks whose wait is over, then timed calls whose time has come;
+//   5. tweens and other per-frame hooks advance;
+//   6. every LateUpdate;
+//   7. systems' beforeRender (camera brain) and render, world first, UI last;
+//   8. deferred destruction, then scene loads and unloads advance.
+// One engine is current at a time; components reach it through kiln::engine().
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "kiln/core/component.h"
+#include "kiln/core/engine_system.h"
+#include "kiln/core/random.h"
+#include "kiln/core/scene.h"
+#include "kiln/core/scene_object.h"
+#include "kiln/core/time.h"
+#include "kiln/input/input.h"
+
+namespace kiln {
+
+class CopyContext;
+class ObjectTemplate;
+class ProjectSettings;
+struct TypeInfo;
+
+struct EngineConfig {
+    std::filesystem::path assetsRoot;  // the assets/ folder; empty: no files can be loaded
+    bool deterministic = true;         // every frame lasts frameDuration seconds
+    float frameDuration = 1.0f / 60.0f;
+    std::uint32_t randomSeed = 5489u;
+};
+
+class Engine {
+public:
+    explicit Engine(EngineConfig config = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // The current engine; throws std::logic_error when there is none.
+    static Engine& current();
+    static Engine* currentOrNull();
+
+    Time& time() { return time_; }
+    Input& input() { return input_; }
+    Random& random() { return random_; }
+    const ProjectSettings& project() const { return *project_; }
+    const EngineConfig& config() const { return config_; }
+    // Reads assets/project.json (layers, collision matrix, fixed step, main scene). A missing or
+    // invalid file logs the problem and keeps the defaults; returns whether it was read.
+    bool loadProjectSettings();
+
+    // --- Objects -------------------------------------------------------------------------------
+    // A new active object: a root of the active scene, or a child of `parent` (in its scene).
+    SceneObject& CreateObject(std::string name, SceneNode* parent = nullptr);
+    // Destroys an object with its children, or one component, at the end of the frame.
+    void Destroy(SceneObject& object);
+    void Destroy(Component& component);
+    // The same, at once: callbacks run now and references read empty from now on.
+    void DestroyImmediate(SceneObject& object);
+    void DestroyImmediate(Component& component);
+
+    // A copy of `original` and its children with every registered field; references into the
+    // copied tree point into the copy. The copy is created as any new object is.
+    SceneObject& Instantiate(const SceneObject& original, SceneNode* parent = nullptr);
+    SceneObject& Instantiate(const SceneObject& original, glm::vec3 position, glm::quat rotation,
+                             SceneNode* parent = nullptr);
+    // A template file under assets/ ("templates/ball.json"), read once and kept. Returns nullptr
+    // (after logging the file's problems) when it cannot be read.
+    const ObjectTemplate* loadTemplate(std::string_view assetPath);
+
+    // Searches the loaded scenes, in load order, root objects first.
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) const {
+        T* found = nullptr;
+        forEachObject(includeInactive, [&](SceneObject& object) {
+            for (T* match : object.GetComponents<T>()) {
+                if (includeInactive || match->enabled()) {
+                    found = match;
+                    return false;
+                }
+            }
+            return true;
+        });
+        return found;
+    }
+    template <class T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> found;
+        forEachObject(includeInactive, [&](SceneObject& object) {
+            for (T* match : object.GetComponents<T>()) {
+                if (includeInactive || match->enabled()) found.push_back(match);
+            }
+            return true;
+        });
+        return found;
+    }
+    // The first active object of that name in the loaded scenes.
+    SceneObject* FindObject(std::string_view name) const;
+
+    // --- Scenes --------------------------------------------------------------------------------
+    // Starts an additive load of assets/scenes/<name>.json. The operation is done on a later
+    // frame; a missing or invalid file fails it (logged) and loads nothing.
+    std::shared_ptr<AsyncOperation> LoadSceneAsync(std::string_view name);
+    // Starts unloading a loaded scene; nullptr (and an error line) when it is not loaded.
+    std::shared_ptr<AsyncOperation> UnloadSceneAsync(std::string_view name);
+    // Loads a scene now, for the main scene at start-up; false when it could not be loaded.
+    bool LoadScene(std::string_view name);
+    // The loaded scene of that name (also while it unloads), or nullptr.
+    Scene* GetSceneByName(std::string_view name) const;
+    Scene& activeScene() const { return *activeScene_; }
+    bool SetActiveScene(std::string_view name);
+    std::vector<Scene*> loadedScenes() const;
+    // Scene in which objects kept across loads live.
+    Scene& persistentScene() const { return *persistentScene_; }
+
+    // --- Systems -------------------------------------------------------------------------------
+    template <class S>
+    S& addSystem(std::unique_ptr<S> system) {
+        S& added = *system;
+        systems_.push_back(std::move(system));
+        return added;
+    }
+    template <class S>
+    S* system() const {
+        for (const auto& system : systems_) {
+            if (auto* found = dynamic_cast<S*>(system.get())) return found;
+        }
+        return nullptr;
+    }
+    // Called at step 1 before the input state advances: a backend pushes its events here.
+    void setInputPump(std::function<void(Input&, std::uint64_t frame)> pump) {
+        inputPump_ = std::move(pump);
+    }
+    // Advances at step 5 with the frame's scaled duration (the tween library lives here).
+    void addFrameHook(std::function<void(float dt)> hook) {
+        frameHooks_.push_back(std::move(hook));
+    }
+
+    // --- Frame ---------------------------------------------------------------------------------
+    // One frame lasting `seconds` of real time (before time scale and the maximum frame length).
+    void frame(float seconds);
+    // One frame of the configured duration (deterministic mode) or of the measured real time.
+    void frame();
+    void runFrames(int count);
+    // Frames of the configured duration until `seconds` of game time have passed.
+    void runFor(float seconds);
+    // Asks the main loop to stop; components get OnApplicationQuit.
+    void quit();
+    bool quitRequested() const { return quitRequested_; }
+
+    // Runs `call` as the callback `what` of `component`: an engine error or exception ends the
+    // callback with one error line naming the component, its object and the field. Returns
+    // whether it completed.
+    template <class F>
+    bool dispatch(Component& component, const char* what, F&& call) {
+        try {
+            call();
+            return true;
+        } catch (...) {
+            reportFailure(&component, what, std::current_exception());
+            return false;
+        }
+    }
+    void reportFailure(const Component* component, const char* what, std::exception_ptr error);
+
+private:
+    friend class SceneObject;
+    friend class SceneNode;
+    friend class Component;
+    friend class SceneFileReader;
+
+    struct TimedCall;
+    struct RunningTask;
+
+    void forEachObject(bool includeInactive, const std::function<bool(SceneObject&)>& visit) const;
+    void visitTree(SceneObject& object, bool includeInactive,
+                   const std::function<bool(SceneObject&)>& visit, bool& go) const;
+
+    // Object tree construction shared by CreateObject, Instantiate and scene loading: a tree is
+    // built detached (no scene, no callbacks), then placed and brought to life.
+    SceneObject& newDetachedObject(std::string name);
+    void place(SceneObject& root, Scene* scene, SceneNode* parent);
+    SceneObject& copyTree(const SceneObject& original, CopyContext& remap);
+    void discardDetached(SceneObject& root);
+
+    // Lifecycle.
+    void refreshActive(SceneObject& object);
+    void setActiveFlags(SceneObject& object, bool parentActive, std::vector<SceneObject*>& woke,
+                        std::vector<SceneObject*>& slept);
+    void wake(SceneObject& object);
+    void sleep(SceneObject& object);
+    void awaken(Component& component);
+    void enable(Component& component);
+    void disable(Component& component);
+    void componentEnabledChanged(Component& component);
+    void componentAttached(Component& component);
+    void destroyNow(SceneObject& object);
+    void destroyNow(Component& component);
+    void runStarts();
+    void fixedStep();
+    void eachUpdating(const char* what, void (*call)(Component&));
+    void destroyPending();
+    void freeDestroyed();
+    // A node was re-parented: its subtree now belongs to `scene` and may have changed activity.
+    void hierarchyChanged(SceneObject& object, Scene* scene);
+    void setSceneOfTree(SceneObject& object, Scene* scene);
+
+    // Timed calls and tasks.
+    void invoke(Component& component, std::string_view method, float delay);
+    void cancelInvoke(const Component& component, std::string_view method);
+    bool isInvoking(const Component& component, std::string_view method) const;
+    TaskId startTask(Component& owner, std::string name, Task task);
+    void stopTasks(const Component& owner, std::string_view name, bool allNames);
+    void stopTask(TaskId id);
+    bool isTaskRunning(const Component& owner, std::string_view name) const;
+    void stopTasksOf(const SceneObject& object);
+    void resumeTask(RunningTask& task);
+    void runTasks();
+    void runTimedCalls();
+
+    // Scenes.
+    struct SceneOperation;
+    void advanceSceneOperations();
+    Scene* findScene(std::string_view name, bool includeUnloading) const;
+    void unloadNow(Scene& scene);
+    Scene& addLoadedScene(std::string name, const std::vector<SceneObject*>& roots);
+
+    EngineConfig config_;
+    Time time_;
+    Input input_;
+    Random random_;
+    std::unique_ptr<ProjectSettings> project_;
+    std::function<void(Input&, std::uint64_t)> inputPump_;
+    std::vector<std::function<void(float)>> frameHooks_;
+    std::vector<std::unique_ptr<EngineSystem>> systems_;
+
+    std::vector<std::unique_ptr<SceneObject>> objects_;  // every object, placed or detached
+    std::vector<Component*> components_;                 // creation order, for the updates
+    std::vector<Component*> pendingStart_;
+    std::vector<Object*> pendingDestroy_;  // scene objects and components, by Destroy()
+    bool destroyedSomething_ = false;
+
+    std::vector<std::unique_ptr<Scene>> scenes_;
+    Scene* activeScene_ = nullptr;
+    Scene* persistentScene_ = nullptr;
+    std::vector<std::unique_ptr<SceneOperation>> sceneOperations_;
+    std::vector<std::pair<std::string, std::unique_ptr<ObjectTemplate>>> templates_;
+
+    std::vector<std::unique_ptr<TimedCall>> timedCalls_;
+    std::vector<std::unique_ptr<RunningTask>> tasks_;
+    std::uint64_t nextTaskId_ = 1;
+    std::uint64_t timedCallSequence_ = 0;
+
+    double fixedAccumulator_ = 0.0;
+    bool quitRequested_ = false;
+    bool tearingDown_ = false;
+    double lastRealTime_ = -1.0;
+};
+
+// Shorthands for the current engine.
+Engine& engine();
+Time& time();
+Input& input();
+Random& random();
+
+}  // namespace kiln

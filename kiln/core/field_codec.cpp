@@ -1,0 +1,26 @@
+#include "kiln/core/field_codec.h"
+
+namespace kiln {
+
+void FieldCodec<glm::vec4>::load(glm::vec4& out, const Json& json, LoadContext& context) {
+    if (json.is_string()) {
+        const std::string text = json.get<std::string>();
+        const bool shaped = (text.size() == 7 || text.size() == 9) && text[0] == '#' &&
+                            text.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos;
+        if (!shaped) return context.error("expected a colour \"#rrggbb\" or \"#rrggbbaa\"");
+        auto channel = [&](std::size_t at) {
+            return static_cast<float>(std::stoi(text.substr(at, 2), nullptr, 16)) / 255.0f;
+        };
+        out = {channel(1), channel(3), channel(5), text.size() == 9 ? channel(7) : 1.0f};
+        return;
+    }
+    if (json.is_array() && json.size() == 3) {
+        float v[3];
+        if (detail::readNumbers<3>(json, context, v)) out = {v[0], v[1], v[2], 1.0f};
+        return;
+    }
+    float v[4];
+    if (detail::readNumbers<4>(json, context, v)) out = {v[0], v[1], v[2], v[3]};
+}
+
+}  // namespace kiln

@@ -1,0 +1,135 @@
+// The one registration of each component type: its name in scene files, its designer-set fields
+// and its methods callable by name (timed calls, animation events, button actions). Loading,
+// template copying and timed calls all go through it.
+//
+//   class Spinner : public kiln::Component {
+//   public:
+//       static void describe(kiln::TypeBuilder<Spinner>& type) {
+//           type.field("speed", &Spinner::speed).method("Reverse", &Spinner::Reverse);
+//       }
+//       ...
+//   };
+//   kiln::TypeRegistry::global().add<Spinner>("Spinner");
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "kiln/core/component.h"
+#include "kiln/core/field_codec.h"
+
+namespace kiln {
+
+struct FieldInfo {
+    std::string name;
+    std::function<void(Component&, const Json&, LoadContext&)> load;
+    std::function<void(const Component&, Component&, const CopyContext&)> copy;
+    // True when `address` is this field (or an element of it); `where` gets an index suffix.
+    std::function<bool(const Component&, const void* address, std::string& where)> locate;
+};
+
+struct TypeInfo {
+    std::string name;
+    std::type_index type = typeid(void);
+    std::function<std::unique_ptr<Component>()> create;  // empty for abstract classes
+    std::vector<FieldInfo> fields;
+    std::vector<std::pair<std::string, std::function<void(Component&)>>> methods;
+
+    const FieldInfo* findField(std::string_view fieldName) const;
+    const std::function<void(Component&)>* findMethod(std::string_view methodName) const;
+    // The registered name of the field at `address` in `component`, or an empty string.
+    std::string fieldAt(const Component& component, const void* address) const;
+};
+
+template <class C>
+class TypeBuilder {
+public:
+    explicit TypeBuilder(TypeInfo& info) : info_(info) {}
+
+    // A designer-set field. `member` may belong to a base class of C.
+    template <class F, class Owner>
+    TypeBuilder& field(std::string name, F Owner::*member) {
+        static_assert(std::is_base_of_v<Owner, C>);
+        info_.fields.push_back(FieldInfo{
+            std::move(name),
+            [member](Component& component, const Json& json, LoadContext& context) {
+                FieldCodec<F>::load(static_cast<C&>(component).*member, json, context);
+            },
+            [member](const Component& from, Component& to, const CopyContext& remap) {
+                FieldCodec<F>::copy(static_cast<const C&>(from).*member,
+                                    static_cast<C&>(to).*member, remap);
+            },
+            [member](const Component& component, const void* address, std::string& where) {
+                return FieldCodec<F>::locate(static_cast<const C&>(component).*member, address,
+                                             where);
+            }});
+        return *this;
+    }
+
+    // A method callable by name. `method` may belong to a base class of C.
+    template <class Owner>
+    TypeBuilder& method(std::string name, void (Owner::*method)()) {
+        static_assert(std::is_base_of_v<Owner, C>);
+        info_.methods.emplace_back(std::move(name), [method](Component& component) {
+            (static_cast<C&>(component).*method)();
+        });
+        return *this;
+    }
+
+    // Takes over the fields and methods of an already registered base class.
+    template <class Base>
+    TypeBuilder& inherits();
+
+private:
+    TypeInfo& info_;
+};
+
+class TypeRegistry {
+public:
+    // The process-wide registry. Registering a type a second time changes nothing.
+    static TypeRegistry& global();
+
+    template <class C>
+    const TypeInfo& add(std::string name) {
+        static_assert(std::is_base_of_v<Component, C>);
+        if (const TypeInfo* existing = find(typeid(C))) return *existing;
+        auto info = std::make_unique<TypeInfo>();
+        info->name = std::move(name);
+        info->type = typeid(C);
+        if constexpr (!std::is_abstract_v<C> && std::is_default_constructible_v<C>) {
+            info->create = [] { return std::unique_ptr<Component>(std::make_unique<C>()); };
+        }
+        TypeBuilder<C> builder(*info);
+        if constexpr (requires { C::describe(builder); }) C::describe(builder);
+        return insert(std::move(info));
+    }
+
+    const TypeInfo* find(std::string_view name) const;
+    const TypeInfo* find(std::type_index type) const;
+
+private:
+    const TypeInfo& insert(std::unique_ptr<TypeInfo> info);
+
+    std::vector<std::unique_ptr<TypeInfo>> types_;
+    std::unordered_map<std::string, TypeInfo*> byName_;
+    std::unordered_map<std::type_index, TypeInfo*> byType_;
+};
+
+template <class C>
+template <class Base>
+TypeBuilder<C>& TypeBuilder<C>::inherits() {
+    static_assert(std::is_base_of_v<Base, C>);
+    if (const TypeInfo* base = TypeRegistry::global().find(typeid(Base))) {
+        info_.fields.insert(info_.fields.end(), base->fields.begin(), base->fields.end());
+        info_.methods.insert(info_.methods.end(), base->methods.begin(), base->methods.end());
+    }
+    return *this;
+}
+
+}  // namespace kiln

@@ -1,0 +1,13 @@
+// Where the game keeps what outlives a run: preferences, analytics records, the log file.
+#pragma once
+
+#include <filesystem>
+
+namespace kiln {
+
+// $ORBEL_DATA_DIR if set, else $XDG_DATA_HOME/orbel, else ~/.local/share/orbel (empty and
+// relative values are skipped, as XDG asks). Created if missing; a folder that cannot be created
+// is still returned, after one error line, and the writes into it then fail on their own.
+std::filesystem::path userDataDir();
+
+}  // namespace kiln
