@@ -1,0 +1,163 @@
+#include "kiln/core/log.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <ctime>
+#include <fstream>
+#include <mutex>
+#include <system_error>
+
+namespace kiln {
+namespace {
+
+struct LogState {
+    std::mutex mutex;
+    LogLevel consoleLevel = LogLevel::Info;
+    std::ofstream file;
+    std::vector<LogCapture*> captures;
+};
+
+// Built on first use, never destroyed, so that logging from static destructors stays safe.
+LogState& state() {
+    static LogState* s = new LogState;
+    return *s;
+}
+
+std::string formatLine(LogLevel level, std::string_view text) {
+    std::string line;
+    line.reserve(text.size() + 12);
+    line += '[';
+    line += log::levelName(level);
+    line += "] ";
+    line += text;
+    line += '\n';
+    return line;
+}
+
+// The file gets a timestamp too, since it collects the lines of many runs.
+std::string timestamp() {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char buffer[32];
+    std::size_t n = std::strftime(buffer, sizeof buffer, "%Y-%m-%d %H:%M:%S ", &local);
+    return std::string(buffer, n);
+}
+
+}  // namespace
+
+namespace log {
+
+void write(LogLevel level, std::string_view text) {
+    LogState& s = state();
+    std::string line = formatLine(level, text);
+    std::lock_guard lock(s.mutex);
+    if (level >= s.consoleLevel) {
+        std::fwrite(line.data(), 1, line.size(), stderr);
+        std::fflush(stderr);
+    }
+    if (s.file.is_open()) {
+        s.file << timestamp() << line;
+        s.file.flush();
+    }
+    for (LogCapture* capture : s.captures) capture->lines_.push_back({level, std::string(text)});
+}
+
+void info(std::string_view text) { write(LogLevel::Info, text); }
+void warning(std::string_view text) { write(LogLevel::Warning, text); }
+void error(std::string_view text) { write(LogLevel::Error, text); }
+
+void setConsoleLevel(LogLevel minimum) {
+    std::lock_guard lock(state().mutex);
+    state().consoleLevel = minimum;
+}
+
+LogLevel consoleLevel() {
+    std::lock_guard lock(state().mutex);
+    return state().consoleLevel;
+}
+
+LogLevel parseLevel(std::string_view name, LogLevel fallback) {
+    std::string lower(name);
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    for (LogLevel level : {LogLevel::Info, LogLevel::Warning, LogLevel::Error}) {
+        if (lower == levelName(level)) return level;
+    }
+    return fallback;
+}
+
+std::string_view levelName(LogLevel level) {
+    switch (level) {
+        case LogLevel::Info: return "info";
+        case LogLevel::Warning: return "warning";
+        case LogLevel::Error: return "error";
+    }
+    return "?";
+}
+
+bool openFile(const std::filesystem::path& file) {
+    closeFile();
+    std::error_code ec;
+    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+    std::ofstream stream(file, std::ios::out | std::ios::app);
+    if (!stream) {
+        error("cannot open the log file " + file.string() +
+              (ec ? ": " + ec.message() : std::string()));
+        return false;
+    }
+    std::lock_guard lock(state().mutex);
+    state().file = std::move(stream);
+    return true;
+}
+
+void closeFile() {
+    std::lock_guard lock(state().mutex);
+    if (state().file.is_open()) state().file.close();
+}
+
+}  // namespace log
+
+LogCapture::LogCapture() {
+    std::lock_guard lock(state().mutex);
+    state().captures.push_back(this);
+}
+
+LogCapture::~LogCapture() {
+    std::lock_guard lock(state().mutex);
+    auto& captures = state().captures;
+    captures.erase(std::remove(captures.begin(), captures.end(), this), captures.end());
+}
+
+const std::vector<LogCapture::Line>& LogCapture::lines() const { return lines_; }
+
+std::size_t LogCapture::count(std::string_view text) const {
+    return static_cast<std::size_t>(std::count_if(
+        lines_.begin(), lines_.end(), [&](const Line& line) { return line.text == text; }));
+}
+
+bool LogCapture::contains(std::string_view text) const { return count(text) > 0; }
+
+std::size_t LogCapture::countContaining(std::string_view fragment) const {
+    return static_cast<std::size_t>(
+        std::count_if(lines_.begin(), lines_.end(), [&](const Line& line) {
+            return line.text.find(fragment) != std::string::npos;
+        }));
+}
+
+std::size_t LogCapture::countLevel(LogLevel level) const {
+    return static_cast<std::size_t>(std::count_if(
+        lines_.begin(), lines_.end(), [&](const Line& line) { return line.level == level; }));
+}
+
+std::vector<std::string> LogCapture::texts() const {
+    std::vector<std::string> result;
+    result.reserve(lines_.size());
+    for (const Line& line : lines_) result.push_back(line.text);
+    return result;
+}
+
+void LogCapture::clear() { lines_.clear(); }
+
+}  // namespace kiln

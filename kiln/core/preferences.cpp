@@ -1,0 +1,309 @@
+#include "kiln/core/preferences.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <system_error>
+
+#include "kiln/core/log.h"
+
+namespace kiln {
+namespace {
+
+using Json = nlohmann::json;
+
+constexpr std::size_t kChunkSize = 4096;
+// Doubles from here on round to infinity as floats. The file's shortest form of FLT_MAX,
+// 3.4028235e+38, lies above FLT_MAX but below this.
+constexpr double kFloatOverflow = 0x1.ffffffp+127;
+
+// nlohmann gives the count of bytes read when it failed; people want line and column.
+std::string lineColumn(const std::string& content, std::size_t byte) {
+    std::size_t index = std::min(byte > 0 ? byte - 1 : 0, content.size());
+    std::size_t line = 1;
+    std::size_t lineStart = 0;
+    for (std::size_t i = 0; i < index; ++i) {
+        if (content[i] == '\n') {
+            ++line;
+            lineStart = i + 1;
+        }
+    }
+    return "line " + std::to_string(line) + ", column " + std::to_string(index - lineStart + 1);
+}
+
+// nlohmann's message without its "[json.exception...] parse error at ...: " prefix, whose
+// position we state ourselves.
+std::string parseFault(const std::string& content, const Json::parse_error& e) {
+    std::string what = e.what();
+    std::size_t bracket = what.find("] ");
+    std::size_t colon = what.find(": ", bracket == std::string::npos ? 0 : bracket);
+    std::string reason = colon == std::string::npos ? what : what.substr(colon + 2);
+    return lineColumn(content, e.byte) + ": " + reason;
+}
+
+std::string pointerToken(const std::string& key) {
+    std::string token;
+    for (char c : key) {
+        if (c == '~') {
+            token += "~0";
+        } else if (c == '/') {
+            token += "~1";
+        } else {
+            token += c;
+        }
+    }
+    return token;
+}
+
+// Fills `ints` and `floats` from a parsed document; returns the first fault, or "" when the
+// document has the right shape. Unknown top-level members are ignored, for later versions.
+std::string readDocument(const Json& doc, std::map<std::string, int, std::less<>>& ints,
+                         std::map<std::string, float, std::less<>>& floats) {
+    if (!doc.is_object()) return "expected an object at the top level";
+    if (auto it = doc.find("ints"); it != doc.end()) {
+        if (!it->is_object()) return "/ints: expected an object";
+        for (const auto& [key, value] : it->items()) {
+            bool fits = false;
+            if (value.is_number_unsigned()) {
+                fits = value.get<std::uint64_t>() <=
+                       static_cast<std::uint64_t>(std::numeric_limits<int>::max());
+            } else if (value.is_number_integer()) {
+                auto v = value.get<std::int64_t>();
+                fits = v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max();
+            }
+            if (!fits) return "/ints/" + pointerToken(key) + ": expected a 32-bit integer";
+            ints[key] = value.get<int>();
+        }
+    }
+    if (auto it = doc.find("floats"); it != doc.end()) {
+        if (!it->is_object()) return "/floats: expected an object";
+        for (const auto& [key, value] : it->items()) {
+            double d = value.is_number() ? value.get<double>() : HUGE_VAL;
+            if (!(std::fabs(d) < kFloatOverflow)) {
+                return "/floats/" + pointerToken(key) + ": expected a 32-bit float";
+            }
+            floats[key] = static_cast<float>(d);
+        }
+    }
+    return {};
+}
+
+// The double with the shortest decimal form that reads back as `value`, so the file shows 0.1
+// rather than 0.10000000149011612.
+double shortestDouble(float value) {
+    char buffer[32];
+    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    double d = value;
+    if (ec == std::errc()) {
+        double parsed = 0.0;
+        auto result = std::from_chars(buffer, end, parsed);
+        if (result.ec == std::errc() && static_cast<float>(parsed) == value) d = parsed;
+    }
+    return d;
+}
+
+std::string errnoText(int error) { return std::strerror(error); }
+
+// Closes the descriptor however the write ends, also when afterChunk throws.
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : fd_(fd) {}
+    ~FileDescriptor() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    int get() const { return fd_; }
+    int close() {
+        int result = ::close(fd_);
+        fd_ = -1;
+        return result;
+    }
+
+private:
+    int fd_;
+};
+
+bool writeAll(int fd, const char* data, std::size_t size) {
+    while (size > 0) {
+        ssize_t n = ::write(fd, data, size);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        data += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+}  // namespace
+
+bool writeFileAtomically(const std::filesystem::path& path, std::string_view content,
+                         const std::function<void(std::size_t)>& afterChunk) {
+    std::filesystem::path temp = path;
+    temp += ".tmp";
+    auto fail = [&](const std::string& step, int error) {
+        log::error("cannot save " + path.string() + ": " + step + ": " + errnoText(error));
+        return false;
+    };
+    auto failAndRemove = [&](const std::string& step) {
+        int error = errno;
+        ::unlink(temp.c_str());
+        return fail(step, error);
+    };
+
+    FileDescriptor fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    if (fd.get() < 0) return fail("cannot create " + temp.string(), errno);
+    std::size_t written = 0;
+    while (written < content.size()) {
+        std::size_t chunk = std::min(kChunkSize, content.size() - written);
+        if (!writeAll(fd.get(), content.data() + written, chunk)) return failAndRemove("write");
+        written += chunk;
+        if (afterChunk) afterChunk(written);
+    }
+    if (::fsync(fd.get()) != 0) return failAndRemove("fsync");
+    if (fd.close() != 0) return failAndRemove("close");
+    if (::rename(temp.c_str(), path.c_str()) != 0) return failAndRemove("rename");
+
+    // Make the rename itself durable; a failure here leaves a complete file either way.
+    std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
+    FileDescriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.get() >= 0) ::fsync(dir.get());
+    return true;
+}
+
+Preferences::Preferences(std::filesystem::path file) : file_(std::move(file)) { load(); }
+
+void Preferences::load() {
+    std::error_code ec;
+    auto status = std::filesystem::status(file_, ec);
+    if (status.type() == std::filesystem::file_type::not_found) return;
+    if (ec || status.type() != std::filesystem::file_type::regular) {
+        log::warning("cannot read the preferences file " + file_.string() + ": " +
+                     (ec ? ec.message() : "not a regular file") + "; starting from defaults");
+        return;
+    }
+    std::ifstream in(file_, std::ios::binary);
+    std::string content;
+    if (in) content.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (!in.is_open() || in.bad()) {
+        log::warning("cannot read the preferences file " + file_.string() +
+                     "; starting from defaults");
+        return;
+    }
+
+    Json doc;
+    try {
+        doc = Json::parse(content);
+    } catch (const Json::parse_error& e) {
+        setAside(parseFault(content, e));
+        return;
+    }
+    std::map<std::string, int, std::less<>> ints;
+    std::map<std::string, float, std::less<>> floats;
+    if (std::string fault = readDocument(doc, ints, floats); !fault.empty()) {
+        setAside(fault);
+        return;
+    }
+    ints_ = std::move(ints);
+    floats_ = std::move(floats);
+}
+
+void Preferences::setAside(const std::string& fault) {
+    std::filesystem::path aside = file_;
+    aside += ".damaged";
+    std::error_code ec;
+    std::filesystem::rename(file_, aside, ec);
+    std::string where = ec ? "could not set it aside (" + ec.message() + ")"
+                           : "set aside as " + aside.string();
+    log::warning("the preferences file " + file_.string() + " is damaged (" + fault + "); " +
+                 where + "; starting from defaults");
+}
+
+int Preferences::getInt(std::string_view key, int defaultValue) const {
+    auto it = ints_.find(key);
+    return it == ints_.end() ? defaultValue : it->second;
+}
+
+float Preferences::getFloat(std::string_view key, float defaultValue) const {
+    auto it = floats_.find(key);
+    return it == floats_.end() ? defaultValue : it->second;
+}
+
+void Preferences::setInt(std::string_view key, int value) {
+    auto [it, added] = ints_.try_emplace(std::string(key), value);
+    if (added || it->second != value) dirty_ = true;
+    it->second = value;
+}
+
+void Preferences::setFloat(std::string_view key, float value) {
+    if (!std::isfinite(value)) {
+        log::warning("preference \"" + std::string(key) + "\" not set: " + std::to_string(value) +
+                     " cannot be stored");
+        return;
+    }
+    auto [it, added] = floats_.try_emplace(std::string(key), value);
+    if (added || it->second != value) dirty_ = true;
+    it->second = value;
+}
+
+bool Preferences::hasKey(std::string_view key) const {
+    return ints_.find(key) != ints_.end() || floats_.find(key) != floats_.end();
+}
+
+void Preferences::deleteKey(std::string_view key) {
+    if (auto it = ints_.find(key); it != ints_.end()) {
+        ints_.erase(it);
+        dirty_ = true;
+    }
+    if (auto it = floats_.find(key); it != floats_.end()) {
+        floats_.erase(it);
+        dirty_ = true;
+    }
+}
+
+void Preferences::deleteAll() {
+    if (ints_.empty() && floats_.empty()) return;
+    ints_.clear();
+    floats_.clear();
+    dirty_ = true;
+}
+
+bool Preferences::save() { return save({}); }
+
+bool Preferences::save(const std::function<void(std::size_t)>& afterChunk) {
+    Json doc = {{"ints", Json::object()}, {"floats", Json::object()}};
+    for (const auto& [key, value] : ints_) doc["ints"][key] = value;
+    for (const auto& [key, value] : floats_) doc["floats"][key] = shortestDouble(value);
+    // Replace rather than throw on a name that is not valid UTF-8.
+    std::string content = doc.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+
+    if (file_.has_parent_path()) {
+        std::error_code ec;
+        std::filesystem::create_directories(file_.parent_path(), ec);
+        if (ec) {
+            log::error("cannot save " + file_.string() + ": cannot create its folder: " +
+                       ec.message());
+            return false;
+        }
+    }
+    if (!writeFileAtomically(file_, content, afterChunk)) return false;
+    dirty_ = false;
+    return true;
+}
+
+bool Preferences::dirty() const { return dirty_; }
+
+const std::filesystem::path& Preferences::file() const { return file_; }
+
+}  // namespace kiln

@@ -1,0 +1,42 @@
+#include "kiln/core/user_data.h"
+
+#include <cstdlib>
+#include <system_error>
+
+#include "kiln/core/log.h"
+
+namespace kiln {
+namespace {
+
+// An environment variable naming an absolute folder, or nothing.
+std::filesystem::path absoluteFromEnv(const char* name) {
+    const char* value = std::getenv(name);
+    if (value == nullptr || *value == '\0') return {};
+    std::filesystem::path path(value);
+    return path.is_absolute() ? path : std::filesystem::path();
+}
+
+std::filesystem::path chooseDataDir() {
+    if (const char* own = std::getenv("ORBEL_DATA_DIR"); own != nullptr && *own != '\0') {
+        return own;
+    }
+    if (auto xdg = absoluteFromEnv("XDG_DATA_HOME"); !xdg.empty()) return xdg / "orbel";
+    if (auto home = absoluteFromEnv("HOME"); !home.empty()) {
+        return home / ".local" / "share" / "orbel";
+    }
+    // No home at all (a bare service account): keep the data beside the working folder.
+    std::error_code ec;
+    return std::filesystem::current_path(ec) / "orbel-data";
+}
+
+}  // namespace
+
+std::filesystem::path userDataDir() {
+    std::filesystem::path dir = chooseDataDir();
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (ec) log::error("cannot create the user data folder " + dir.string() + ": " + ec.message());
+    return dir;
+}
+
+}  // namespace kiln

@@ -1,0 +1,150 @@
+#include "kiln/core/log.h"
+
+#include <algorithm>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "temp_dir.h"
+
+namespace kiln {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::EndsWith;
+using ::testing::HasSubstr;
+
+TEST(LogCapture, RecordsEveryLevelInOrderWhateverTheConsoleLevel) {
+    log::setConsoleLevel(LogLevel::Error);
+    LogCapture capture;
+    log::info("one");
+    log::warning("two");
+    log::error("three");
+    log::write(LogLevel::Warning, "four");
+
+    ASSERT_EQ(capture.lines().size(), 4u);
+    EXPECT_EQ(capture.lines()[0].level, LogLevel::Info);
+    EXPECT_EQ(capture.lines()[1].level, LogLevel::Warning);
+    EXPECT_EQ(capture.lines()[2].level, LogLevel::Error);
+    EXPECT_EQ(capture.lines()[3].level, LogLevel::Warning);
+    EXPECT_THAT(capture.texts(), ElementsAre("one", "two", "three", "four"));
+    EXPECT_EQ(capture.countLevel(LogLevel::Warning), 2u);
+}
+
+TEST(LogCapture, CountsExactTextsAndFragments) {
+    LogCapture capture;
+    log::error("Ball hit");
+    log::error("Ball hit");
+    log::error("Ball hit twice");
+
+    EXPECT_EQ(capture.count("Ball hit"), 2u);
+    EXPECT_EQ(capture.count("Ball"), 0u);
+    EXPECT_TRUE(capture.contains("Ball hit twice"));
+    EXPECT_FALSE(capture.contains("ball hit"));
+    EXPECT_EQ(capture.countContaining("hit"), 3u);
+    EXPECT_EQ(capture.countContaining("twice"), 1u);
+
+    capture.clear();
+    EXPECT_TRUE(capture.lines().empty());
+    log::info("after");
+    EXPECT_THAT(capture.texts(), ElementsAre("after"));
+}
+
+TEST(LogCapture, NestedCapturesEachRecordAndStopWhenDestroyed) {
+    LogCapture outer;
+    log::info("before");
+    {
+        LogCapture inner;
+        log::info("during");
+        EXPECT_THAT(inner.texts(), ElementsAre("during"));
+    }
+    log::info("after");
+    EXPECT_THAT(outer.texts(), ElementsAre("before", "during", "after"));
+}
+
+TEST(LogConsole, PrintsTaggedLinesFromInfoByDefault) {
+    testing::internal::CaptureStderr();
+    log::info("hello");
+    log::warning("careful");
+    log::error("broken");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "[info] hello\n[warning] careful\n[error] broken\n");
+}
+
+TEST(LogConsole, PrintsOnlyLinesAtOrAboveItsLevel) {
+    struct Case {
+        LogLevel minimum;
+        const char* expected;
+    };
+    for (const Case& c : {Case{LogLevel::Info, "[info] i\n[warning] w\n[error] e\n"},
+                          Case{LogLevel::Warning, "[warning] w\n[error] e\n"},
+                          Case{LogLevel::Error, "[error] e\n"}}) {
+        log::setConsoleLevel(c.minimum);
+        EXPECT_EQ(log::consoleLevel(), c.minimum);
+        testing::internal::CaptureStderr();
+        log::info("i");
+        log::warning("w");
+        log::error("e");
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.expected);
+    }
+}
+
+TEST(LogLevelNames, ParseKnownNamesInAnyCaseAndFallBackOtherwise) {
+    struct Case {
+        const char* name;
+        LogLevel expected;
+    };
+    for (const Case& c : {Case{"info", LogLevel::Info}, Case{"warning", LogLevel::Warning},
+                          Case{"error", LogLevel::Error}, Case{"WARNING", LogLevel::Warning},
+                          Case{"Error", LogLevel::Error}, Case{"", LogLevel::Warning},
+                          Case{"warn", LogLevel::Warning}, Case{"debug", LogLevel::Warning},
+                          Case{"info ", LogLevel::Warning}}) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(log::parseLevel(c.name, LogLevel::Warning), c.expected);
+    }
+    EXPECT_EQ(log::parseLevel("nonsense", LogLevel::Error), LogLevel::Error);
+    EXPECT_EQ(log::levelName(LogLevel::Warning), "warning");
+}
+
+TEST(LogFile, AppendsEveryLineOfAnyLevelAndStopsWhenClosed) {
+    test::TempDir dir;
+    auto file = dir / "logs" / "orbel.log";  // the folder is made on demand
+    log::setConsoleLevel(LogLevel::Error);
+
+    ASSERT_TRUE(log::openFile(file));
+    log::info("first");
+    log::warning("second");
+    // Flushed per line: the line is there before the file is closed.
+    EXPECT_THAT(test::readFile(file), EndsWith("[warning] second\n"));
+    log::closeFile();
+    log::info("not written");
+
+    ASSERT_TRUE(log::openFile(file));
+    log::error("third");
+    log::closeFile();
+
+    std::string content = test::readFile(file);
+    EXPECT_THAT(content, HasSubstr("[info] first\n"));
+    EXPECT_THAT(content, HasSubstr("[error] third\n"));
+    EXPECT_THAT(content, ::testing::Not(HasSubstr("not written")));
+    EXPECT_LT(content.find("first"), content.find("second"));
+    EXPECT_LT(content.find("second"), content.find("third"));
+    EXPECT_EQ(std::count(content.begin(), content.end(), '\n'), 3);
+}
+
+TEST(LogFile, OpenFailureReturnsFalseWithOneErrorLine) {
+    test::TempDir dir;
+    test::writeFile(dir / "plain", "x");
+    LogCapture capture;
+
+    EXPECT_FALSE(log::openFile(dir / "plain" / "orbel.log"));  // a file where a folder should be
+
+    ASSERT_EQ(capture.lines().size(), 1u);
+    EXPECT_EQ(capture.lines()[0].level, LogLevel::Error);
+    EXPECT_THAT(capture.lines()[0].text, HasSubstr("plain/orbel.log"));
+    log::info("still fine");
+    EXPECT_EQ(capture.lines().size(), 2u);
+}
+
+}  // namespace
+}  // namespace kiln
