@@ -31,7 +31,7 @@ struct Engine::RunningTask {
 
 struct Engine::SceneOperation {
     enum class Kind { Load, Unload };
-    Kind kind;
+    Kind kind = Kind::Load;
     std::string name;
     std::shared_ptr<AsyncOperation> operation;
     Scene* scene = nullptr;

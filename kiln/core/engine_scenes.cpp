@@ -45,9 +45,12 @@ bool Engine::SetActiveScene(std::string_view name) {
 }
 
 std::shared_ptr<AsyncOperation> Engine::LoadSceneAsync(std::string_view name) {
-    auto operation = std::make_shared<AsyncOperation>();
-    sceneOperations_.push_back(std::make_unique<SceneOperation>(
-        SceneOperation{SceneOperation::Kind::Load, std::string(name), operation}));
+    auto op = std::make_unique<SceneOperation>();
+    op->kind = SceneOperation::Kind::Load;
+    op->name = name;
+    op->operation = std::make_shared<AsyncOperation>();
+    auto operation = op->operation;
+    sceneOperations_.push_back(std::move(op));
     return operation;
 }
 
@@ -58,9 +61,13 @@ std::shared_ptr<AsyncOperation> Engine::UnloadSceneAsync(std::string_view name) 
         return nullptr;
     }
     scene->unloading_ = true;
-    auto operation = std::make_shared<AsyncOperation>();
-    sceneOperations_.push_back(std::make_unique<SceneOperation>(
-        SceneOperation{SceneOperation::Kind::Unload, std::string(name), operation, scene}));
+    auto op = std::make_unique<SceneOperation>();
+    op->kind = SceneOperation::Kind::Unload;
+    op->name = name;
+    op->scene = scene;
+    op->operation = std::make_shared<AsyncOperation>();
+    auto operation = op->operation;
+    sceneOperations_.push_back(std::move(op));
     return operation;
 }
 

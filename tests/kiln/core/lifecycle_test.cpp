@@ -1,0 +1,230 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "kiln/core/engine.h"
+#include "kiln/core/log.h"
+#include "probe.h"
+
+namespace kiln::testing {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+class Lifecycle : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Probe::registerType();
+        Probe::journal().clear();
+    }
+    std::vector<std::string> take() { return std::exchange(Probe::journal(), {}); }
+    Probe& probe(SceneObject& object, std::string tag) {
+        Probe& added = object.AddComponent<Probe>();
+        added.tag = std::move(tag);
+        return added;
+    }
+
+    Engine engine;
+};
+
+TEST_F(Lifecycle, ANewComponentRunsAwakeEnableThenStartBeforeItsFirstUpdate) {
+    SceneObject& object = engine.CreateObject("thing");
+    Probe& p = object.AddComponent<Probe>();
+    p.tag = "a";  // set after Awake ran: the first two entries keep the default tag
+    EXPECT_THAT(take(), ElementsAre("probe.Awake", "probe.OnEnable"));
+
+    // 1/60 s frames: the first frame has no fixed step due yet, the second has one.
+    engine.frame();
+    EXPECT_THAT(take(), ElementsAre("a.Start", "a.Update", "a.LateUpdate"));
+    engine.frame();
+    EXPECT_THAT(take(), ElementsAre("a.FixedUpdate", "a.Update", "a.LateUpdate"));
+}
+
+TEST_F(Lifecycle, InactiveObjectsWakeOnlyWhenActivated) {
+    SceneObject& parent = engine.CreateObject("parent");
+    parent.SetActive(false);
+    SceneObject& child = engine.CreateObject("child", &parent.node());
+    probe(child, "c");
+    engine.frame();
+    EXPECT_THAT(take(), IsEmpty());
+    EXPECT_TRUE(child.activeSelf());
+    EXPECT_FALSE(child.activeInHierarchy());
+
+    parent.SetActive(true);
+    EXPECT_THAT(take(), ElementsAre("c.Awake", "c.OnEnable"));
+    parent.SetActive(false);
+    EXPECT_THAT(take(), ElementsAre("c.OnDisable"));
+    engine.frame();
+    EXPECT_THAT(take(), IsEmpty()) << "no Start or Update while inactive";
+    parent.SetActive(true);
+    engine.frame();
+    EXPECT_THAT(take(), ElementsAre("c.OnEnable", "c.Start", "c.Update", "c.LateUpdate"));
+}
+
+TEST_F(Lifecycle, DisabledComponentAwakesButWaitsForEnableBeforeStart) {
+    SceneObject& object = engine.CreateObject("thing");
+    object.SetActive(false);
+    Probe& p = probe(object, "p");
+    p.setEnabled(false);
+    object.SetActive(true);
+    engine.frame();
+    EXPECT_THAT(take(), ElementsAre("p.Awake"));
+    p.setEnabled(true);
+    engine.frame();
+    EXPECT_THAT(take(), ElementsAre("p.OnEnable", "p.Start", "p.Update", "p.LateUpdate"));
+    p.setEnabled(false);
+    EXPECT_THAT(take(), ElementsAre("p.OnDisable"));
+}
+
+TEST_F(Lifecycle, DestroyTakesEffectAtTheEndOfTheFrame) {
+    SceneObject& object = engine.CreateObject("thing");
+    Probe& p = probe(object, "p");
+    Ref<Probe> ref(p);
+    engine.frame();
+    take();
+    p.onUpdate = [&](Probe& self) { self.gameObject().engine().Destroy(self.gameObject()); };
+    engine.frame();
+    EXPECT_THAT(take(), ElementsAre("p.FixedUpdate", "p.Update", "p.LateUpdate", "p.OnDisable",
+                                    "p.OnDestroy"));
+    EXPECT_FALSE(ref);
+    engine.frame();
+    EXPECT_THAT(take(), IsEmpty());
+}
+
+TEST_F(Lifecycle, DestroyImmediateEndsTheObjectAtOnceAndChildrenWithIt) {
+    SceneObject& parent = engine.CreateObject("parent");
+    SceneObject& child = engine.CreateObject("child", &parent.node());
+    probe(parent, "p");
+    probe(child, "c");
+    Ref<SceneObject> childRef(child);
+    take();
+    engine.DestroyImmediate(parent);
+    // Every OnDisable comes before any OnDestroy.
+    EXPECT_THAT(take(), ElementsAre("p.OnDisable", "c.OnDisable", "c.OnDestroy", "p.OnDestroy"));
+    EXPECT_FALSE(childRef);
+    engine.frame();
+    EXPECT_THAT(take(), IsEmpty());
+}
+
+TEST_F(Lifecycle, ObjectsCreatedDuringUpdateStartOnTheNextFrame) {
+    SceneObject& spawner = engine.CreateObject("spawner");
+    Probe& p = probe(spawner, "s");
+    bool spawned = false;
+    p.onUpdate = [&](Probe& self) {
+        if (spawned) return;
+        spawned = true;
+        SceneObject& born = self.gameObject().engine().CreateObject("born");
+        Probe& child = born.AddComponent<Probe>();
+        child.tag = "b";
+    };
+    take();
+    engine.frame();
+    EXPECT_THAT(take(), ElementsAre("s.Start", "s.Update", "probe.Awake", "probe.OnEnable",
+                                    "s.LateUpdate"));
+    engine.frame();
+    EXPECT_THAT(take(), ElementsAre("s.FixedUpdate", "b.Start", "s.Update", "b.Update",
+                                    "s.LateUpdate", "b.LateUpdate"));
+}
+
+TEST_F(Lifecycle, AComponentDisabledByAnEarlierOneInTheSameFrameGetsNoUpdate) {
+    SceneObject& a = engine.CreateObject("a");
+    SceneObject& b = engine.CreateObject("b");
+    Probe& first = probe(a, "a");
+    Probe& second = probe(b, "b");
+    engine.frame();
+    take();
+    first.onUpdate = [&](Probe&) { second.setEnabled(false); };
+    engine.frame();
+    EXPECT_THAT(take(), ElementsAre("a.FixedUpdate", "b.FixedUpdate", "a.Update", "b.OnDisable",
+                                    "a.LateUpdate"));
+}
+
+TEST_F(Lifecycle, ActivatingAnObjectDuringAwakeOfAnotherWorks) {
+    SceneObject& sleeper = engine.CreateObject("sleeper");
+    sleeper.SetActive(false);
+    probe(sleeper, "z");
+    SceneObject& waker = engine.CreateObject("waker");
+    waker.SetActive(false);
+    Probe& w = probe(waker, "w");
+    w.onAwake = [&](Probe&) { sleeper.SetActive(true); };
+    waker.SetActive(true);
+    EXPECT_THAT(take(), ElementsAre("w.Awake", "z.Awake", "z.OnEnable", "w.OnEnable"));
+}
+
+TEST_F(Lifecycle, AMissingReferenceFailsOnlyThatCallbackWithOneLine) {
+    SceneObject& object = engine.CreateObject("Gate");
+    Probe& broken = probe(object, "broken");
+    Probe& healthy = probe(engine.CreateObject("Other"), "healthy");
+    (void)healthy;
+    broken.onUpdate = [](Probe& self) {
+        self.target->SetActive(false);  // never set by the designer
+        self.tag = "unreachable";
+    };
+    engine.frame();
+    take();
+    LogCapture capture;
+    engine.frame();
+    EXPECT_EQ(broken.tag, "broken");
+    ASSERT_EQ(capture.lines().size(), 1u);
+    EXPECT_EQ(capture.lines()[0].level, LogLevel::Error);
+    EXPECT_EQ(capture.lines()[0].text,
+              "Probe on 'Gate': Update: field 'target' is not set or its object was destroyed");
+    EXPECT_THAT(take(), ElementsAre("broken.FixedUpdate", "healthy.FixedUpdate", "broken.Update",
+                                    "healthy.Update", "broken.LateUpdate", "healthy.LateUpdate"));
+}
+
+TEST_F(Lifecycle, AnIndexOutOfRangeNamesTheListAndTheIndex) {
+    Probe& p = probe(engine.CreateObject("Level"), "p");
+    p.targets.resize(2);
+    p.onStart = [](Probe& self) { kiln::at(self.targets, 5)->setLocalPosition({}); };
+    LogCapture capture;
+    engine.frame();
+    ASSERT_EQ(capture.lines().size(), 1u);
+    EXPECT_EQ(capture.lines()[0].text,
+              "Probe on 'Level': Start: field 'targets': index 5 is out of range (size 2)");
+}
+
+TEST_F(Lifecycle, AnEmptyElementOfAListIsNamedWithItsIndex) {
+    Probe& p = probe(engine.CreateObject("Level"), "p");
+    p.targets.resize(3);
+    p.onStart = [](Probe& self) { self.targets[1]->setLocalPosition({}); };
+    LogCapture capture;
+    engine.frame();
+    ASSERT_EQ(capture.lines().size(), 1u);
+    EXPECT_EQ(capture.lines()[0].text,
+              "Probe on 'Level': Start: field 'targets[1]' is not set or its object was "
+              "destroyed");
+}
+
+TEST_F(Lifecycle, FindsComponentsOnAncestorsDescendantsAndInTheScenes) {
+    SceneObject& root = engine.CreateObject("root");
+    SceneObject& middle = engine.CreateObject("middle", &root.node());
+    SceneObject& leaf = engine.CreateObject("leaf", &middle.node());
+    Probe& atMiddle = probe(middle, "m");
+    EXPECT_EQ(leaf.GetComponentInParent<Probe>(), &atMiddle);
+    EXPECT_EQ(root.GetComponentInChildren<Probe>(), &atMiddle);
+    EXPECT_EQ(root.GetComponent<Probe>(), nullptr);
+    EXPECT_EQ(engine.FindObjectOfType<Probe>(), &atMiddle);
+
+    middle.SetActive(false);
+    EXPECT_EQ(root.GetComponentInChildren<Probe>(), nullptr);
+    EXPECT_EQ(root.GetComponentInChildren<Probe>(true), &atMiddle);
+    EXPECT_EQ(engine.FindObjectOfType<Probe>(), nullptr);
+    EXPECT_EQ(engine.FindObjectOfType<Probe>(true), &atMiddle);
+}
+
+TEST_F(Lifecycle, InstanceIdsAreUniqueAndRefsSurviveOnlyAsLongAsTheirObject) {
+    SceneObject& a = engine.CreateObject("a");
+    SceneObject& b = engine.CreateObject("b");
+    EXPECT_NE(a.instanceId(), b.instanceId());
+    Ref<SceneNode> node(b.node());
+    EXPECT_EQ(node.get(), &b.node());
+    engine.Destroy(b);
+    EXPECT_TRUE(node) << "Destroy is deferred to the end of the frame";
+    engine.frame();
+    EXPECT_FALSE(node);
+    EXPECT_THROW(node->setLocalPosition({}), MissingReference);
+}
+
+}  // namespace
+}  // namespace kiln::testing
