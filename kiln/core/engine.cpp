@@ -10,6 +10,7 @@
 #include "kiln/core/object_template.h"
 #include "kiln/core/scene_file.h"
 #include "kiln/core/type_registry.h"
+#include "kiln/core/user_data.h"
 
 namespace kiln {
 
@@ -67,6 +68,16 @@ Engine& engine() { return Engine::current(); }
 Time& time() { return Engine::current().time(); }
 Input& input() { return Engine::current().input(); }
 Random& random() { return Engine::current().random(); }
+Preferences& preferences() { return Engine::current().preferences(); }
+
+Preferences& Engine::preferences() {
+    if (!preferences_) {
+        const auto file = config_.preferencesFile.empty() ? userDataDir() / "preferences.json"
+                                                          : config_.preferencesFile;
+        preferences_ = std::make_unique<Preferences>(file);
+    }
+    return *preferences_;
+}
 
 bool Engine::loadProjectSettings() {
     if (config_.assetsRoot.empty()) return false;

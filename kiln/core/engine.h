@@ -20,6 +20,7 @@
 
 #include "kiln/core/component.h"
 #include "kiln/core/engine_system.h"
+#include "kiln/core/preferences.h"
 #include "kiln/core/random.h"
 #include "kiln/core/scene.h"
 #include "kiln/core/scene_object.h"
@@ -38,6 +39,8 @@ struct EngineConfig {
     bool deterministic = true;         // every frame lasts frameDuration seconds
     float frameDuration = 1.0f / 60.0f;
     std::uint32_t randomSeed = 5489u;
+    // Where the preferences live; empty: "preferences.json" in the user's data folder.
+    std::filesystem::path preferencesFile;
 };
 
 class Engine {
@@ -54,6 +57,8 @@ public:
     Time& time() { return time_; }
     Input& input() { return input_; }
     Random& random() { return random_; }
+    // The player's saved preferences, read from their file on first use.
+    Preferences& preferences();
     const ProjectSettings& project() const { return *project_; }
     const EngineConfig& config() const { return config_; }
     // Reads assets/project.json (layers, collision matrix, fixed step, main scene). A missing or
@@ -241,6 +246,7 @@ private:
     Input input_;
     Random random_;
     std::unique_ptr<ProjectSettings> project_;
+    std::unique_ptr<Preferences> preferences_;
     std::function<void(Input&, std::uint64_t)> inputPump_;
     std::vector<std::function<void(float)>> frameHooks_;
     std::vector<std::unique_ptr<EngineSystem>> systems_;
@@ -273,5 +279,6 @@ Engine& engine();
 Time& time();
 Input& input();
 Random& random();
+Preferences& preferences();
 
 }  // namespace kiln
