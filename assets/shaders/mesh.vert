@@ -1,0 +1,27 @@
+#version 330 core
+// Shared by the lit, unlit and glass shaders: one instance per drawn object.
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec3 a_normal;
+layout(location = 2) in vec2 a_uv;
+layout(location = 3) in mat4 a_world;
+layout(location = 7) in vec4 a_color;
+
+uniform mat4 u_viewProj;
+uniform mat4 u_lightViewProj;
+
+out vec3 v_worldPos;
+out vec3 v_normal;
+out vec2 v_uv;
+out vec4 v_color;
+out vec4 v_lightPos;
+
+void main() {
+    vec4 world = a_world * vec4(a_position, 1.0);
+    v_worldPos = world.xyz;
+    // Inverse transpose keeps normals right under non-uniform scale.
+    v_normal = transpose(inverse(mat3(a_world))) * a_normal;
+    v_uv = a_uv;
+    v_color = a_color;
+    v_lightPos = u_lightViewProj * world;
+    gl_Position = u_viewProj * world;
+}

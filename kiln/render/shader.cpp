@@ -1,0 +1,205 @@
+#include "kiln/render/shader.h"
+
+#include <map>
+#include <mutex>
+
+#include "kiln/core/log.h"
+#include "kiln/render/gl.h"
+#include "kiln/render/shader_sources.h"
+#include "kiln/render/texture.h"
+
+namespace kiln {
+
+namespace {
+
+GLuint compile(GLenum stage, const std::string& source, const std::string& shaderName) {
+    GLuint id = glCreateShader(stage);
+    const char* text = source.c_str();
+    glShaderSource(id, 1, &text, nullptr);
+    glCompileShader(id);
+    GLint ok = GL_FALSE;
+    glGetShaderiv(id, GL_COMPILE_STATUS, &ok);
+    if (ok != GL_TRUE) {
+        char info[2048] = {};
+        glGetShaderInfoLog(id, sizeof info, nullptr, info);
+        log::error("shader '" + shaderName + "': the " +
+                   (stage == GL_VERTEX_SHADER ? "vertex" : "fragment") +
+                   " stage does not compile: " + info);
+        glDeleteShader(id);
+        return 0;
+    }
+    return id;
+}
+
+// A shader file with its `#include "file"` lines replaced by those files (one level deep).
+std::string source(std::string_view file) {
+    const std::string_view text = embeddedShaderSource(file);
+    if (text.empty()) log::error("shader source '" + std::string(file) + "' is not built in");
+    std::string out;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        std::size_t eol = text.find('\n', pos);
+        if (eol == std::string_view::npos) eol = text.size();
+        const std::string_view line = text.substr(pos, eol - pos);
+        constexpr std::string_view kInclude = "#include \"";
+        if (line.starts_with(kInclude) && line.size() > kInclude.size() + 1 && line.back() == '"') {
+            const std::string_view name =
+                line.substr(kInclude.size(), line.size() - kInclude.size() - 1);
+            const std::string_view included = embeddedShaderSource(name);
+            if (included.empty()) {
+                log::error("shader source '" + std::string(file) + "' includes unknown '" +
+                           std::string(name) + "'");
+            }
+            out.append(included);
+        } else {
+            out.append(line);
+        }
+        out.push_back('\n');
+        pos = eol + 1;
+    }
+    return out;
+}
+
+std::shared_ptr<const Shader> makeBuiltin(std::string_view name) {
+    const glm::vec4 white(1.0f);
+    if (name == "Lit") {
+        return std::make_shared<Shader>(
+            "Lit", source("mesh.vert"), source("lit.frag"), ShaderState{},
+            std::vector<MaterialProperty>{
+                {"_Color", white}, {"_MainTex", Texture::white()}, {"_Glossiness", 0.3f}});
+    }
+    if (name == "Unlit") {
+        ShaderState state;
+        state.castsShadows = true;
+        return std::make_shared<Shader>(
+            "Unlit", source("mesh.vert"), source("unlit.frag"), state,
+            std::vector<MaterialProperty>{{"_Color", white}, {"_MainTex", Texture::white()}});
+    }
+    if (name == "Glass") {
+        ShaderState state;
+        state.queue = 3000;
+        state.blend = BlendMode::Alpha;
+        state.cull = CullMode::BackThenFront;
+        state.depthWrite = false;
+        state.castsShadows = false;
+        return std::make_shared<Shader>(
+            "Glass", source("mesh.vert"), source("glass.frag"), state,
+            std::vector<MaterialProperty>{{"_Color", glm::vec4(0.85f, 0.95f, 1.0f, 0.15f)},
+                                          {"_FresnelPower", 3.0f},
+                                          {"_Use_Crack", 0},
+                                          {"_Crack_Map_bw", Texture::black()},
+                                          {"_Crack_Color", glm::vec4(1.0f, 1.0f, 1.0f, 0.9f)}});
+    }
+    if (name == "Particle") {
+        ShaderState state;
+        state.queue = 3100;
+        state.blend = BlendMode::Alpha;
+        state.cull = CullMode::None;
+        state.depthWrite = false;
+        state.castsShadows = false;
+        return std::make_shared<Shader>(
+            "Particle", source("particle.vert"), source("particle.frag"), state,
+            std::vector<MaterialProperty>{{"_Color", white}, {"_MainTex", Texture::white()}});
+    }
+    if (name == "Sprite") {
+        ShaderState state;
+        state.queue = 4000;
+        state.blend = BlendMode::Alpha;
+        state.cull = CullMode::None;
+        state.depthWrite = false;
+        state.castsShadows = false;
+        return std::make_shared<Shader>(
+            "Sprite", source("sprite.vert"), source("sprite.frag"), state,
+            std::vector<MaterialProperty>{{"_MainTex", Texture::white()}});
+    }
+    if (name == "ShadowDepth") {
+        return std::make_shared<Shader>("ShadowDepth", source("shadow.vert"), source("shadow.frag"),
+                                        ShaderState{}, std::vector<MaterialProperty>{});
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+Shader::Shader(std::string name, std::string vertexSource, std::string fragmentSource,
+               ShaderState state, std::vector<MaterialProperty> defaults)
+    : name_(std::move(name)),
+      vertexSource_(std::move(vertexSource)),
+      fragmentSource_(std::move(fragmentSource)),
+      state_(state),
+      defaults_(std::move(defaults)) {}
+
+Shader::~Shader() {
+    if (program_.valid()) glDeleteProgram(program_.id);
+}
+
+std::shared_ptr<const Shader> Shader::find(std::string_view name) {
+    static std::mutex mutex;
+    static std::map<std::string, std::shared_ptr<const Shader>, std::less<>> builtins;
+    std::lock_guard lock(mutex);
+    if (auto it = builtins.find(name); it != builtins.end()) return it->second;
+    auto shader = makeBuiltin(name);
+    if (!shader) {
+        log::error("no shader named '" + std::string(name) +
+                   "' (built-in shaders: Lit, Unlit, Glass, Particle, Sprite)");
+        return nullptr;
+    }
+    builtins.emplace(std::string(name), shader);
+    return shader;
+}
+
+std::uint32_t Shader::program() const {
+    if (!program_.valid() && failedGeneration_ != gpu::generation()) build();
+    return program_.valid() ? program_.id : 0;
+}
+
+const Shader::Uniform* Shader::uniform(std::string_view name) const {
+    auto it = uniforms_.find(name);
+    return it == uniforms_.end() ? nullptr : &it->second;
+}
+
+void Shader::build() const {
+    program_ = {};
+    uniforms_.clear();
+    const GLuint vs = compile(GL_VERTEX_SHADER, vertexSource_, name_);
+    const GLuint fs = compile(GL_FRAGMENT_SHADER, fragmentSource_, name_);
+    if (vs == 0 || fs == 0) {
+        if (vs) glDeleteShader(vs);
+        if (fs) glDeleteShader(fs);
+        failedGeneration_ = gpu::generation();
+        return;
+    }
+    const GLuint id = glCreateProgram();
+    glAttachShader(id, vs);
+    glAttachShader(id, fs);
+    glLinkProgram(id);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = GL_FALSE;
+    glGetProgramiv(id, GL_LINK_STATUS, &ok);
+    if (ok != GL_TRUE) {
+        char info[2048] = {};
+        glGetProgramInfoLog(id, sizeof info, nullptr, info);
+        log::error("shader '" + name_ + "' does not link: " + info);
+        glDeleteProgram(id);
+        failedGeneration_ = gpu::generation();
+        return;
+    }
+    GLint count = 0;
+    glGetProgramiv(id, GL_ACTIVE_UNIFORMS, &count);
+    for (GLint i = 0; i < count; ++i) {
+        char uniformName[256] = {};
+        GLsizei length = 0;
+        GLint size = 0;
+        GLenum type = 0;
+        glGetActiveUniform(id, static_cast<GLuint>(i), sizeof uniformName, &length, &size, &type,
+                           uniformName);
+        std::string key(uniformName, static_cast<std::size_t>(length));
+        // Arrays report "name[0]"; materials address them by the bare name.
+        if (const auto bracket = key.find('['); bracket != std::string::npos) key.resize(bracket);
+        uniforms_[key] = {glGetUniformLocation(id, uniformName), type};
+    }
+    program_ = {id, gpu::generation()};
+}
+
+}  // namespace kiln

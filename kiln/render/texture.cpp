@@ -1,0 +1,147 @@
+#include "kiln/render/texture.h"
+
+#include <algorithm>
+#include <cstring>
+#include <glm/common.hpp>
+
+#include "kiln/core/log.h"
+#include "kiln/render/gl.h"
+
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wunused-function"
+#include <stb/stb_image.h>
+#pragma GCC diagnostic pop
+
+namespace kiln {
+
+namespace {
+// Larger images are refused before decoding: nothing the game ships comes near this.
+constexpr int kMaxSide = 8192;
+}  // namespace
+
+Texture::Texture(std::string name, int width, int height, std::vector<std::uint8_t> rgba)
+    : name_(std::move(name)), width_(width), height_(height), rgba_(std::move(rgba)) {
+    if (width <= 0 || height <= 0 ||
+        rgba_.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4) {
+        log::error("texture '" + name_ + "': " + std::to_string(rgba_.size()) +
+                   " bytes do not make a " + std::to_string(width) + "x" + std::to_string(height) +
+                   " RGBA image; using a magenta placeholder");
+        width_ = height_ = 1;
+        rgba_ = {255, 0, 255, 255};
+    }
+}
+
+Texture::~Texture() {
+    release();
+}
+
+std::shared_ptr<Texture> Texture::loadPng(const std::filesystem::path& file) {
+    const std::string name = file.string();
+    int w = 0;
+    int h = 0;
+    int channels = 0;
+    if (!stbi_info(name.c_str(), &w, &h, &channels)) {
+        log::error(name + ": not a readable PNG image (" + stbi_failure_reason() + ")");
+        return nullptr;
+    }
+    if (w > kMaxSide || h > kMaxSide) {
+        log::error(name + ": image is " + std::to_string(w) + "x" + std::to_string(h) +
+                   ", larger than the " + std::to_string(kMaxSide) + " pixels allowed per side");
+        return nullptr;
+    }
+    stbi_uc* data = stbi_load(name.c_str(), &w, &h, &channels, 4);
+    if (data == nullptr) {
+        log::error(name + ": cannot decode the PNG image (" + stbi_failure_reason() + ")");
+        return nullptr;
+    }
+    const auto rowBytes = static_cast<std::size_t>(w) * 4;
+    std::vector<std::uint8_t> rgba(rowBytes * static_cast<std::size_t>(h));
+    // Files store the top row first; textures keep the bottom row first.
+    for (int y = 0; y < h; ++y) {
+        std::memcpy(rgba.data() + static_cast<std::size_t>(h - 1 - y) * rowBytes,
+                    data + static_cast<std::size_t>(y) * rowBytes, rowBytes);
+    }
+    stbi_image_free(data);
+    return std::make_shared<Texture>(file.stem().string(), w, h, std::move(rgba));
+}
+
+std::shared_ptr<Texture> Texture::solid(const std::string& name, glm::vec4 colour) {
+    const glm::vec4 c = glm::clamp(colour, 0.0f, 1.0f) * 255.0f + 0.5f;
+    return std::make_shared<Texture>(
+        name, 1, 1,
+        std::vector<std::uint8_t>{static_cast<std::uint8_t>(c.r), static_cast<std::uint8_t>(c.g),
+                                  static_cast<std::uint8_t>(c.b), static_cast<std::uint8_t>(c.a)});
+}
+
+const std::shared_ptr<Texture>& Texture::white() {
+    static const std::shared_ptr<Texture> texture = solid("white", glm::vec4(1.0f));
+    return texture;
+}
+
+const std::shared_ptr<Texture>& Texture::black() {
+    static const std::shared_ptr<Texture> texture = solid("black", glm::vec4(0, 0, 0, 1));
+    return texture;
+}
+
+glm::u8vec4 Texture::texel(int x, int y) const {
+    x = std::clamp(x, 0, width_ - 1);
+    y = std::clamp(y, 0, height_ - 1);
+    const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
+                           static_cast<std::size_t>(x)) *
+                          4;
+    return {rgba_[i], rgba_[i + 1], rgba_[i + 2], rgba_[i + 3]};
+}
+
+void Texture::setFilter(TextureFilter filter) {
+    filter_ = filter;
+    samplingDirty_ = true;
+}
+
+void Texture::setWrap(TextureWrap wrap) {
+    wrap_ = wrap;
+    samplingDirty_ = true;
+}
+
+std::uint32_t Texture::glTexture() const {
+    if (!handle_.valid()) {
+        upload();
+    } else if (samplingDirty_) {
+        glBindTexture(GL_TEXTURE_2D, handle_.id);
+        const GLint wrap = wrap_ == TextureWrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                        filter_ == TextureFilter::Linear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER,
+                        filter_ == TextureFilter::Linear ? GL_LINEAR : GL_NEAREST);
+        samplingDirty_ = false;
+    }
+    return handle_.id;
+}
+
+void Texture::upload() const {
+    GLuint id = 0;
+    glGenTextures(1, &id);
+    glBindTexture(GL_TEXTURE_2D, id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 rgba_.data());
+    glGenerateMipmap(GL_TEXTURE_2D);
+    handle_ = {id, gpu::generation()};
+    samplingDirty_ = true;
+    glTexture();
+}
+
+void Texture::release() const {
+    if (handle_.valid()) {
+        GLuint id = handle_.id;
+        glDeleteTextures(1, &id);
+    }
+    handle_ = {};
+}
+
+}  // namespace kiln

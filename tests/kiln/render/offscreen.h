@@ -1,0 +1,37 @@
+// A small offscreen window with a renderer, for tests that draw and read pixels back.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "kiln/app/window.h"
+#include "kiln/render/renderer.h"
+
+namespace kiln::test {
+
+class OffscreenTest : public ::testing::Test {
+  protected:
+    static constexpr int kWidth = 128;
+    static constexpr int kHeight = 96;
+
+    void SetUp() override {
+        WindowSettings settings;
+        settings.mode = WindowMode::Offscreen;
+        settings.size = {kWidth, kHeight};
+        window = Window::open(settings);
+        ASSERT_NE(window, nullptr) << "no offscreen GL context";
+        renderer = std::make_unique<Renderer>();
+        renderer->setShadowResolution(512);
+    }
+
+    void TearDown() override {
+        renderer.reset();
+        window.reset();
+    }
+
+    std::unique_ptr<Window> window;
+    std::unique_ptr<Renderer> renderer;
+};
+
+}  // namespace kiln::test
