@@ -1,0 +1,19 @@
+#include "kiln/vcam/impulse_source.h"
+
+#include "kiln/core/engine.h"
+#include "kiln/vcam/vcam_system.h"
+
+namespace kiln {
+
+void ImpulseSource::describe(TypeBuilder<ImpulseSource>& type) {
+    type.field("amplitude", &ImpulseSource::amplitude)
+        .field("frequency", &ImpulseSource::frequency)
+        .field("duration", &ImpulseSource::duration)
+        .method("GenerateImpulse", &ImpulseSource::GenerateImpulseDefault);
+}
+
+void ImpulseSource::GenerateImpulse(float force) {
+    VcamSystem::of(gameObject().engine()).addImpulse(amplitude * force, frequency, duration);
+}
+
+}  // namespace kiln
