@@ -14,7 +14,4 @@ namespace kiln {
 std::optional<nlohmann::json> readJsonFile(const std::filesystem::path& file,
                                            const std::string& displayName, std::string& error);
 
-// 1-based line and column of byte `offset` in `text`.
-std::pair<int, int> lineAndColumn(const std::string& text, std::size_t offset);
-
 }  // namespace kiln

@@ -35,6 +35,9 @@ class ProjectSettings;
 struct TypeInfo;
 
 struct EngineConfig {
+    EngineConfig() = default;
+    explicit EngineConfig(std::filesystem::path assets) : assetsRoot(std::move(assets)) {}
+
     std::filesystem::path assetsRoot;  // the assets/ folder; empty: no files can be loaded
     bool deterministic = true;         // every frame lasts frameDuration seconds
     float frameDuration = 1.0f / 60.0f;

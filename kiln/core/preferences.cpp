@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 #include <system_error>
 
+#include "kiln/core/json_fault.h"
 #include "kiln/core/log.h"
 
 namespace kiln {
@@ -25,30 +26,6 @@ constexpr std::size_t kChunkSize = 4096;
 // Doubles from here on round to infinity as floats. The file's shortest form of FLT_MAX,
 // 3.4028235e+38, lies above FLT_MAX but below this.
 constexpr double kFloatOverflow = 0x1.ffffffp+127;
-
-// nlohmann gives the count of bytes read when it failed; people want line and column.
-std::string lineColumn(const std::string& content, std::size_t byte) {
-    std::size_t index = std::min(byte > 0 ? byte - 1 : 0, content.size());
-    std::size_t line = 1;
-    std::size_t lineStart = 0;
-    for (std::size_t i = 0; i < index; ++i) {
-        if (content[i] == '\n') {
-            ++line;
-            lineStart = i + 1;
-        }
-    }
-    return "line " + std::to_string(line) + ", column " + std::to_string(index - lineStart + 1);
-}
-
-// nlohmann's message without its "[json.exception...] parse error at ...: " prefix, whose
-// position we state ourselves.
-std::string parseFault(const std::string& content, const Json::parse_error& e) {
-    std::string what = e.what();
-    std::size_t bracket = what.find("] ");
-    std::size_t colon = what.find(": ", bracket == std::string::npos ? 0 : bracket);
-    std::string reason = colon == std::string::npos ? what : what.substr(colon + 2);
-    return lineColumn(content, e.byte) + ": " + reason;
-}
 
 std::string pointerToken(const std::string& key) {
     std::string token;
@@ -206,7 +183,9 @@ void Preferences::load() {
     try {
         doc = Json::parse(content);
     } catch (const Json::parse_error& e) {
-        setAside(parseFault(content, e));
+        const JsonParseFault fault = parseFault(content, e);
+        setAside("line " + std::to_string(fault.line) + ", column " +
+                 std::to_string(fault.column) + ": " + fault.reason);
         return;
     }
     std::map<std::string, int, std::less<>> ints;
