@@ -1,0 +1,103 @@
+// ContactTracker: turns the physics library's per-manifold "first point" and "last point"
+// notices into enter and exit changes per pair of colliders, decided once per step.
+//
+// A collider takes part under an incarnation number, fresh each time it (re)joins the
+// simulation. A pair is the two incarnations; when either collider has moved on to a new
+// incarnation (or left), the pair is forgotten without an exit. Several manifolds may serve one
+// pair; the pair touches while any of them has points. Touches that begin and end within one
+// step report nothing.
+#pragma once
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+namespace kiln {
+
+class ContactTracker {
+public:
+    struct Party {
+        std::uint32_t collider = 0;     // slot of the collider in the world
+        std::uint32_t incarnation = 0;  // 0: not taking part
+    };
+    struct Detail {
+        glm::vec3 point{0.0f};
+        glm::vec3 normal{0.0f};  // from b towards a
+        glm::vec3 relativeVelocity{0.0f};  // a minus b
+    };
+    enum class Change : std::uint8_t { TriggerEnter, TriggerExit, CollisionEnter };
+    struct Report {
+        Change change;
+        Party a, b;
+        Detail detail;
+    };
+
+    // `manifold` got its first point, between `a` and `b`.
+    void started(const void* manifold, Party a, Party b, bool trigger, const Detail& detail);
+    // `manifold` lost its last point or went away.
+    void ended(const void* manifold);
+
+    // After a step: appends the step's changes to `out` in the order they arose.
+    // `incarnationOf(collider slot)` answers the collider's incarnation now.
+    template <class IncarnationOf>
+    void finish(IncarnationOf&& incarnationOf, std::vector<Report>& out);
+
+    // Pairs that are touching or waiting to be decided.
+    std::size_t pairCount() const { return pairs_.size(); }
+
+private:
+    struct Pair {
+        Party a, b;
+        Detail detail;
+        int manifolds = 0;
+        bool trigger = false;
+        bool reported = false;  // an enter went out and no exit yet
+        bool dirty = false;
+    };
+    static std::uint64_t key(Party a, Party b) {
+        std::uint32_t lo = a.incarnation < b.incarnation ? a.incarnation : b.incarnation;
+        std::uint32_t hi = a.incarnation < b.incarnation ? b.incarnation : a.incarnation;
+        return (std::uint64_t{hi} << 32) | lo;
+    }
+    void markDirty(std::uint64_t pairKey, Pair& pair) {
+        if (pair.dirty) return;
+        pair.dirty = true;
+        dirty_.push_back(pairKey);
+    }
+
+    std::unordered_map<std::uint64_t, Pair> pairs_;
+    std::unordered_map<const void*, std::uint64_t> manifolds_;
+    std::vector<std::uint64_t> dirty_;
+};
+
+template <class IncarnationOf>
+void ContactTracker::finish(IncarnationOf&& incarnationOf, std::vector<Report>& out) {
+    for (std::uint64_t pairKey : dirty_) {
+        auto found = pairs_.find(pairKey);
+        if (found == pairs_.end()) continue;
+        Pair& pair = found->second;
+        pair.dirty = false;
+        bool stale = incarnationOf(pair.a.collider) != pair.a.incarnation ||
+                     incarnationOf(pair.b.collider) != pair.b.incarnation;
+        if (stale) {
+            pairs_.erase(found);
+            continue;
+        }
+        bool touching = pair.manifolds > 0;
+        if (touching && !pair.reported) {
+            pair.reported = true;
+            out.push_back({pair.trigger ? Change::TriggerEnter : Change::CollisionEnter, pair.a,
+                           pair.b, pair.detail});
+        } else if (!touching) {
+            if (pair.reported && pair.trigger) {
+                out.push_back({Change::TriggerExit, pair.a, pair.b, pair.detail});
+            }
+            pairs_.erase(found);
+        }
+    }
+    dirty_.clear();
+}
+
+}  // namespace kiln

@@ -1,0 +1,765 @@
+#include "kiln/physics/world_impl.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <BulletCollision/CollisionDispatch/btEmptyCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btManifoldResult.h>
+
+#include "kiln/core/log.h"
+#include "kiln/physics/bullet_math.h"
+
+namespace kiln {
+
+using bullet::toBt;
+using bullet::toGlm;
+
+namespace {
+
+// Marks the collision objects and shapes this module made, so that callbacks shared by the whole
+// process leave everything else alone.
+constexpr int kOurs = 0x6b696c6e;
+
+const ObjectTag* tagOf(const btCollisionObject* object) {
+    if (!object || object->getUserIndex2() != kOurs) return nullptr;
+    return static_cast<const ObjectTag*>(object->getUserPointer());
+}
+
+const ColliderRecord* colliderOfShape(const btCollisionShape* shape) {
+    if (!shape || shape->getUserIndex() != kOurs) return nullptr;
+    return static_cast<const ColliderRecord*>(shape->getUserPointer());
+}
+
+// The collider behind a shape seen during narrowphase: a triangle of a mesh only knows its mesh
+// through the wrapper it came from.
+const ColliderRecord* colliderOfWrapper(const btCollisionObjectWrapper* wrapper) {
+    for (; wrapper; wrapper = wrapper->m_parent) {
+        if (const ColliderRecord* found = colliderOfShape(wrapper->getCollisionShape())) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+// --- Callbacks shared by every world in the process ------------------------------------------
+
+int liveWorlds = 0;
+ContactStartedCallback previousStarted = nullptr;
+ContactEndedCallback previousEnded = nullptr;
+ContactAddedCallback previousAdded = nullptr;
+CalculateCombinedCallback previousFriction = nullptr;
+CalculateCombinedCallback previousRestitution = nullptr;
+
+btVector3 velocityAt(const btCollisionObject* object, const btVector3& point) {
+    const btRigidBody* body = btRigidBody::upcast(object);
+    if (!body) return btVector3(0, 0, 0);
+    return body->getVelocityInLocalPoint(point - body->getCenterOfMassPosition());
+}
+
+void contactStarted(btPersistentManifold* const& manifold) {
+    const ObjectTag* tag0 = tagOf(manifold->getBody0());
+    const ObjectTag* tag1 = tagOf(manifold->getBody1());
+    if (!tag0 || !tag1 || tag0->world != tag1->world || manifold->getNumContacts() == 0) return;
+    PhysicsWorld::Impl& world = *tag0->world;
+    const btManifoldPoint& point = manifold->getContactPoint(0);
+    const ColliderRecord* a = world.colliderAt(manifold->getBody0(), point.m_partId0,
+                                               point.m_index0, point.getPositionWorldOnA());
+    const ColliderRecord* b = world.colliderAt(manifold->getBody1(), point.m_partId1,
+                                               point.m_index1, point.getPositionWorldOnB());
+    if (!a || !b || a->incarnation == 0 || b->incarnation == 0) return;
+    ContactTracker::Detail detail;
+    detail.point = toGlm(point.getPositionWorldOnB());
+    detail.normal = toGlm(point.m_normalWorldOnB);
+    detail.relativeVelocity = toGlm(velocityAt(manifold->getBody0(), point.getPositionWorldOnA()) -
+                                    velocityAt(manifold->getBody1(), point.getPositionWorldOnB()));
+    world.tracker.started(manifold, {a->slot, a->incarnation}, {b->slot, b->incarnation},
+                          a->def.isTrigger || b->def.isTrigger, detail);
+}
+
+void contactEnded(btPersistentManifold* const& manifold) {
+    const ObjectTag* tag0 = tagOf(manifold->getBody0());
+    const ObjectTag* tag1 = tagOf(manifold->getBody1());
+    if (!tag0 || !tag1 || tag0->world != tag1->world) return;
+    tag0->world->tracker.ended(manifold);
+}
+
+// Bodies whose solid colliders differ in material get each contact's values from the two
+// colliders actually touching.
+bool contactAdded(btManifoldPoint& point, const btCollisionObjectWrapper* wrapper0, int, int,
+                  const btCollisionObjectWrapper* wrapper1, int, int) {
+    const ColliderRecord* a = colliderOfWrapper(wrapper0);
+    const ColliderRecord* b = colliderOfWrapper(wrapper1);
+    if (a && b) {
+        point.m_combinedFriction =
+            0.5f * (a->def.material.solverFriction() + b->def.material.solverFriction());
+        point.m_combinedRestitution =
+            0.5f * (a->def.material.bounciness + b->def.material.bounciness);
+    }
+    return false;
+}
+
+btScalar combineFriction(const btCollisionObject* a, const btCollisionObject* b) {
+    if (tagOf(a) && tagOf(b)) return 0.5f * (a->getFriction() + b->getFriction());
+    return previousFriction(a, b);
+}
+
+btScalar combineRestitution(const btCollisionObject* a, const btCollisionObject* b) {
+    if (tagOf(a) && tagOf(b)) return 0.5f * (a->getRestitution() + b->getRestitution());
+    return previousRestitution(a, b);
+}
+
+void installCallbacks() {
+    if (liveWorlds++ > 0) return;
+    previousStarted = gContactStartedCallback;
+    previousEnded = gContactEndedCallback;
+    previousAdded = gContactAddedCallback;
+    previousFriction = gCalculateCombinedFrictionCallback;
+    previousRestitution = gCalculateCombinedRestitutionCallback;
+    gContactStartedCallback = contactStarted;
+    gContactEndedCallback = contactEnded;
+    gContactAddedCallback = contactAdded;
+    gCalculateCombinedFrictionCallback = combineFriction;
+    gCalculateCombinedRestitutionCallback = combineRestitution;
+}
+
+void removeCallbacks() {
+    if (--liveWorlds > 0) return;
+    gContactStartedCallback = previousStarted;
+    gContactEndedCallback = previousEnded;
+    gContactAddedCallback = previousAdded;
+    gCalculateCombinedFrictionCallback = previousFriction;
+    gCalculateCombinedRestitutionCallback = previousRestitution;
+}
+
+// Pairs the broadphase may hand on: layers that touch, never two parts of one body, never two
+// static colliders, and solid pairs only where something can be pushed.
+struct PairFilter : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* proxy0,
+                                 btBroadphaseProxy* proxy1) const override {
+        if (!(proxy0->m_collisionFilterGroup & proxy1->m_collisionFilterMask) ||
+            !(proxy1->m_collisionFilterGroup & proxy0->m_collisionFilterMask)) {
+            return false;
+        }
+        const ObjectTag* a = tagOf(static_cast<btCollisionObject*>(proxy0->m_clientObject));
+        const ObjectTag* b = tagOf(static_cast<btCollisionObject*>(proxy1->m_clientObject));
+        if (!a || !b) return true;
+        if (a->body != kNone && a->body == b->body) return false;
+        if (a->isStatic && b->isStatic) return false;
+        return a->isDynamic || b->isDynamic || a->isTrigger || b->isTrigger;
+    }
+};
+
+// A body's object offers the broadphase the layers of all its solid colliders together; this
+// sorts out, collider against collider, the pairs of layers that do not touch.
+struct LayerFilter : btCollisionAlgorithmCreateFunc {
+    LayerFilter(btCollisionAlgorithmCreateFunc* inner, const CollisionMatrix* matrix)
+        : inner(inner), matrix(matrix) {
+        m_swapped = inner->m_swapped;
+    }
+    btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& info,
+                                                   const btCollisionObjectWrapper* body0,
+                                                   const btCollisionObjectWrapper* body1) override {
+        const ColliderRecord* a = colliderOfShape(body0->getCollisionShape());
+        const ColliderRecord* b = colliderOfShape(body1->getCollisionShape());
+        if (a && b && !matrix->collides(a->def.layer, b->def.layer)) {
+            return empty.CreateCollisionAlgorithm(info, body0, body1);
+        }
+        return inner->CreateCollisionAlgorithm(info, body0, body1);
+    }
+    btCollisionAlgorithmCreateFunc* inner;
+    const CollisionMatrix* matrix;
+    btEmptyAlgorithm::CreateFunc empty;
+};
+
+btDefaultCollisionConstructionInfo poolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    // Thousands of small balls piled together keep tens of thousands of manifolds alive; pools
+    // sized for that avoid falling back to the general allocator in the middle of a step.
+    info.m_defaultMaxPersistentManifoldPoolSize = 32768;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 32768;
+    return info;
+}
+
+btVector3 freezeFactor(std::uint8_t freeze, int firstBit) {
+    return btVector3((freeze >> firstBit) & 1 ? 0.0f : 1.0f,
+                     (freeze >> (firstBit + 1)) & 1 ? 0.0f : 1.0f,
+                     (freeze >> (firstBit + 2)) & 1 ? 0.0f : 1.0f);
+}
+
+}  // namespace
+
+// --- Construction ------------------------------------------------------------------------------
+
+PhysicsWorld::Impl::Impl(const WorldSettings& worldSettings)
+    : settings(worldSettings),
+      configuration(poolSizes()),
+      dispatcher(&configuration),
+      world(&dispatcher, &broadphase, &solver, &configuration) {
+    installCallbacks();
+    // Gravity, forces and drag are applied by integrate(), so that drag follows the game's rule
+    // rather than the library's own damping formula.
+    world.setGravity(btVector3(0, 0, 0));
+    world.getSolverInfo().m_numIterations = std::max(1, settings.solverIterations);
+    // Static colliders are moved only through this module, which updates their bounds itself.
+    world.setForceUpdateAllAabbs(false);
+    broadphase.m_deferedcollide = true;
+    pairFilter = std::make_unique<PairFilter>();
+    broadphase.getOverlappingPairCache()->setOverlapFilterCallback(pairFilter.get());
+    const int shapeTypes[] = {SPHERE_SHAPE_PROXYTYPE,        BOX_SHAPE_PROXYTYPE,
+                              CAPSULE_SHAPE_PROXYTYPE,       CONVEX_HULL_SHAPE_PROXYTYPE,
+                              TRIANGLE_MESH_SHAPE_PROXYTYPE, COMPOUND_SHAPE_PROXYTYPE};
+    for (int a : shapeTypes) {
+        for (int b : shapeTypes) {
+            auto filter = std::make_unique<LayerFilter>(
+                configuration.getCollisionAlgorithmCreateFunc(a, b), &settings.collisionMatrix);
+            dispatcher.registerCollisionCreateFunc(a, b, filter.get());
+            layerFilters.push_back(std::move(filter));
+        }
+    }
+}
+
+PhysicsWorld::Impl::~Impl() {
+    for (auto& joint : joints) {
+        if (joint && joint->generation) dropJointConstraint(*joint);
+    }
+    for (auto& collider : colliders) {
+        if (collider && collider->generation) removeColliderObject(*collider);
+    }
+    for (auto& body : bodies) {
+        if (body && body->generation && body->inWorld) world.removeRigidBody(body->rigid.get());
+    }
+    removeCallbacks();
+}
+
+// --- Handles -----------------------------------------------------------------------------------
+
+namespace {
+template <class Record, class Id>
+Record* lookup(const std::vector<std::unique_ptr<Record>>& records, Id id, const char* what) {
+    if (id.index < records.size()) {
+        Record* record = records[id.index].get();
+        if (record && record->generation == id.generation && id.generation != 0) return record;
+    }
+    if (what) log::error(std::string("physics: ") + what + " was given a stale or empty handle");
+    return nullptr;
+}
+}  // namespace
+
+BodyRecord* PhysicsWorld::Impl::body(BodyId id, const char* what) {
+    return lookup(bodies, id, what);
+}
+const BodyRecord* PhysicsWorld::Impl::body(BodyId id, const char* what) const {
+    return lookup(bodies, id, what);
+}
+ColliderRecord* PhysicsWorld::Impl::collider(ColliderId id, const char* what) {
+    return lookup(colliders, id, what);
+}
+const ColliderRecord* PhysicsWorld::Impl::collider(ColliderId id, const char* what) const {
+    return lookup(colliders, id, what);
+}
+JointRecord* PhysicsWorld::Impl::joint(JointId id, const char* what) {
+    return lookup(joints, id, what);
+}
+const JointRecord* PhysicsWorld::Impl::joint(JointId id, const char* what) const {
+    return lookup(joints, id, what);
+}
+
+BodyId PhysicsWorld::Impl::bodyId(std::uint32_t slot) const {
+    if (slot == kNone || slot >= bodies.size() || !bodies[slot]) return {};
+    return {slot, bodies[slot]->generation};
+}
+
+ColliderId PhysicsWorld::Impl::colliderId(std::uint32_t slot) const {
+    if (slot >= colliders.size() || !colliders[slot]) return {};
+    return {slot, colliders[slot]->generation};
+}
+
+// --- Structure ---------------------------------------------------------------------------------
+
+btTransform PhysicsWorld::Impl::bodyFrame(const BodyRecord& record) const {
+    return record.rigid->getWorldTransform() * record.principal.inverse();
+}
+
+void PhysicsWorld::Impl::filterOf(const ColliderRecord& record, int& group, int& mask) const {
+    group = static_cast<int>(layerBit(record.def.layer));
+    mask = static_cast<int>(settings.collisionMatrix.row(record.def.layer));
+}
+
+void PhysicsWorld::Impl::wake(BodyRecord& record) {
+    if (record.inWorld) record.rigid->activate(true);
+}
+
+void PhysicsWorld::Impl::markBodyDirty(BodyRecord& record) {
+    if (record.shapeDirty) return;
+    record.shapeDirty = true;
+    dirtyBodies.push_back(record.slot);
+}
+
+void PhysicsWorld::Impl::removeColliderObject(ColliderRecord& record) {
+    if (record.object && record.object->getBroadphaseHandle()) {
+        world.removeCollisionObject(record.object.get());
+    }
+}
+
+void PhysicsWorld::Impl::addColliderObject(ColliderRecord& record) {
+    if (!record.object) record.object = std::make_unique<btCollisionObject>();
+    btCollisionObject& object = *record.object;
+    object.setCollisionShape(record.built.shape.get());
+    bool attached = record.body != kNone;
+    record.tag = {this, record.body, record.slot, !attached, record.def.isTrigger, false};
+    object.setUserPointer(&record.tag);
+    object.setUserIndex2(kOurs);
+    int flags = 0;
+    if (record.def.isTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    flags |= attached ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+    object.setCollisionFlags(flags);
+    object.setFriction(record.def.material.solverFriction());
+    object.setRestitution(record.def.material.bounciness);
+    if (attached) {
+        const BodyRecord& owner = *bodies[record.body];
+        record.inBodyFrame = owner.principal.inverse() * toBt(record.def.pose);
+        object.setWorldTransform(owner.rigid->getWorldTransform() * record.inBodyFrame);
+    } else {
+        object.setWorldTransform(toBt(record.def.pose));
+    }
+    int group = 0;
+    int mask = 0;
+    filterOf(record, group, mask);
+    world.addCollisionObject(&object, group, mask);
+    // A static collider never needs checking against another still thing; a trigger riding a
+    // body sleeps and wakes with it.
+    bool awake = attached && (!bodies[record.body]->inWorld || bodies[record.body]->rigid->isActive());
+    object.forceActivationState(awake ? ACTIVE_TAG : ISLAND_SLEEPING);
+}
+
+void PhysicsWorld::Impl::refreshCollider(ColliderRecord& record) {
+    removeColliderObject(record);
+    if (record.body != kNone) markBodyDirty(*bodies[record.body]);
+    bool takesPart = record.def.enabled && record.built.shape != nullptr;
+    record.incarnation = takesPart ? nextIncarnation() : 0;
+    bool ownObject = record.body == kNone || record.def.isTrigger;
+    if (takesPart && ownObject) addColliderObject(record);
+}
+
+void PhysicsWorld::Impl::detachCollider(ColliderRecord& record) {
+    if (record.body == kNone) return;
+    BodyRecord& owner = *bodies[record.body];
+    std::erase(owner.colliders, record.slot);
+    std::erase(owner.triggers, record.slot);
+    markBodyDirty(owner);
+    record.body = kNone;
+    record.childIndex = -1;
+}
+
+void PhysicsWorld::Impl::placeAttachedTriggers(const BodyRecord& record) {
+    const btTransform& frame = record.rigid->getWorldTransform();
+    bool awake = record.rigid->isActive();
+    for (std::uint32_t slot : record.triggers) {
+        ColliderRecord& trigger = *colliders[slot];
+        if (!trigger.object || !trigger.object->getBroadphaseHandle()) continue;
+        if (awake) {
+            trigger.object->setWorldTransform(frame * trigger.inBodyFrame);
+            if (trigger.object->getActivationState() == ISLAND_SLEEPING) {
+                trigger.object->forceActivationState(ACTIVE_TAG);
+            }
+        } else if (trigger.object->getActivationState() != ISLAND_SLEEPING) {
+            trigger.object->setWorldTransform(frame * trigger.inBodyFrame);
+            world.updateSingleAabb(trigger.object.get());
+            trigger.object->forceActivationState(ISLAND_SLEEPING);
+        }
+    }
+}
+
+void PhysicsWorld::Impl::rebuildBody(BodyRecord& record) {
+    record.shapeDirty = false;
+    btRigidBody& rigid = *record.rigid;
+    btTransform frame = bodyFrame(record);
+    btVector3 oldCenter = rigid.getCenterOfMassPosition();
+    bool keepAsleep = (record.inWorld ? rigid.getActivationState() == ISLAND_SLEEPING
+                                      : record.sleepRequested) &&
+                      !record.wakeOnRebuild;
+    record.sleepRequested = false;
+    record.wakeOnRebuild = false;
+    if (record.inWorld) {
+        world.removeRigidBody(&rigid);
+        record.inWorld = false;
+        std::erase(dynamicBodies, record.slot);
+    }
+
+    struct Part {
+        ColliderRecord* collider;
+        btTransform pose;
+        float mass;
+    };
+    std::vector<Part> parts;
+    float totalVolume = 0.0f;
+    record.triggers.clear();
+    for (std::uint32_t slot : record.colliders) {
+        ColliderRecord& part = *colliders[slot];
+        part.childIndex = -1;
+        if (part.incarnation == 0) continue;
+        if (part.def.isTrigger) {
+            record.triggers.push_back(slot);
+            continue;
+        }
+        parts.push_back({&part, toBt(part.def.pose), 0.0f});
+        totalVolume += part.built.volume;
+    }
+    for (Part& part : parts) part.mass = record.mass * part.collider->built.volume / totalVolume;
+
+    // Centre of mass and principal axes, from the solid colliders' shares of the mass.
+    btVector3 inertia(0.1f, 0.1f, 0.1f);
+    if (parts.empty()) {
+        record.principal.setIdentity();
+    } else if (parts.size() == 1) {
+        const bullet::BuiltShape& built = parts[0].collider->built;
+        record.principal = parts[0].pose * btTransform(btQuaternion::getIdentity(), built.centroid);
+        inertia = built.unitInertia;
+    } else {
+        btVector3 center(0, 0, 0);
+        for (const Part& part : parts) {
+            center += (part.pose * part.collider->built.centroid) * (part.mass / record.mass);
+        }
+        btMatrix3x3 tensor(0, 0, 0, 0, 0, 0, 0, 0, 0);
+        for (const Part& part : parts) {
+            const bullet::BuiltShape& built = part.collider->built;
+            btMatrix3x3 rotation = part.pose.getBasis();
+            btMatrix3x3 local = btMatrix3x3::getIdentity().scaled(built.unitInertia * part.mass);
+            tensor = tensor + rotation * local * rotation.transpose();
+            btVector3 d = part.pose * built.centroid - center;
+            btMatrix3x3 shift(d.dot(d) - d.x() * d.x(), -d.x() * d.y(), -d.x() * d.z(),
+                              -d.y() * d.x(), d.dot(d) - d.y() * d.y(), -d.y() * d.z(),
+                              -d.z() * d.x(), -d.z() * d.y(), d.dot(d) - d.z() * d.z());
+            tensor = tensor + shift * part.mass;
+        }
+        btMatrix3x3 axes = btMatrix3x3::getIdentity();
+        tensor.diagonalize(axes, 1e-6f, 32);
+        record.principal = btTransform(axes, center);
+        inertia = btVector3(tensor[0][0], tensor[1][1], tensor[2][2]) / record.mass;
+    }
+    inertia.setMax(btVector3(1e-6f, 1e-6f, 1e-6f));
+    record.inertia = inertia;
+
+    // The shape: a single centred collider goes in as it is, anything else as a compound.
+    btCollisionShape* shape = &emptyShape;
+    record.compound.reset();
+    bool uniformMaterial = true;
+    btTransform toPrincipal = record.principal.inverse();
+    if (parts.size() == 1 && parts[0].collider->built.centroid.fuzzyZero()) {
+        shape = parts[0].collider->built.shape.get();
+        parts[0].collider->inBodyFrame.setIdentity();
+    } else if (!parts.empty()) {
+        record.compound = std::make_unique<btCompoundShape>(parts.size() > 8);
+        for (Part& part : parts) {
+            part.collider->inBodyFrame = toPrincipal * part.pose;
+            part.collider->childIndex = record.compound->getNumChildShapes();
+            record.compound->addChildShape(part.collider->inBodyFrame,
+                                           part.collider->built.shape.get());
+            uniformMaterial = uniformMaterial &&
+                              part.collider->def.material == parts[0].collider->def.material;
+        }
+        shape = record.compound.get();
+    }
+    rigid.setCollisionShape(shape);
+
+    int flags = rigid.getCollisionFlags() &
+                ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT |
+                  btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
+    if (!uniformMaterial) flags |= btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
+    if (record.kinematic) {
+        rigid.setMassProps(0.0f, btVector3(0, 0, 0));
+        flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+    } else {
+        rigid.setMassProps(record.mass, inertia * record.mass);
+    }
+    // Kinematic bodies have no mass for the solver but must not count as static: they move, and
+    // the library derives their velocity from that.
+    rigid.setCollisionFlags(flags);
+    rigid.setLinearFactor(freezeFactor(record.freeze, 0));
+    rigid.setAngularFactor(freezeFactor(record.freeze, 3));
+    if (!parts.empty()) {
+        rigid.setFriction(parts[0].collider->def.material.solverFriction());
+        rigid.setRestitution(parts[0].collider->def.material.bounciness);
+    }
+
+    btTransform placed = frame * record.principal;
+    rigid.setWorldTransform(placed);
+    if (!record.kinematic) rigid.setInterpolationWorldTransform(placed);
+    rigid.updateInertiaTensor();
+    // The centre of mass may have moved inside the body: keep the body's motion, not the
+    // old centre's velocity.
+    if (!record.kinematic) {
+        btVector3 shift = rigid.getCenterOfMassPosition() - oldCenter;
+        rigid.setLinearVelocity(rigid.getLinearVelocity() + rigid.getAngularVelocity().cross(shift));
+    }
+
+    record.tag = {this, record.slot, kNone, false, false, !record.kinematic};
+    rigid.setUserPointer(&record.tag);
+    rigid.setUserIndex2(kOurs);
+    int group = 0;
+    int mask = 0;
+    for (const Part& part : parts) {
+        int partGroup = 0;
+        int partMask = 0;
+        filterOf(*part.collider, partGroup, partMask);
+        group |= partGroup;
+        mask |= partMask;
+    }
+    world.addRigidBody(&rigid, group, mask);
+    record.inWorld = true;
+    if (!record.kinematic) dynamicBodies.push_back(record.slot);
+    // Pairs were dropped with the old shape. An awake body finds them again on the next step; a
+    // sleeping one would not, so its pairs are forgotten rather than reported as ended.
+    if (keepAsleep) {
+        rigid.forceActivationState(ISLAND_SLEEPING);
+        for (const Part& part : parts) part.collider->incarnation = nextIncarnation();
+    } else {
+        rigid.activate(true);
+    }
+    placeAttachedTriggers(record);
+    for (std::uint32_t slot : record.joints) {
+        joints[slot]->dirty = true;
+        jointsDirty = true;
+    }
+}
+
+void PhysicsWorld::Impl::dropJointConstraint(JointRecord& record) {
+    if (!record.constraint) return;
+    world.removeConstraint(record.constraint.get());
+    record.constraint.reset();
+}
+
+void PhysicsWorld::Impl::rebuildJoint(JointRecord& record) {
+    dropJointConstraint(record);
+    record.dirty = false;
+    BodyRecord& owner = *bodies[record.body];
+    if (!owner.inWorld) return;
+    btTransform inA = owner.principal.inverse() * record.frameInBody;
+    if (record.connected != kNone) {
+        BodyRecord& other = *bodies[record.connected];
+        if (!other.inWorld) return;
+        btTransform inB = other.principal.inverse() * record.frameInConnected;
+        record.constraint =
+            std::make_unique<btHingeConstraint>(*owner.rigid, *other.rigid, inA, inB);
+        if (record.useLimits) setHingeLimits(record);
+        world.addConstraint(record.constraint.get(), true);
+    } else {
+        record.constraint = std::make_unique<btHingeConstraint>(
+            *owner.rigid, btTypedConstraint::getFixedBody(), inA, record.frameInConnected);
+        if (record.useLimits) setHingeLimits(record);
+        world.addConstraint(record.constraint.get(), false);
+    }
+    owner.rigid->activate(true);
+}
+
+void PhysicsWorld::Impl::setHingeLimits(JointRecord& record) {
+    constexpr float toRadians = SIMD_PI / 180.0f;
+    record.constraint->setLimit(record.minAngle * toRadians, record.maxAngle * toRadians);
+}
+
+void PhysicsWorld::Impl::flush() {
+    for (std::uint32_t slot : dirtyBodies) {
+        BodyRecord* record = bodies[slot].get();
+        if (record && record->generation && record->shapeDirty) rebuildBody(*record);
+    }
+    dirtyBodies.clear();
+    retiredShapes.clear();
+    if (jointsDirty) {
+        jointsDirty = false;
+        for (auto& record : joints) {
+            if (record && record->generation && record->dirty) rebuildJoint(*record);
+        }
+    }
+}
+
+// --- Stepping ----------------------------------------------------------------------------------
+
+void PhysicsWorld::Impl::integrate(float dt) {
+    btVector3 gravity = toBt(settings.gravity);
+    for (std::uint32_t slot : dynamicBodies) {
+        BodyRecord& record = *bodies[slot];
+        btRigidBody& rigid = *record.rigid;
+        if (rigid.isActive()) {
+            btVector3 acceleration = record.acceleration + record.force / record.mass;
+            if (record.useGravity) acceleration += gravity;
+            btVector3 v = rigid.getLinearVelocity() + acceleration * dt;
+            btVector3 w = rigid.getAngularVelocity() +
+                          (rigid.getInvInertiaTensorWorld() * record.torque +
+                           record.angularAcceleration) *
+                              dt;
+            v *= 1.0f / (1.0f + record.drag * dt);
+            w *= 1.0f / (1.0f + record.angularDrag * dt);
+            rigid.setLinearVelocity(v * rigid.getLinearFactor());
+            rigid.setAngularVelocity(w * rigid.getAngularFactor());
+        }
+        record.force.setZero();
+        record.acceleration.setZero();
+        record.torque.setZero();
+        record.angularAcceleration.setZero();
+    }
+    for (auto& record : bodies) {
+        if (record && record->generation && record->inWorld && !record->triggers.empty()) {
+            placeAttachedTriggers(*record);
+        }
+    }
+}
+
+void PhysicsWorld::Impl::afterStep() {
+    reports.clear();
+    tracker.finish(
+        [this](std::uint32_t slot) {
+            return slot < colliders.size() && colliders[slot] ? colliders[slot]->incarnation
+                                                              : 0u;
+        },
+        reports);
+    events.clear();
+    for (const ContactTracker::Report& report : reports) {
+        ContactEvent event;
+        switch (report.change) {
+            case ContactTracker::Change::TriggerEnter: event.kind = ContactKind::TriggerEnter; break;
+            case ContactTracker::Change::TriggerExit: event.kind = ContactKind::TriggerExit; break;
+            case ContactTracker::Change::CollisionEnter:
+                event.kind = ContactKind::CollisionEnter;
+                break;
+        }
+        event.a = colliderId(report.a.collider);
+        event.b = colliderId(report.b.collider);
+        event.point = report.detail.point;
+        event.normal = report.detail.normal;
+        event.relativeVelocity = report.detail.relativeVelocity;
+        events.push_back(event);
+    }
+}
+
+// --- Contacts ----------------------------------------------------------------------------------
+
+const ColliderRecord* PhysicsWorld::Impl::colliderAt(const btCollisionObject* object, int partId,
+                                                     int index,
+                                                     const btVector3& worldPoint) const {
+    const ObjectTag* tag = tagOf(object);
+    if (!tag) return nullptr;
+    if (tag->collider != kNone) return colliders[tag->collider].get();
+    const btCollisionShape* shape = object->getCollisionShape();
+    if (!shape->isCompound()) return colliderOfShape(shape);
+    const auto* compound = static_cast<const btCompoundShape*>(shape);
+    if (partId == -1 && index >= 0 && index < compound->getNumChildShapes()) {
+        return colliderOfShape(compound->getChildShape(index));
+    }
+    // A triangle of a mesh collider: the mesh child whose bounds hold the point.
+    btVector3 local = object->getWorldTransform().invXform(worldPoint);
+    const ColliderRecord* fallback = nullptr;
+    for (int i = 0; i < compound->getNumChildShapes(); ++i) {
+        const btCollisionShape* child = compound->getChildShape(i);
+        if (!child->isConcave()) continue;
+        const ColliderRecord* found = colliderOfShape(child);
+        if (!fallback) fallback = found;
+        btVector3 lo, hi;
+        child->getAabb(compound->getChildTransform(i), lo, hi);
+        btVector3 slack(0.05f, 0.05f, 0.05f);
+        if (TestPointAgainstAabb2(lo - slack, hi + slack, local)) return found;
+    }
+    return fallback;
+}
+
+void markShape(btCollisionShape& shape, const ColliderRecord& record) {
+    shape.setUserPointer(const_cast<ColliderRecord*>(&record));
+    shape.setUserIndex(kOurs);
+}
+
+// --- Ray casts ---------------------------------------------------------------------------------
+
+namespace {
+
+struct NearestHit : btCollisionWorld::RayResultCallback {
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result,
+                             bool normalInWorldSpace) override {
+        if (result.m_hitFraction > m_closestHitFraction) return m_closestHitFraction;
+        m_closestHitFraction = result.m_hitFraction;
+        m_collisionObject = result.m_collisionObject;
+        best = current;
+        normal = normalInWorldSpace ? result.m_hitNormalLocal
+                                    : currentPose.getBasis() * result.m_hitNormalLocal;
+        return result.m_hitFraction;
+    }
+    const ColliderRecord* current = nullptr;
+    btTransform currentPose;
+    const ColliderRecord* best = nullptr;
+    btVector3 normal{0, 0, 0};
+};
+
+struct RayVisitor : btBroadphaseRayCallback {
+    RayVisitor(const btVector3& from, const btVector3& to, LayerMask mask, bool triggers,
+               NearestHit& hit)
+        : from(btQuaternion::getIdentity(), from),
+          to(btQuaternion::getIdentity(), to),
+          mask(mask),
+          triggers(triggers),
+          hit(hit) {
+        btVector3 direction = (to - from).normalized();
+        for (int i = 0; i < 3; ++i) {
+            m_rayDirectionInverse[i] = direction[i] == 0.0f ? BT_LARGE_FLOAT : 1.0f / direction[i];
+            m_signs[i] = m_rayDirectionInverse[i] < 0.0f;
+        }
+        m_lambda_max = direction.dot(to - from);
+    }
+
+    bool process(const btBroadphaseProxy* proxy) override {
+        if (hit.m_closestHitFraction == 0.0f) return false;
+        auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        const ObjectTag* tag = tagOf(object);
+        if (!tag) return true;
+        const btCollisionShape* shape = object->getCollisionShape();
+        if (shape->isCompound()) {
+            const auto* compound = static_cast<const btCompoundShape*>(shape);
+            for (int i = 0; i < compound->getNumChildShapes(); ++i) {
+                test(object, compound->getChildShape(i),
+                     object->getWorldTransform() * compound->getChildTransform(i));
+            }
+        } else {
+            test(object, shape, object->getWorldTransform());
+        }
+        return true;
+    }
+
+    void test(btCollisionObject* object, const btCollisionShape* shape, const btTransform& pose) {
+        const ColliderRecord* record = colliderOfShape(shape);
+        if (!record || !(mask & layerBit(record->def.layer))) return;
+        if (record->def.isTrigger && !triggers) return;
+        hit.current = record;
+        hit.currentPose = pose;
+        btCollisionWorld::rayTestSingle(from, to, object, shape, pose, hit);
+    }
+
+    btTransform from, to;
+    LayerMask mask;
+    bool triggers;
+    NearestHit& hit;
+};
+
+}  // namespace
+
+std::optional<RayHit> PhysicsWorld::Impl::rayCast(glm::vec3 origin, glm::vec3 direction,
+                                                  float maxDistance, LayerMask mask,
+                                                  bool hitTriggers) {
+    float length = glm::length(direction);
+    if (!(length > 0.0f) || !(maxDistance >= 0.0f) || mask == 0) return std::nullopt;
+    // A ray of no length still finds nothing; keep the library away from a zero-length cast.
+    maxDistance = std::min(maxDistance, 1e6f);
+    if (maxDistance == 0.0f) return std::nullopt;
+    glm::vec3 unit = direction / length;
+    btVector3 from = toBt(origin);
+    btVector3 to = toBt(origin + unit * maxDistance);
+    NearestHit hit;
+    RayVisitor visitor(from, to, mask, hitTriggers, hit);
+    broadphase.rayTest(from, to, visitor);
+    if (!hit.best) return std::nullopt;
+    RayHit result;
+    result.collider = colliderId(hit.best->slot);
+    result.body = bodyId(hit.best->body);
+    result.distance = hit.m_closestHitFraction * maxDistance;
+    result.point = origin + unit * result.distance;
+    result.normal = toGlm(hit.normal.fuzzyZero() ? btVector3(0, 0, 0) : hit.normal.normalized());
+    return result;
+}
+
+}  // namespace kiln

@@ -1,0 +1,172 @@
+// The physics world's private state: the library's world and the records behind every handle.
+// Shared by the world's implementation files only.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include <btBulletDynamicsCommon.h>
+
+#include "kiln/physics/contact_tracker.h"
+#include "kiln/physics/physics_world.h"
+#include "kiln/physics/shape_builder.h"
+
+namespace kiln {
+
+inline constexpr std::uint32_t kNone = 0xffffffffu;
+
+// Hung on every collision object the world makes, so the library's callbacks can find their way
+// back: to the body for a body's own object, to the collider for a static or trigger collider.
+struct ObjectTag {
+    PhysicsWorld::Impl* world = nullptr;
+    std::uint32_t body = kNone;
+    std::uint32_t collider = kNone;
+    bool isStatic = false;   // a collider without a body
+    bool isTrigger = false;
+    bool isDynamic = false;  // a dynamic body's own object
+};
+
+struct ColliderRecord {
+    std::uint32_t generation = 0;  // 0: a free slot
+    std::uint32_t lastGeneration = 0;
+    std::uint32_t slot = 0;
+    // The number it takes part under; 0 while it does not (disabled, bad shape, no body yet).
+    std::uint32_t incarnation = 0;
+    ColliderDef def;
+    std::uint32_t body = kNone;
+    bullet::BuiltShape built;
+    // A static or trigger collider's own collision object; solid colliders on a body live in the
+    // body's shape instead.
+    std::unique_ptr<btCollisionObject> object;
+    ObjectTag tag;
+    // Where the collider sits relative to its body's centre-of-mass frame.
+    btTransform inBodyFrame = btTransform::getIdentity();
+    int childIndex = -1;  // in the body's compound shape
+};
+
+struct BodyRecord {
+    std::uint32_t generation = 0;
+    std::uint32_t lastGeneration = 0;
+    std::uint32_t slot = 0;
+    float mass = 1.0f;
+    float drag = 0.0f;
+    float angularDrag = 0.05f;
+    bool useGravity = true;
+    bool kinematic = false;
+    std::uint8_t freeze = 0;
+    std::uint64_t userData = 0;
+    std::unique_ptr<btRigidBody> rigid;
+    std::unique_ptr<btCompoundShape> compound;
+    // From the body's own frame to its centre-of-mass frame, which is the library's body frame.
+    btTransform principal = btTransform::getIdentity();
+    std::vector<std::uint32_t> colliders;
+    std::vector<std::uint32_t> joints;
+    std::vector<std::uint32_t> triggers;  // of `colliders`, those with their own object
+    btVector3 force{0, 0, 0};
+    btVector3 acceleration{0, 0, 0};
+    btVector3 torque{0, 0, 0};
+    btVector3 angularAcceleration{0, 0, 0};
+    btVector3 inertia{1, 1, 1};  // principal moments for the body's mass
+    ObjectTag tag;
+    bool inWorld = false;
+    bool shapeDirty = false;
+    // Asked to sleep before it was first placed in the library's world.
+    bool sleepRequested = false;
+    // The next rebuild wakes the body even if it sleeps (a change of kind, as to kinematic).
+    bool wakeOnRebuild = false;
+};
+
+struct JointRecord {
+    std::uint32_t generation = 0;
+    std::uint32_t lastGeneration = 0;
+    std::uint32_t slot = 0;
+    std::uint32_t body = kNone;
+    std::uint32_t connected = kNone;
+    // The hinge's frame (origin on the anchor, z along the axis) in the body's own frame, and in
+    // the connected body's own frame (or the world).
+    btTransform frameInBody = btTransform::getIdentity();
+    btTransform frameInConnected = btTransform::getIdentity();
+    bool useLimits = false;
+    float minAngle = 0.0f;
+    float maxAngle = 0.0f;
+    std::unique_ptr<btHingeConstraint> constraint;
+    bool dirty = true;
+};
+
+// Lets the callbacks find the collider behind a shape.
+void markShape(btCollisionShape& shape, const ColliderRecord& collider);
+
+struct PhysicsWorld::Impl {
+    explicit Impl(const WorldSettings& settings);
+    ~Impl();
+
+    // --- handles ---
+    BodyRecord* body(BodyId id, const char* what);
+    const BodyRecord* body(BodyId id, const char* what) const;
+    ColliderRecord* collider(ColliderId id, const char* what);
+    const ColliderRecord* collider(ColliderId id, const char* what) const;
+    JointRecord* joint(JointId id, const char* what);
+    const JointRecord* joint(JointId id, const char* what) const;
+    BodyId bodyId(std::uint32_t slot) const;
+    ColliderId colliderId(std::uint32_t slot) const;
+
+    // --- structure ---
+    // Applies every change to shapes, bodies and joints made since the last step, so that the
+    // library's world matches the handles before it steps or answers a query.
+    void flush();
+    void rebuildBody(BodyRecord& body);
+    void rebuildJoint(JointRecord& joint);
+    void setHingeLimits(JointRecord& joint);
+    void dropJointConstraint(JointRecord& joint);
+    void markBodyDirty(BodyRecord& body);
+    // Takes the collider out of the library's world (ending its pairs silently) and puts it back
+    // under a fresh incarnation as its description now says.
+    void refreshCollider(ColliderRecord& collider);
+    void removeColliderObject(ColliderRecord& collider);
+    void addColliderObject(ColliderRecord& collider);
+    void placeAttachedTriggers(const BodyRecord& body);
+    void detachCollider(ColliderRecord& collider);
+    btTransform bodyFrame(const BodyRecord& body) const;  // the body's own frame in the world
+    void filterOf(const ColliderRecord& collider, int& group, int& mask) const;
+    void wake(BodyRecord& body);
+    std::uint32_t nextIncarnation() { return ++incarnations; }
+
+    // --- stepping ---
+    void integrate(float dt);
+    void afterStep();
+
+    std::optional<RayHit> rayCast(glm::vec3 origin, glm::vec3 direction, float maxDistance,
+                                  LayerMask mask, bool hitTriggers);
+
+    // Finds the collider behind one side of a contact.
+    const ColliderRecord* colliderAt(const btCollisionObject* object, int partId, int index,
+                                     const btVector3& worldPoint) const;
+
+    WorldSettings settings;
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher;
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world;
+    std::unique_ptr<btOverlapFilterCallback> pairFilter;
+    std::vector<std::unique_ptr<btCollisionAlgorithmCreateFunc>> layerFilters;
+    btCompoundShape emptyShape;
+
+    std::vector<std::unique_ptr<BodyRecord>> bodies;
+    std::vector<std::unique_ptr<ColliderRecord>> colliders;
+    std::vector<std::unique_ptr<JointRecord>> joints;
+    std::vector<std::uint32_t> freeBodies, freeColliders, freeJoints;
+    std::vector<std::uint32_t> dirtyBodies;
+    std::vector<std::uint32_t> dynamicBodies;  // dynamic bodies in the world, for the force pass
+    // Shapes replaced while a body still held them, freed once the bodies are rebuilt.
+    std::vector<bullet::BuiltShape> retiredShapes;
+    bool jointsDirty = false;
+    bool stepping = false;
+    std::uint32_t incarnations = 0;
+
+    ContactTracker tracker;
+    std::vector<ContactTracker::Report> reports;
+    std::vector<ContactEvent> events;
+};
+
+}  // namespace kiln
