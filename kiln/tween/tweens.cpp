@@ -2,11 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "kiln/core/engine.h"
 #include "kiln/core/log.h"
-#include "kiln/core/ref.h"
+#include "kiln/core/scene_object.h"
 
 namespace kiln {
 
@@ -14,13 +15,6 @@ namespace {
 // Frame durations add up in floating point; this absorbs the rounding so that sixty frames of
 // 1/60 s end a one-second tween (the engine's timers use the same margin).
 constexpr double kTimeEpsilon = 1e-6;
-
-double validSeconds(float seconds, const char* what) {
-    if (std::isfinite(seconds) && seconds >= 0.0f) return seconds;
-    log::error(std::string("A tween ") + what + " of " + std::to_string(seconds) +
-               " seconds is not a duration; using 0");
-    return 0.0;
-}
 }  // namespace
 
 struct Tweens::Record {
@@ -49,6 +43,25 @@ struct Tweens::Record {
     }
 };
 
+std::string Tweens::describe(const Record& tween) {
+    std::string line = "Tween " + std::to_string(tween.id) + " of ";
+    if (!tween.alive()) return line + "a destroyed object";
+    if (tween.component) return line + detail::describe(*tween.component);
+    if (const auto* object = dynamic_cast<const SceneObject*>(tween.owner)) {
+        return line + "'" + object->path() + "'";
+    }
+    return line + "object " + std::to_string(tween.owner->instanceId());
+}
+
+double Tweens::validSeconds(const Record& tween, float seconds, const char* what) {
+    if (std::isfinite(seconds) && seconds >= 0.0f) return seconds;
+    char shown[32];
+    std::snprintf(shown, sizeof shown, "%g", seconds);
+    log::error(describe(tween) + ": a " + what + " of " + shown +
+               " seconds is not a valid time; using 0");
+    return 0.0;
+}
+
 Tweens::Tweens(Engine& engine) : engine_(engine), self_(std::make_shared<Tweens* const>(this)) {}
 
 Tweens& Tweens::of(Engine& engine) {
@@ -70,7 +83,7 @@ Tween Tweens::start(const Object& owner, float seconds, Begin begin) {
     record->life = owner.liveness();
     record->owner = &owner;
     record->component = dynamic_cast<const Component*>(&owner);
-    record->duration = validSeconds(seconds, "duration");
+    record->duration = validSeconds(*record, seconds, "duration");
     record->createdInFrame = engine_.time().frameCount;
     record->begin = std::move(begin);
     const TweenId id = record->id;
@@ -141,7 +154,7 @@ void Tweens::advance(Record& tween, float dt) {
     } catch (...) {
         // A failing step would fail again every frame: one line, and the tween ends.
         tween.done = true;
-        reportFailure(tween, "tween step", std::current_exception());
+        reportFailure(tween, "step", std::current_exception());
         return;
     }
     if (end) finish(tween);
@@ -157,26 +170,22 @@ void Tweens::finish(Record& tween) {
     try {
         onComplete();
     } catch (...) {
-        reportFailure(tween, "tween completion callback", std::current_exception());
+        reportFailure(tween, "completion callback", std::current_exception());
     }
 }
 
-void Tweens::reportFailure(const Record& tween, const char* what, std::exception_ptr error) const {
+void Tweens::reportFailure(const Record& tween, const std::string& what,
+                           std::exception_ptr error) const {
     if (tween.component && tween.alive()) {
-        engine_.reportFailure(tween.component, what, error);
+        engine_.reportFailure(tween.component, ("tween " + what).c_str(), error);
         return;
-    }
-    std::string who = "Tween " + std::to_string(tween.id);
-    if (const auto* object =
-            tween.alive() ? dynamic_cast<const SceneObject*>(tween.owner) : nullptr) {
-        who += " of '" + object->path() + "'";
     }
     try {
         std::rethrow_exception(error);
     } catch (const std::exception& e) {
-        log::error(who + ": " + what + " failed: " + e.what());
+        log::error(describe(tween) + ": " + what + " failed: " + e.what());
     } catch (...) {
-        log::error(who + ": " + what + " failed");
+        log::error(describe(tween) + ": " + what + " failed");
     }
 }
 
@@ -190,7 +199,7 @@ bool Tween::running() const {
 Tween& Tween::setDelay(float seconds) {
     const auto system = system_.lock();
     Tweens::Record* tween = system ? (*system)->running(id_) : nullptr;
-    if (tween && !tween->started) tween->delay = validSeconds(seconds, "delay");
+    if (tween && !tween->started) tween->delay = Tweens::validSeconds(*tween, seconds, "delay");
     return *this;
 }
 

@@ -7,6 +7,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "kiln/core/engine_system.h"
@@ -53,7 +54,12 @@ class Tweens : public EngineSystem {
     void advance(float dt);
     void advance(Record& tween, float dt);
     void finish(Record& tween);
-    void reportFailure(const Record& tween, const char* what, std::exception_ptr error) const;
+    // "Tween 3 of 'Gates/Left'", for log lines.
+    static std::string describe(const Record& tween);
+    // `seconds`, or 0 after an error line when it is negative or not finite.
+    static double validSeconds(const Record& tween, float seconds, const char* what);
+    void reportFailure(const Record& tween, const std::string& what,
+                       std::exception_ptr error) const;
 
     Engine& engine_;
     // Records keep their address while the list grows, so a callback may add tweens while one
