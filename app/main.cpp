@@ -2,10 +2,13 @@
 #include <iostream>
 
 #include "app/command_line.h"
+#include "kiln/app/application.h"
+#include "kiln/app/demo_scene.h"
 #include "kiln/assets/project_settings.h"
 #include "kiln/core/engine.h"
 #include "kiln/core/log.h"
 #include "kiln/core/user_data.h"
+#include "kiln/render/mesh_renderer.h"
 
 namespace {
 
@@ -36,6 +39,34 @@ int runHeadless(const CommandLine& line) {
     return 0;
 }
 
+// A window (or, headless with a screenshot, an offscreen frame) showing the main scene. While the
+// main scene draws nothing yet, the renderer's demo scene stands in for it.
+int runWithGraphics(const CommandLine& line) {
+    kiln::EngineConfig config;
+    config.assetsRoot = line.assetsDir.empty() ? ORBEL_ASSETS_DIR : line.assetsDir;
+    config.randomSeed = line.seed;
+    // On screen, frames last as long as they really take; offscreen runs are reproducible.
+    config.deterministic = line.headless;
+    kiln::Engine engine(config);
+    kiln::AppSettings settings;
+    settings.mode = line.headless ? kiln::AppMode::Offscreen : kiln::AppMode::Windowed;
+    settings.frames = line.frames;
+    settings.screenshot = line.screenshot;
+    kiln::Application app(settings);
+    app.attach(engine);
+    if (!engine.loadProjectSettings()) return 1;
+    if (!engine.LoadScene(engine.project().mainScene)) return 1;
+    if (kiln::MeshRenderer::enabledRenderers().empty()) {
+        kiln::log::info("The main scene draws nothing yet: showing the renderer's demo scene");
+        kiln::buildDemoScene(engine);
+    }
+    const int result = app.run();
+    kiln::log::info("Ran " + std::to_string(engine.time().frameCount) + " frames");
+    engine.quit();
+    engine.preferences().save();
+    return result;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -51,5 +82,6 @@ int main(int argc, char** argv) {
     }
     kiln::log::setConsoleLevel(line->consoleLevel);
     kiln::log::openFile(kiln::userDataDir() / "orbel.log");
+    if (!line->headless || !line->screenshot.empty()) return runWithGraphics(*line);
     return runHeadless(*line);
 }

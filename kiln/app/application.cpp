@@ -1,0 +1,143 @@
+#include "kiln/app/application.h"
+
+#include <SDL.h>
+
+#include "kiln/app/window.h"
+#include "kiln/core/engine.h"
+#include "kiln/core/log.h"
+#include "kiln/input/sdl_input.h"
+#include "kiln/render/render_system.h"
+#include "kiln/render/renderer.h"
+
+namespace kiln {
+
+Application::Application(AppSettings settings)
+    : settings_(std::move(settings)), mode_(settings_.mode) {}
+
+Application::~Application() {
+    // The renderer's GL objects go before the context that holds them.
+    renderer_.reset();
+    window_.reset();
+}
+
+void Application::attach(Engine& engine) {
+    engine_ = &engine;
+    if (mode_ != AppMode::NoGraphics) {
+        WindowSettings w;
+        w.title = settings_.title;
+        w.size = settings_.size;
+        w.mode = mode_ == AppMode::Offscreen ? WindowMode::Offscreen : WindowMode::Windowed;
+        w.vsync = settings_.vsync;
+        w.fullscreen = settings_.fullscreen;
+        window_ = Window::open(w);
+        if (!window_) {
+            log::error("app: running without graphics, since no window could be opened");
+            mode_ = AppMode::NoGraphics;
+        } else {
+            log::info("app: " + window_->glDescription());
+            renderer_ = std::make_unique<Renderer>();
+        }
+    }
+    const glm::ivec2 pixels = window_ ? window_->drawableSize() : settings_.size;
+    renderSystem_ =
+        &engine.addSystem(std::make_unique<RenderSystem>(engine, renderer_.get(), pixels));
+    engine.input().setScreenSize(pixels);
+    if (window_) {
+        input_ = std::make_unique<SdlInput>();
+        input_->setSizes(engine.input(), window_->size(), pixels);
+        engine.setInputPump([this](Input&, std::uint64_t) { handleEvents(); });
+    }
+}
+
+void Application::handleEvents() {
+    if (!window_) return;
+    window_->pollEvents([this](const SDL_Event& event) {
+        input_->handle(event, engine_->input());
+        switch (event.type) {
+            case SDL_QUIT:
+                closeRequested_ = true;
+                break;
+            case SDL_APP_WILLENTERBACKGROUND:
+                setPaused(true);
+                break;
+            case SDL_APP_DIDENTERFOREGROUND:
+                setPaused(false);
+                break;
+            case SDL_WINDOWEVENT:
+                if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) setPaused(true);
+                if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) setPaused(false);
+                if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                    const glm::ivec2 pixels = window_->drawableSize();
+                    input_->setSizes(engine_->input(), window_->size(), pixels);
+                    renderSystem_->setScreenSize(pixels);
+                }
+                break;
+            default:
+                break;
+        }
+    });
+}
+
+void Application::setPaused(bool paused) {
+    if (!engine_ || paused == paused_) return;
+    paused_ = paused;
+    if (paused) {
+        timeScaleBeforePause_ = engine_->time().timeScale;
+        engine_->time().timeScale = 0.0f;
+        engine_->preferences().save();
+        log::info("app: paused");
+    } else {
+        engine_->time().timeScale = timeScaleBeforePause_;
+        log::info("app: resumed");
+    }
+}
+
+void Application::requestScreenshot(std::filesystem::path file) {
+    pendingScreenshot_ = std::move(file);
+}
+
+bool Application::step() {
+    if (!engine_) return false;
+    engine_->frame();
+    ++framesRun_;
+    if (renderer_) {
+        renderer_->endFrame();
+        if (!pendingScreenshot_.empty()) {
+            if (renderer_->saveScreenshot(pendingScreenshot_)) {
+                log::info("app: screenshot written to " + pendingScreenshot_.string());
+            } else {
+                screenshotFailed_ = true;
+            }
+            pendingScreenshot_.clear();
+        }
+        window_->swap();
+    } else if (!pendingScreenshot_.empty()) {
+        log::error("app: no screenshot of " + pendingScreenshot_.string() +
+                   ": running without graphics");
+        screenshotFailed_ = true;
+        pendingScreenshot_.clear();
+    }
+    if (closeRequested_ || engine_->quitRequested()) return false;
+    return settings_.frames < 0 || framesRun_ < settings_.frames;
+}
+
+int Application::run() {
+    if (!engine_) {
+        log::error("app: run() before attach()");
+        return 1;
+    }
+    if (settings_.frames == 0) return 0;
+    while (true) {
+        const bool last = settings_.frames > 0 && framesRun_ + 1 >= settings_.frames;
+        if (last && !settings_.screenshot.empty()) requestScreenshot(settings_.screenshot);
+        if (!step()) break;
+    }
+    // Closed by the player in an open-ended run: the picture of one more frame.
+    if (settings_.frames < 0 && !settings_.screenshot.empty()) {
+        requestScreenshot(settings_.screenshot);
+        step();
+    }
+    return screenshotFailed_ ? 1 : 0;
+}
+
+}  // namespace kiln

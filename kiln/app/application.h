@@ -1,0 +1,83 @@
+// Application: the frame loop around an Engine, in one of three modes:
+//   Windowed   an SDL window with a GL context; input from SDL; F11 toggles fullscreen;
+//   Offscreen  the same renderer with no display (SDL's offscreen driver through Mesa's EGL);
+//   NoGraphics no window and no GL at all; the render system still runs without drawing.
+// Losing focus or going to the background pauses game time and saves the preferences; getting
+// focus back resumes. A screenshot can be asked for at any time; it is written after the next
+// frame is drawn, before the frame is shown.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <glm/vec2.hpp>
+#include <memory>
+#include <string>
+
+namespace kiln {
+
+class Engine;
+class Renderer;
+class RenderSystem;
+class SdlInput;
+class Window;
+
+enum class AppMode { Windowed, Offscreen, NoGraphics };
+
+struct AppSettings {
+    AppMode mode = AppMode::Windowed;
+    std::string title = "Orbel";
+    glm::ivec2 size{1280, 720};
+    bool vsync = true;
+    bool fullscreen = false;
+    int frames = -1;                   // stop after this many frames; -1 runs until closed
+    std::filesystem::path screenshot;  // written after the last frame, when set
+};
+
+class Application {
+  public:
+    explicit Application(AppSettings settings);
+    ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    // Opens the window (unless NoGraphics) and adds the render system to `engine`. A failed
+    // window falls back to NoGraphics with one error line, so the game still runs. The engine
+    // must outlive every run() and step().
+    void attach(Engine& engine);
+    // Runs frames until the window closes, the engine quits or the frame count is reached;
+    // writes the requested screenshot. Returns 0, or 1 when a screenshot could not be written.
+    int run();
+    // Runs one frame (events, engine frame, present). False once the app should stop.
+    bool step();
+
+    // Written after the next frame is drawn; with no GL it logs an error instead.
+    void requestScreenshot(std::filesystem::path file);
+
+    AppMode mode() const { return mode_; }
+    bool paused() const { return paused_; }
+    Window* window() const { return window_.get(); }
+    Renderer* renderer() const { return renderer_.get(); }
+    RenderSystem* renderSystem() const { return renderSystem_; }
+
+    // Pauses or resumes as focus loss does (also used by the SDL events).
+    void setPaused(bool paused);
+
+  private:
+    void handleEvents();
+
+    AppSettings settings_;
+    AppMode mode_;
+    Engine* engine_ = nullptr;
+    std::unique_ptr<Window> window_;
+    std::unique_ptr<Renderer> renderer_;
+    std::unique_ptr<SdlInput> input_;
+    RenderSystem* renderSystem_ = nullptr;
+    std::filesystem::path pendingScreenshot_;
+    bool screenshotFailed_ = false;
+    bool closeRequested_ = false;
+    bool paused_ = false;
+    float timeScaleBeforePause_ = 1.0f;
+    int framesRun_ = 0;
+};
+
+}  // namespace kiln

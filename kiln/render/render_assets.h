@@ -1,0 +1,55 @@
+// RenderAssets: the meshes, textures, materials and sprite sheets of one assets folder, each
+// read once and shared. Names are asset paths under assets/ ("materials/glass.json"); meshes
+// may also be built-in shapes by name ("Sphere", "Box", "Cylinder", "Capsule", "Plane",
+// "Torus", at their unit sizes).
+//
+// A material file:
+//   { "shader": "Glass",
+//     "properties": { "_Color": [0.8, 0.9, 1, 0.2], "_Use_Crack": 0, "_FresnelPower": 3.0,
+//                     "_Crack_Map_bw": "textures/crack1.png" } }
+// Whole numbers are int properties, other numbers floats, arrays of 3 or 4 numbers or "#rrggbb"
+// / "#rrggbbaa" strings colours, other strings texture paths.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <nlohmann/json_fwd.hpp>
+#include <string>
+#include <string_view>
+
+namespace kiln {
+
+class Material;
+class Mesh;
+class SpriteSheet;
+class Texture;
+
+class RenderAssets {
+  public:
+    explicit RenderAssets(std::filesystem::path assetsRoot);
+
+    // The shared cache of an assets folder.
+    static RenderAssets& forRoot(const std::filesystem::path& assetsRoot);
+
+    // Each returns nullptr with `error` set ("assets/<path>: <problem>") when it cannot load.
+    std::shared_ptr<Mesh> mesh(std::string_view name, std::string& error);
+    std::shared_ptr<Texture> texture(std::string_view path, std::string& error);
+    std::shared_ptr<Material> material(std::string_view path, std::string& error);
+    // A material written inline (the same shape as a material file). `where` names it in errors.
+    std::shared_ptr<Material> parseMaterial(const nlohmann::json& json, const std::string& where,
+                                            std::string& error);
+    // Sprite sheets by resource name (see SpriteSheet::loadResource); errors are logged.
+    std::shared_ptr<SpriteSheet> spriteSheet(std::string_view resourceName);
+
+    const std::filesystem::path& root() const { return root_; }
+
+  private:
+    std::filesystem::path root_;
+    std::map<std::string, std::shared_ptr<Mesh>, std::less<>> meshes_;
+    std::map<std::string, std::shared_ptr<Texture>, std::less<>> textures_;
+    std::map<std::string, std::shared_ptr<Material>, std::less<>> materials_;
+    std::map<std::string, std::shared_ptr<SpriteSheet>, std::less<>> sheets_;
+};
+
+}  // namespace kiln
