@@ -2,6 +2,7 @@
 
 #include "kiln/core/engine.h"
 #include "kiln/core/scene_object.h"
+#include "kiln/core/type_name.h"
 #include "kiln/core/type_registry.h"
 
 namespace kiln {
@@ -12,7 +13,7 @@ const TypeInfo* Component::typeInfo() const { return TypeRegistry::global().find
 
 std::string Component::typeName() const {
     const TypeInfo* type = typeInfo();
-    return type ? type->name : std::string("(unregistered component)");
+    return type ? type->name : readableTypeName(typeid(*this));
 }
 
 void Component::setEnabled(bool enabled) {

@@ -166,7 +166,7 @@ void Engine::sleep(SceneObject& object) {
         if (component->alive()) disable(*component);
     }
     stopTasksOf(object);
-    for (auto& system : systems_) system->objectDeactivated(object);
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->objectDeactivated(object);
 }
 
 void Engine::awaken(Component& component) {
@@ -435,15 +435,16 @@ void Engine::frame(float seconds) {
     runTasks();
     runTimedCalls();
 
-    // 5. Tweens and other per-frame services.
-    for (const auto& hook : frameHooks_) hook(scaled);
+    // 5. Tweens and other per-frame services. Systems and hooks may be added while these lists
+    // are walked (a tween started from a callback creates the tween system), hence the indexes.
+    for (std::size_t i = 0; i < frameHooks_.size(); ++i) frameHooks_[i](scaled);
 
     // 6. LateUpdate.
     eachUpdating("LateUpdate", [](Component& c) { c.LateUpdate(); });
 
     // 7. Cameras, then drawing.
-    for (const auto& system : systems_) system->beforeRender();
-    for (const auto& system : systems_) system->render();
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->beforeRender();
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->render();
 
     // 8. Deferred destruction, then scene operations.
     destroyPending();
@@ -456,8 +457,8 @@ void Engine::fixedStep() {
     time_.inFixedStep = true;
     time_.deltaTime = time_.fixedDeltaTime;
     eachUpdating("FixedUpdate", [](Component& c) { c.FixedUpdate(); });
-    for (const auto& system : systems_) system->simulate(time_.fixedDeltaTime);
-    for (const auto& system : systems_) system->dispatchContacts();
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->simulate(time_.fixedDeltaTime);
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->dispatchContacts();
     time_.deltaTime = frameDelta;
     time_.inFixedStep = false;
 }

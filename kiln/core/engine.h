@@ -58,6 +58,7 @@ public:
     static Engine* currentOrNull();
 
     Time& time() { return time_; }
+    const Time& time() const { return time_; }
     Input& input() { return input_; }
     Random& random() { return random_; }
     // The player's saved preferences, read from their file on first use.

@@ -26,7 +26,8 @@ void SceneObject::setLayer(int layer) {
     }
     if (layer == layer_) return;
     layer_ = layer;
-    for (const auto& system : engine_->systems_) system->objectLayerChanged(*this);
+    auto& systems = engine_->systems_;
+    for (std::size_t i = 0; i < systems.size(); ++i) systems[i]->objectLayerChanged(*this);
 }
 
 void SceneObject::SetActive(bool active) {
