@@ -1,6 +1,7 @@
 #include "kiln/vcam/camera_brain.h"
 
 #include "kiln/core/engine.h"
+#include "kiln/render/camera.h"
 #include "kiln/vcam/vcam_system.h"
 #include "kiln/vcam/virtual_camera.h"
 
@@ -46,6 +47,11 @@ void CameraBrain::step(float dt) {
     output_ = steady_;
     output_.position += VcamSystem::of(gameObject().engine()).shakeOffset();
     node().setPositionAndRotation(output_.position, output_.rotation);
+    if (Camera* camera = gameObject().GetComponent<Camera>()) {
+        camera->fieldOfView = output_.lens.fieldOfView;
+        camera->nearClipPlane = output_.lens.nearClip;
+        camera->farClipPlane = output_.lens.farClip;
+    }
 }
 
 }  // namespace kiln

@@ -1,6 +1,7 @@
 // CameraBrain: sits on the main camera and makes it show the live virtual camera of highest
-// priority, blending from what it showed to the new camera with its default blend. It runs
-// after every LateUpdate, just before drawing.
+// priority, blending from what it showed to the new camera with its default blend: it places
+// its object's node and sets the lens of the Camera there. It runs after every LateUpdate, just
+// before drawing.
 #pragma once
 
 #include "kiln/core/component.h"

@@ -97,7 +97,7 @@ TEST_F(Tasks, AnErrorInsideATaskEndsItWithOneLine) {
     engine.runFrames(3);
     EXPECT_TRUE(stepper.steps.empty());
     EXPECT_FALSE(stepper.IsTaskRunning("broken"));
-    EXPECT_EQ(capture.countContaining("Stepper") + capture.countContaining("on 'stepper'"), 1u);
+    EXPECT_EQ(capture.countContaining("Stepper on 'stepper': broken:"), 1u);
 }
 
 TEST_F(Tasks, ATaskCannotStartOnAnInactiveObject) {

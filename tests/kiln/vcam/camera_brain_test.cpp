@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "kiln/core/engine.h"
+#include "kiln/render/camera.h"
 #include "kiln/vcam/camera_brain.h"
 #include "kiln/vcam/impulse_source.h"
 #include "kiln/vcam/virtual_camera.h"
@@ -34,6 +35,17 @@ TEST_F(Brain, ShowsTheLiveCameraOfHighestPriority) {
     engine.frame();
     EXPECT_EQ(brain.liveCamera(), &b);
     EXPECT_EQ(shown(), glm::vec3(10, 0, 0)) << "a cut shows the new camera at once";
+}
+
+TEST_F(Brain, TheMainCameraTakesTheLensOfTheCameraShown) {
+    Camera& lens = brain.gameObject().AddComponent<Camera>();
+    b.lens.fieldOfView = 40.0f;
+    b.lens.farClip = 200.0f;
+    b.priority = 11;
+    brain.defaultBlend = {BlendStyle::Cut, 0.0f};
+    engine.frame();
+    EXPECT_EQ(lens.fieldOfView, 40.0f);
+    EXPECT_EQ(lens.farClipPlane, 200.0f);
 }
 
 TEST_F(Brain, AnEaseInBlendIsUnderWayAtAQuarterSecondAndExactAtHalfASecond) {
