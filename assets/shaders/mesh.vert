@@ -18,8 +18,11 @@ out vec4 v_lightPos;
 void main() {
     vec4 world = a_world * vec4(a_position, 1.0);
     v_worldPos = world.xyz;
-    // Inverse transpose keeps normals right under non-uniform scale.
-    v_normal = transpose(inverse(mat3(a_world))) * a_normal;
+    // The cofactor matrix is the inverse transpose up to a scale: it keeps normals right under
+    // non-uniform scale at the cost of three cross products (the fragment stage normalises).
+    mat3 m = mat3(a_world);
+    mat3 cofactor = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1]));
+    v_normal = cofactor * a_normal * sign(dot(m[0], cofactor[0]));
     v_uv = a_uv;
     v_color = a_color;
     v_lightPos = u_lightViewProj * world;

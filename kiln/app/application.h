@@ -34,7 +34,7 @@ struct AppSettings {
 };
 
 class Application {
-  public:
+public:
     explicit Application(AppSettings settings);
     ~Application();
     Application(const Application&) = delete;
@@ -62,7 +62,7 @@ class Application {
     // Pauses or resumes as focus loss does (also used by the SDL events).
     void setPaused(bool paused);
 
-  private:
+private:
     void handleEvents();
 
     AppSettings settings_;

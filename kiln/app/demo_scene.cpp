@@ -20,7 +20,7 @@ namespace {
 
 // Turns its node about the world y axis, so the window shows the light moving over the shapes.
 class DemoSpin final : public Component {
-  public:
+public:
     float degreesPerSecond = 30.0f;
     void Update() override {
         const glm::quat turn = glm::angleAxis(

@@ -27,7 +27,7 @@ struct WindowSettings {
 };
 
 class Window {
-  public:
+public:
     // Opens the window and makes its context current. On failure (no display, no GL 3.3):
     // nullptr and one error line saying why.
     static std::unique_ptr<Window> open(const WindowSettings& settings);
@@ -52,7 +52,7 @@ class Window {
     // The GL implementation in use, for the log ("4.5 (Core Profile) Mesa ..., llvmpipe").
     std::string glDescription() const;
 
-  private:
+private:
     Window() = default;
 
     struct Handles;

@@ -19,7 +19,7 @@ template <class C>
 class TypeBuilder;
 
 class Camera final : public Component {
-  public:
+public:
     // Scene fields: "fieldOfView", "nearClipPlane", "farClipPlane", "backgroundColor",
     // "clearFlags" (0 colour, 1 depth only, 2 nothing), "cullingMask" (layer bits),
     // "depth", "overlay", "cameraStack".

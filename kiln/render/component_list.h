@@ -10,14 +10,14 @@ namespace kiln::detail {
 
 template <class T>
 class ComponentList {
-  public:
+public:
     void add(T* item) {
         if (std::find(items_.begin(), items_.end(), item) == items_.end()) items_.push_back(item);
     }
     void remove(T* item) { std::erase(items_, item); }
     const std::vector<T*>& items() const { return items_; }
 
-  private:
+private:
     std::vector<T*> items_;
 };
 

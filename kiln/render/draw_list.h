@@ -29,7 +29,7 @@ struct ParticleDraw {
 };
 
 class DrawList {
-  public:
+public:
     // Forgets the items but keeps the memory, so a steady scene allocates nothing per frame.
     void clear();
     void add(const Mesh& mesh, const Material& material, const glm::mat4& world,
@@ -41,7 +41,7 @@ class DrawList {
     const std::vector<DrawItem>& items() const { return items_; }
     const std::vector<ParticleDraw>& particles() const { return particles_; }
 
-  private:
+private:
     std::vector<DrawItem> items_;
     std::vector<ParticleDraw> particles_;
 };

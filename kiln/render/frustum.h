@@ -11,7 +11,7 @@ namespace kiln {
 struct Bounds;
 
 class Frustum {
-  public:
+public:
     explicit Frustum(const glm::mat4& viewProjection);
 
     // True unless the sphere lies wholly outside one plane (conservative at the corners).
@@ -21,7 +21,7 @@ class Frustum {
     static void worldSphere(const Bounds& local, const glm::mat4& world, glm::vec3& center,
                             float& radius);
 
-  private:
+private:
     std::array<glm::vec4, 6> planes_;
 };
 

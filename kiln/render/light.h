@@ -15,7 +15,7 @@ template <class C>
 class TypeBuilder;
 
 class Light final : public Component {
-  public:
+public:
     // Scene fields: "color", "intensity", "ambientColor", "shadows", "shadowStrength",
     // "shadowDistance".
     static void describe(TypeBuilder<Light>& type);

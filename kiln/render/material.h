@@ -19,7 +19,7 @@ class Shader;
 class Texture;
 
 class Material {
-  public:
+public:
     // A null shader is allowed and draws nothing (its renderers are skipped).
     explicit Material(std::shared_ptr<const Shader> shader, std::string name = "Material");
 
@@ -53,7 +53,7 @@ class Material {
     // Increases with every change, so the renderer can tell a material it has seen before.
     std::uint64_t version() const { return version_; }
 
-  private:
+private:
     const PropertyValue* find(std::string_view name) const;
     void set(std::string_view name, PropertyValue value);
 

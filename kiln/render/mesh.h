@@ -27,7 +27,7 @@ struct Bounds {
 };
 
 class Mesh {
-  public:
+public:
     // `indices` are triangles (three per face, counter-clockwise seen from outside).
     Mesh(std::string name, std::vector<Vertex> vertices, std::vector<std::uint32_t> indices);
     ~Mesh();
@@ -44,7 +44,7 @@ class Mesh {
     // call. Needs a current GL context.
     std::uint32_t vertexArray() const;
 
-  private:
+private:
     void upload() const;
     void release() const;
 

@@ -19,7 +19,7 @@ template <class C>
 class TypeBuilder;
 
 class MeshRenderer final : public Component {
-  public:
+public:
     // Scene fields: "mesh", "material", "castShadows", "color".
     static void describe(TypeBuilder<MeshRenderer>& type);
 
@@ -53,7 +53,7 @@ class MeshRenderer final : public Component {
     // Engine side: records this frame's visibility; true when it has just become visible.
     bool updateVisibility(bool seen);
 
-  private:
+private:
     std::shared_ptr<Mesh> mesh_;
     std::shared_ptr<Material> sharedMaterial_;
     std::shared_ptr<Material> instance_;

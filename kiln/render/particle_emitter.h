@@ -42,7 +42,7 @@ struct Particle {
 };
 
 class ParticleEmitter {
-  public:
+public:
     explicit ParticleEmitter(ParticleSettings settings = {});
 
     const ParticleSettings& settings() const { return settings_; }
@@ -69,7 +69,7 @@ class ParticleEmitter {
     glm::vec4 colorOf(const Particle& p) const;
     float sizeOf(const Particle& p) const;
 
-  private:
+private:
     void emit(int count, const glm::mat4& world);
     float random01();
 

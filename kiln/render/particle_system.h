@@ -18,7 +18,7 @@ template <class C>
 class TypeBuilder;
 
 class ParticleSystem final : public Component {
-  public:
+public:
     // Scene fields: the ParticleSettings names ("duration", "looping", "playOnAwake",
     // "burstCount", "rate", "lifetime", "speed", "speedVariation", "size", "endSizeFactor",
     // "startColor", "gravity", "coneAngle", "radius", "fadeOut", "maxParticles") and "material"
@@ -58,7 +58,7 @@ class ParticleSystem final : public Component {
 
     static const std::vector<ParticleSystem*>& enabledSystems();
 
-  private:
+private:
     ParticleSettings settings() const;
 
     ParticleEmitter emitter_;

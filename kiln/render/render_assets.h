@@ -26,7 +26,7 @@ class SpriteSheet;
 class Texture;
 
 class RenderAssets {
-  public:
+public:
     explicit RenderAssets(std::filesystem::path assetsRoot);
 
     // The shared cache of an assets folder.
@@ -44,7 +44,7 @@ class RenderAssets {
 
     const std::filesystem::path& root() const { return root_; }
 
-  private:
+private:
     std::filesystem::path root_;
     std::map<std::string, std::shared_ptr<Mesh>, std::less<>> meshes_;
     std::map<std::string, std::shared_ptr<Texture>, std::less<>> textures_;

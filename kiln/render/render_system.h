@@ -19,7 +19,7 @@ class Engine;
 class MeshRenderer;
 
 class RenderSystem : public EngineSystem {
-  public:
+public:
     // `renderer` may be null (no GL); it must outlive the system. `screenSize` in pixels.
     RenderSystem(Engine& engine, Renderer* renderer, glm::ivec2 screenSize);
 
@@ -35,7 +35,7 @@ class RenderSystem : public EngineSystem {
     // Base cameras drawn in the last frame.
     int camerasDrawn() const { return camerasDrawn_; }
 
-  private:
+private:
     Engine& engine_;
     Renderer* renderer_;
     glm::ivec2 screenSize_;

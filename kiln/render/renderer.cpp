@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <cstddef>
 #include <glm/geometric.hpp>
@@ -137,7 +138,13 @@ struct Renderer::Impl {
         if (shadowTexture) glDeleteTextures(1, &shadowTexture);
     }
 
-    void countDraw(const Mesh& mesh, int count, bool shadowPass) {
+    // Every draw goes through here, to be counted and timed.
+    void drawInstanced(const Mesh& mesh, int count, bool shadowPass) {
+        const auto start = std::chrono::steady_clock::now();
+        glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(mesh.indices().size()),
+                                GL_UNSIGNED_INT, nullptr, count);
+        stats.driverSeconds +=
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         ++stats.drawCalls;
         if (shadowPass) ++stats.shadowDrawCalls;
         stats.instances += count;
@@ -338,17 +345,14 @@ struct Renderer::Impl {
     void drawMeshRun(const Mesh& mesh, std::size_t first, int count, CullMode cull) {
         glBindVertexArray(mesh.vertexArray());
         pointMeshInstances(first);
-        const auto indexCount = static_cast<GLsizei>(mesh.indices().size());
         if (cull == CullMode::BackThenFront) {
             setCull(CullMode::Front);
-            glDrawElementsInstanced(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, nullptr, count);
-            countDraw(mesh, count, false);
+            drawInstanced(mesh, count, false);
             setCull(CullMode::Back);
         } else {
             setCull(cull);
         }
-        glDrawElementsInstanced(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, nullptr, count);
-        countDraw(mesh, count, false);
+        drawInstanced(mesh, count, false);
     }
 
     // Draws `items` in order, one instanced call per run of equal mesh and material.
@@ -404,9 +408,7 @@ struct Renderer::Impl {
         setCull(CullMode::None);
         glBindVertexArray(quad->vertexArray());
         pointQuadInstances(0);
-        glDrawElementsInstanced(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr,
-                                static_cast<GLsizei>(quads.size()));
-        countDraw(*quad, static_cast<int>(quads.size()), false);
+        drawInstanced(*quad, static_cast<int>(quads.size()), false);
     }
 
     void drawSpriteBatch(const SpriteBatch& batch, const glm::mat4& viewProj, bool depth) {
@@ -443,9 +445,7 @@ struct Renderer::Impl {
             if (texUniform) glUniform1i(texUniform->location, 0);
             glBindVertexArray(quad->vertexArray());
             pointQuadInstances(start);
-            glDrawElementsInstanced(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr,
-                                    static_cast<GLsizei>(end - start));
-            countDraw(*quad, static_cast<int>(end - start), false);
+            drawInstanced(*quad, static_cast<int>(end - start), false);
             start = end;
         }
         glEnable(GL_DEPTH_TEST);
@@ -558,9 +558,7 @@ void Renderer::renderShadows(const RenderCamera& camera, const DrawList& list,
             const Mesh& mesh = *m.opaque[start]->mesh;
             glBindVertexArray(mesh.vertexArray());
             m.pointMeshInstances(start);
-            glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(mesh.indices().size()),
-                                    GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(end - start));
-            m.countDraw(mesh, static_cast<int>(end - start), true);
+            m.drawInstanced(mesh, static_cast<int>(end - start), true);
             start = end;
         }
     }
@@ -688,6 +686,10 @@ void Renderer::endFrame() {
             log::error(std::string("renderer: OpenGL reported ") + errorName(e));
         }
     }
+}
+
+void Renderer::finish() const {
+    glFinish();
 }
 
 const RenderStats& Renderer::stats() const {

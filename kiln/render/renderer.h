@@ -28,10 +28,13 @@ struct RenderStats {
     int instances = 0;        // meshes, particles and sprites drawn, summed over the draws
     long long triangles = 0;
     int culled = 0;  // items left out by the view frustum or the layer mask
+    // Seconds spent inside the GL draw calls. A software GL (llvmpipe) shades vertices there, on
+    // the calling thread; a hardware driver only queues the call.
+    double driverSeconds = 0.0;
 };
 
 class Renderer {
-  public:
+public:
     Renderer();
     ~Renderer();
     Renderer(const Renderer&) = delete;
@@ -52,6 +55,8 @@ class Renderer {
     void drawSprites(const SpriteBatch& batch, const glm::mat4& viewProjection);
     // Ends the frame: reports GL errors (each kind once).
     void endFrame();
+    // Waits until the GPU has carried out everything submitted (benchmarks and tests).
+    void finish() const;
 
     const RenderStats& stats() const;
     glm::ivec2 framebufferSize() const;
@@ -63,7 +68,7 @@ class Renderer {
     // readPixels() written as a PNG; false and one error line on failure.
     bool saveScreenshot(const std::filesystem::path& file) const;
 
-  private:
+private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

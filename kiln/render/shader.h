@@ -31,7 +31,7 @@ struct ShaderState {
 };
 
 class Shader {
-  public:
+public:
     // A uniform of the linked program: its location and GL type.
     struct Uniform {
         int location = -1;
@@ -60,7 +60,7 @@ class Shader {
     // The program's uniform of that name, or nullptr if it has none.
     const Uniform* uniform(std::string_view name) const;
 
-  private:
+private:
     struct StringHash {
         using is_transparent = void;
         std::size_t operator()(std::string_view s) const {

@@ -14,7 +14,7 @@ class Texture;
 struct Sprite;
 
 class SpriteBatch {
-  public:
+public:
     struct Quad {
         const Texture* texture;
         glm::vec4 rect;    // x, y, width, height
@@ -31,7 +31,7 @@ class SpriteBatch {
 
     const std::vector<Quad>& quads() const { return quads_; }
 
-  private:
+private:
     std::vector<Quad> quads_;
 };
 

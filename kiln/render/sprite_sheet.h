@@ -19,7 +19,7 @@
 namespace kiln {
 
 class SpriteSheet {
-  public:
+public:
     // Reads the JSON and its image. On bad data: nullptr and one error line naming the file and
     // the JSON path of the problem.
     static std::shared_ptr<SpriteSheet> load(const std::filesystem::path& jsonFile);
@@ -33,7 +33,7 @@ class SpriteSheet {
     // The sprite of that name, or nullptr.
     const Sprite* find(std::string_view spriteName) const;
 
-  private:
+private:
     std::string name_;
     std::vector<Sprite> sprites_;
 };

@@ -18,7 +18,7 @@ enum class TextureFilter { Nearest, Linear };
 enum class TextureWrap { Repeat, Clamp };
 
 class Texture {
-  public:
+public:
     // `rgba` holds width × height × 4 bytes, bottom row first; a wrong size leaves a 1×1
     // magenta texture and logs an error naming the texture.
     Texture(std::string name, int width, int height, std::vector<std::uint8_t> rgba);
@@ -50,7 +50,7 @@ class Texture {
     // Renderer use: the GL texture name in the current context, uploading on first call.
     std::uint32_t glTexture() const;
 
-  private:
+private:
     void upload() const;
     void release() const;
 

@@ -57,7 +57,7 @@ std::shared_ptr<Material> unlit(glm::vec4 colour) {
 }
 
 class RendererTest : public OffscreenTest {
-  protected:
+protected:
     Image draw(const DrawList& list, const RenderCamera& cam = camera(),
                const DirectionalLight* light = nullptr) {
         renderer->beginFrame({kWidth, kHeight});
@@ -326,7 +326,7 @@ TEST_F(RendererTest, ScreenshotMatchesTheFrame) {
 // The glass over a black background, lit by ambient light alone: clear glass stays dark, the
 // crack map's white stripes show only while _Use_Crack is 1.
 class GlassTest : public RendererTest {
-  protected:
+protected:
     void SetUp() override {
         RendererTest::SetUp();
         // Vertical stripes: every other column of 8 white.

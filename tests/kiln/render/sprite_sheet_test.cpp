@@ -13,7 +13,7 @@ namespace kiln {
 namespace {
 
 class SpriteSheetTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         root = std::filesystem::path(::testing::TempDir()) /
                ("kiln_sprites_" +

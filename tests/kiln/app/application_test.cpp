@@ -1,0 +1,144 @@
+#include "kiln/app/application.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "kiln/app/demo_scene.h"
+#include "kiln/app/window.h"
+#include "kiln/core/engine.h"
+#include "kiln/core/log.h"
+#include "kiln/render/mesh_renderer.h"
+#include "kiln/render/render_system.h"
+#include "kiln/render/renderer.h"
+#include "kiln/render/texture.h"
+
+namespace kiln {
+namespace {
+
+std::filesystem::path tempFile(const std::string& name) {
+    return std::filesystem::path(::testing::TempDir()) / ("kiln_app_" + name);
+}
+
+EngineConfig config() {
+    EngineConfig c;
+    c.assetsRoot = ORBEL_ASSETS_DIR;
+    c.preferencesFile = tempFile("preferences.json");
+    return c;
+}
+
+TEST(Application, OffscreenRunWritesTheLastFrame) {
+    const auto shot = tempFile("demo.png");
+    std::filesystem::remove(shot);
+    Engine engine(config());
+    AppSettings settings;
+    settings.mode = AppMode::Offscreen;
+    settings.size = {320, 180};
+    settings.frames = 3;
+    settings.screenshot = shot;
+    Application app(settings);
+    app.attach(engine);
+    ASSERT_EQ(app.mode(), AppMode::Offscreen);
+    ASSERT_NE(app.renderer(), nullptr);
+    buildDemoScene(engine);
+    EXPECT_EQ(app.run(), 0);
+    EXPECT_EQ(engine.time().frameCount, 3u);
+    const auto picture = Texture::loadPng(shot);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->width(), 320);
+    EXPECT_EQ(picture->height(), 180);
+    // The demo's sky at the top, something else (the floor) at the bottom.
+    const glm::u8vec4 sky = picture->texel(5, 175);
+    const glm::u8vec4 floor = picture->texel(160, 5);
+    EXPECT_GT(sky.b, sky.r);
+    EXPECT_GT(floor.r, floor.b);
+    EXPECT_GT(app.renderSystem()->stats().drawCalls, 5);
+}
+
+TEST(Application, NoGraphicsRunsTheSceneWithoutGl) {
+    Engine engine(config());
+    AppSettings settings;
+    settings.mode = AppMode::NoGraphics;
+    settings.frames = 5;
+    Application app(settings);
+    app.attach(engine);
+    EXPECT_EQ(app.window(), nullptr);
+    EXPECT_EQ(app.renderer(), nullptr);
+    buildDemoScene(engine);
+    EXPECT_EQ(app.run(), 0);
+    EXPECT_EQ(engine.time().frameCount, 5u);
+    // Visibility still works with nothing drawn.
+    const auto renderers = engine.FindObjectsOfType<MeshRenderer>();
+    ASSERT_FALSE(renderers.empty());
+    EXPECT_TRUE(renderers.front()->isVisible());
+}
+
+TEST(Application, AScreenshotWithoutGraphicsIsAnError) {
+    Engine engine(config());
+    AppSettings settings;
+    settings.mode = AppMode::NoGraphics;
+    settings.frames = 1;
+    settings.screenshot = tempFile("none.png");
+    Application app(settings);
+    app.attach(engine);
+    LogCapture capture;
+    EXPECT_EQ(app.run(), 1);
+    EXPECT_EQ(capture.countContaining("running without graphics"), 1u);
+}
+
+TEST(Application, PausingStopsGameTimeAndSavesPreferences) {
+    const auto file = tempFile("paused_preferences.json");
+    std::filesystem::remove(file);
+    EngineConfig c = config();
+    c.preferencesFile = file;
+    Engine engine(c);
+    AppSettings settings;
+    settings.mode = AppMode::NoGraphics;
+    Application app(settings);
+    app.attach(engine);
+    engine.preferences().setInt("currentLevel", 3);
+    engine.time().timeScale = 0.5f;
+    app.setPaused(true);
+    EXPECT_TRUE(app.paused());
+    EXPECT_EQ(engine.time().timeScale, 0.0f);
+    EXPECT_TRUE(std::filesystem::exists(file));
+    const double before = engine.time().time;
+    app.step();
+    EXPECT_EQ(engine.time().time, before);
+    app.setPaused(false);
+    EXPECT_EQ(engine.time().timeScale, 0.5f);
+    app.step();
+    EXPECT_GT(engine.time().time, before);
+}
+
+TEST(Application, ScreenshotOnDemand) {
+    const auto shot = tempFile("on_demand.png");
+    std::filesystem::remove(shot);
+    Engine engine(config());
+    AppSettings settings;
+    settings.mode = AppMode::Offscreen;
+    settings.size = {64, 48};
+    Application app(settings);
+    app.attach(engine);
+    app.step();
+    EXPECT_FALSE(std::filesystem::exists(shot));
+    app.requestScreenshot(shot);
+    app.step();
+    EXPECT_TRUE(std::filesystem::exists(shot));
+}
+
+TEST(Window, OffscreenReportsItsSize) {
+    WindowSettings settings;
+    settings.mode = WindowMode::Offscreen;
+    settings.size = {200, 100};
+    auto window = Window::open(settings);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->drawableSize(), glm::ivec2(200, 100));
+    EXPECT_FALSE(window->fullscreen());
+    window->toggleFullscreen();  // offscreen windows stay as they are
+    EXPECT_FALSE(window->fullscreen());
+    EXPECT_NE(window->glDescription().find("Core"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace kiln
