@@ -35,9 +35,12 @@ void setContextAttributes(int samples) {
 
 std::unique_ptr<Window> Window::open(const WindowSettings& settings) {
     const bool offscreen = settings.mode == WindowMode::Offscreen;
+    // Must be chosen before the video subsystem starts; offscreen overrides SDL_VIDEODRIVER,
+    // a window goes back to whatever the environment asks for.
     if (offscreen) {
-        // Must be chosen before the video subsystem starts; overrides SDL_VIDEODRIVER.
         SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+    } else {
+        SDL_ResetHint(SDL_HINT_VIDEODRIVER);
     }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         log::error(std::string("window: cannot start SDL video: ") + SDL_GetError());
