@@ -20,10 +20,22 @@ constexpr int kMaxStepsPerFrame = 64;
 // Play time is summed from float frame durations; this close to the end counts as the end.
 constexpr double kEndEpsilon = 1e-6;
 
-std::string seconds(float value) {
+std::string formatSeconds(float value) {
     std::ostringstream text;
     text << value;
     return text.str();
+}
+
+// The first component of `object` that is a `Target`, with the component in `owner`.
+template <class Target>
+Target* findTarget(const SceneObject& object, Component*& owner) {
+    for (Component* component : object.components()) {
+        if (auto* target = dynamic_cast<Target*>(component)) {
+            owner = component;
+            return target;
+        }
+    }
+    return nullptr;
 }
 
 }  // namespace
@@ -116,6 +128,8 @@ void Animator::advance(double seconds) {
         }
         return;
     }
+    // An event may swap the controller; the one playing must outlive this advance.
+    const std::shared_ptr<const AnimatorController> playing = adopted_;
     if (state_ < 0) enter(0);
     double remaining = std::max(0.0, seconds);
     for (int step = 0; step < kMaxStepsPerFrame; ++step) {
@@ -180,22 +194,10 @@ void Animator::bind(const AnimationClip& clip) {
             if (alpha || curve.property == AnimatedProperty::Color) {
                 // Alpha prefers an alpha target (a canvas group fades its whole tree), then the
                 // alpha of a colour.
-                for (Component* component : object->components()) {
-                    if (!alpha) break;
-                    if (auto* target = dynamic_cast<AlphaTarget*>(component)) {
-                        binding.widget = Ref<Component>(component);
-                        binding.alpha = target;
-                        break;
-                    }
-                }
-                for (Component* component : object->components()) {
-                    if (binding.widget) break;
-                    if (auto* target = dynamic_cast<ColorTarget*>(component)) {
-                        binding.widget = Ref<Component>(component);
-                        binding.color = target;
-                    }
-                }
-                if (!binding.widget) {
+                Component* owner = nullptr;
+                if (alpha) binding.alpha = findTarget<AlphaTarget>(*object, owner);
+                if (!owner) binding.color = findTarget<ColorTarget>(*object, owner);
+                if (!owner) {
                     reportOnce(&curve, LogLevel::Warning,
                                detail::describe(*this) + ": clip '" + clip.name +
                                    "' animates the " + (alpha ? "alpha" : "colour") + " of '" +
@@ -204,6 +206,7 @@ void Animator::bind(const AnimationClip& clip) {
                                    " target among its components");
                     continue;
                 }
+                binding.widget = Ref<Component>(owner);
             }
             bindings_.push_back(std::move(binding));
         }
@@ -285,7 +288,7 @@ void Animator::fire(const AnimationClip& clip, const AnimationEvent& event) {
     if (!received) {
         reportOnce(&event, LogLevel::Error,
                    detail::describe(*this) + ": animation event '" + event.method + "' at " +
-                       seconds(event.time) + " s of clip '" + clip.name +
+                       formatSeconds(event.time) + " s of clip '" + clip.name +
                        "' has no receiver: no component here registers that method");
     }
 }
