@@ -1,0 +1,4 @@
+#pragma once
+
+// Makes the camera components known to scene files.
+void registerGameCameraTypes();

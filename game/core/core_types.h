@@ -1,0 +1,4 @@
+// Registers the components of game/core with kiln::TypeRegistry.
+#pragma once
+
+void registerGameCoreTypes();

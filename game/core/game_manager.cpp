@@ -1,0 +1,77 @@
+#include "game/core/game_manager.h"
+
+#include "game/core/player_data.h"
+#include "game/core/scene_loader.h"
+#include "game/core/screen_fader.h"
+#include "game/core/sorn_manager.h"
+#include "game/ui/post_game/post_game_ui_controller.h"
+#include "kiln/core/errors.h"
+#include "kiln/core/log.h"
+
+namespace {
+constexpr float kFadeSeconds = 0.6f;
+}
+
+void GameManager::describe(kiln::TypeBuilder<GameManager>& type) {
+    type.field("m_useSceneLoader", &GameManager::m_useSceneLoader)
+        .field("m_levelSceneNames", &GameManager::m_levelSceneNames);
+}
+
+void GameManager::OnEnable() {
+    Vantorel::PostGameUIController::onClickedContinue.add(this, &GameManager::ClickContinue);
+}
+
+void GameManager::OnDisable() {
+    Vantorel::PostGameUIController::onClickedContinue.remove(this, &GameManager::ClickContinue);
+}
+
+void GameManager::Start() {
+    PlayerData::Initialize(true);
+    LoadNextLevel();
+}
+
+void GameManager::LoadNextLevel() {
+    if (!m_useSceneLoader) {
+        m_currentSceneName = SceneLoader::instance()->currentSceneName();
+        FadeToStartGame();
+        return;
+    }
+
+    const int count = static_cast<int>(m_levelSceneNames.size());
+    const int index = count == 0 ? PlayerData::currentLevel : PlayerData::currentLevel % count;
+    kiln::log::error("Current Level: " + std::to_string(PlayerData::currentLevel) +
+                     " all levels count: " + std::to_string(count) +
+                     " Index: " + std::to_string(index));
+    // An empty list (or a damaged saved level) stops the level start here with one error line.
+    m_currentSceneName = kiln::at(m_levelSceneNames, index);
+
+    // Callbacks hold a Ref, so a manager destroyed while the load runs ends the chain with an
+    // error line instead of a call on freed memory.
+    kiln::Ref<GameManager> self(this);
+    SceneLoader::instance()->LoadScene(
+        m_currentSceneName, {}, [self] { self->FadeToStartGame(); }, false, true);
+}
+
+void GameManager::FadeToStartGame() {
+    ScreenFader::instance()->FadeToClear(kFadeSeconds, {}, {});
+}
+
+void GameManager::ClickContinue(bool p_isWon) {
+    kiln::log::error(std::string("IS WON?: ") + (p_isWon ? "True" : "False"));
+    if (p_isWon) {
+        // The report carries the level just played, so it goes before the level advances.
+        SornManager::instance()->CallSornEventGameWin(PlayerData::currentLevel);
+        PlayerData::FinishLevel();
+    } else {
+        SornManager::instance()->CallSornEventGameLose(PlayerData::currentLevel);
+    }
+
+    kiln::Ref<GameManager> self(this);
+    ScreenFader::instance()->FadeToSolid(kFadeSeconds,
+                                         [self] {
+                                             SceneLoader::instance()->UnloadSceneWait(
+                                                 self->m_currentSceneName,
+                                                 [self] { self->LoadNextLevel(); }, {});
+                                         },
+                                         {});
+}

@@ -1,0 +1,61 @@
+// PlayerData: the player's state for the whole program — the glass ball's hit points, money, the
+// level number and the number of coloured balls carried — with money and level kept in the
+// preferences. Static state only: it lives as long as the program and has no scene object.
+#pragma once
+
+#include "kiln/core/event.h"
+
+class Collectible;
+
+class PlayerData {
+public:
+    PlayerData() = delete;
+
+    // The glass ball's full hit points.
+    static constexpr int MAX_HP = 4;
+
+    // After every direct damage, with the hit points left (0 to MAX_HP).
+    static inline kiln::Event<int> onPlayerReduceHP;
+    // After every fall damage.
+    static inline kiln::Event<> onPlayerFall;
+    // When a coin is collected, with the new money total.
+    static inline kiln::Event<int> onMoneyUpdated;
+    // When the coloured balls are counted, with the count.
+    static inline kiln::Event<int> onBaallsUpdated;
+
+    static inline int currentMoney = 0;
+    // Money collected since the last Initialize, shown beside the total after a level.
+    static inline int moneyCollectedPerLevel = 0;
+    // Counted from 0; picks the level scene and is shown plus 1.
+    static inline int currentLevel = 0;
+    // Always between 0 and MAX_HP.
+    static inline int currentHP = 0;
+    // The last count of coloured balls reported.
+    static inline int currentBalls = 0;
+
+    // Full hit points, no balls, no money this level, money and level reloaded from the
+    // preferences; then the coin and obstacle listeners unless `p_dontSubsEvent`.
+    static void Initialize(bool p_dontSubsEvent);
+    // Removes the listeners (the ball died or its controller is gone).
+    static void Uninitialize();
+    // Adds the coin and obstacle listeners once more on every call; pair each with one
+    // UnregisterEventListeners, or each coin and hit counts once per registration.
+    static void RegisterEventListeners();
+    static void UnregisterEventListeners();
+
+    // Damage from obstacles and dead zones: hit points drop by the damage's whole part (negative
+    // damage heals up to MAX_HP); raises onPlayerReduceHP every time.
+    static void DoDirectDamage(float p_totalDamage);
+    // The same arithmetic for a fall; raises onPlayerFall instead.
+    static void DoFallDamage(float p_totalDamage);
+    // Stores the count of coloured balls and raises onBaallsUpdated with it.
+    static void OnBallsUpdate(int p_count);
+    // A won level: the next level number, saved with the money.
+    static void FinishLevel();
+
+private:
+    static void OnCoinCollideWithPlayer(Collectible* p_collectible, int p_amount);
+    static void ApplyDamage(float p_totalDamage);
+    static void LoadData();
+    static void SaveData();
+};

@@ -1,0 +1,13 @@
+#include "game/game_types.h"
+
+#include "game/ball/ball_types.h"
+#include "game/core/core_types.h"
+#include "game/level/level_types.h"
+#include "game/ui/ui_types.h"
+
+void registerGameTypes() {
+    registerGameCoreTypes();
+    registerGameBallTypes();
+    registerGameLevelTypes();
+    registerGameUITypes();
+}

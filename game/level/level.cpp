@@ -1,0 +1,68 @@
+#include "game/level/level.h"
+
+#include <glm/geometric.hpp>
+
+#include "game/ball/hp_visual_handler.h"
+#include "game/ball/orbel_controller.h"
+#include "game/camera/camera_manager.h"
+#include "game/level/breakable_glass.h"
+#include "kiln/core/engine.h"
+#include "kiln/core/log.h"
+
+void Level::describe(kiln::TypeBuilder<Level>& type) {
+    type.field("cameraFocus", &Level::cameraFocus)
+        .field("trBallStartingPos", &Level::trBallStartingPos)
+        .field("trFinishLine", &Level::trFinishLine)
+        .method("LateLoad", &Level::LateLoad)
+        .method("FetchOC", &Level::FetchOC);
+}
+
+void Level::OnEnable() {
+    HPVisualHandler::onDoneBreaking.add(this, &Level::OnBreakBall);
+    BreakableGlass::onBreakChain.add(this, &Level::OnBreakChain);
+}
+
+void Level::OnDisable() {
+    HPVisualHandler::onDoneBreaking.remove(this, &Level::OnBreakBall);
+    BreakableGlass::onBreakChain.remove(this, &Level::OnBreakChain);
+}
+
+void Level::Start() {
+    Invoke("LateLoad", 0.05f);
+    Invoke("FetchOC", 0.1f);
+}
+
+void Level::LateLoad() { onLevelLoaded.raise(*trBallStartingPos); }
+
+void Level::FetchOC() {
+    m_oc = kiln::Ref<OrbelController>(gameObject().engine().FindObjectOfType<OrbelController>());
+    m_startingDistance = glm::distance(m_oc->node().position(), trFinishLine->position());
+}
+
+void Level::Update() {
+    m_currentDistance =
+        m_oc ? glm::distance(m_oc->node().position(), trFinishLine->position()) : 0.0f;
+    // Until the ball has been found there is no way to measure: the level has not started yet.
+    const float covered = m_startingDistance > 0.0f
+                              ? (m_startingDistance - m_currentDistance) / m_startingDistance
+                              : 0.0f;
+    distanceUpdate.raise(covered);
+}
+
+void Level::OnBreakBall(glm::vec3 p_ballInitPos) {
+    (void)p_ballInitPos;
+    kiln::log::error("OnBreakBall: HERE");
+    focusOn(m_currentCamIndex);
+}
+
+void Level::OnBreakChain() {
+    kiln::log::error("OnBreakChain: HERE");
+    ++m_currentCamIndex;
+    focusOn(m_currentCamIndex);
+}
+
+void Level::focusOn(int p_index) {
+    // Past the last focus camera the view stays where it is.
+    if (p_index < 0 || p_index >= static_cast<int>(cameraFocus.size())) return;
+    CameraManager::Instance->SwitchCamera(cameraFocus[p_index], kiln::BlendStyle::EaseInOut, 1.0f);
+}

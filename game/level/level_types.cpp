@@ -1,0 +1,25 @@
+#include "game/level/level_types.h"
+
+#include "game/level/ball.h"
+#include "game/level/breakable_glass.h"
+#include "game/level/coin.h"
+#include "game/level/collectible.h"
+#include "game/level/finish_line.h"
+#include "game/level/gate.h"
+#include "game/level/gumball_machine.h"
+#include "game/level/level.h"
+#include "game/level/obstacle.h"
+#include "kiln/core/type_registry.h"
+
+void registerGameLevelTypes() {
+    kiln::TypeRegistry& registry = kiln::TypeRegistry::global();
+    registry.add<Level>("Level");
+    registry.add<Gate>("Gate");
+    registry.add<Obstacle>("Obstacle");
+    registry.add<Collectible>("Collectible");
+    registry.add<Coin>("Coin");
+    registry.add<Ball>("Ball");
+    registry.add<FinishLine>("FinishLine");
+    registry.add<GumballMachine>("GumballMachine");
+    registry.add<BreakableGlass>("BreakableGlass");
+}

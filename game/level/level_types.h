@@ -1,0 +1,4 @@
+// Registers the components of game/level with kiln::TypeRegistry.
+#pragma once
+
+void registerGameLevelTypes();
