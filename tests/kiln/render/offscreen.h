@@ -6,12 +6,13 @@
 #include <memory>
 
 #include "kiln/app/window.h"
+#include "kiln/core/log.h"
 #include "kiln/render/renderer.h"
 
 namespace kiln::test {
 
 class OffscreenTest : public ::testing::Test {
-  protected:
+protected:
     static constexpr int kWidth = 128;
     static constexpr int kHeight = 96;
 
@@ -26,10 +27,15 @@ class OffscreenTest : public ::testing::Test {
     }
 
     void TearDown() override {
+        // Every draw of the test must have been valid GL.
+        if (renderer) renderer->endFrame();
+        EXPECT_EQ(glErrors.countContaining("OpenGL reported"), 0u)
+            << ::testing::PrintToString(glErrors.texts());
         renderer.reset();
         window.reset();
     }
 
+    LogCapture glErrors;
     std::unique_ptr<Window> window;
     std::unique_ptr<Renderer> renderer;
 };
