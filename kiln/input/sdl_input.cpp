@@ -78,6 +78,8 @@ bool SdlInput::handle(const SDL_Event& event, Input& input) const {
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
+            // Touches SDL makes up from the mouse would double the mouse in the other direction.
+            if (event.tfinger.touchId == SDL_MOUSE_TOUCHID) return true;
             const TouchPhase phase = event.type == SDL_FINGERDOWN ? TouchPhase::Began
                                      : event.type == SDL_FINGERUP ? TouchPhase::Ended
                                                                   : TouchPhase::Moved;

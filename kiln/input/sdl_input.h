@@ -1,7 +1,8 @@
 // SdlInput: turns SDL events into kiln::Input pushes. Positions become drawable pixels with the
 // origin at the bottom-left (SDL counts window points from the top-left); fingers become
-// touches with their ids and phases. SDL's mouse events synthesised from touches are dropped,
-// since Input already makes the first touch the primary pointer.
+// touches with their ids and phases. SDL's mouse events synthesised from touches (and its touches
+// synthesised from the mouse) are dropped, since Input already makes the first touch the
+// primary pointer.
 #pragma once
 
 #include <glm/vec2.hpp>
@@ -15,7 +16,7 @@ namespace kiln {
 class Input;
 
 class SdlInput {
-  public:
+public:
     // Window size in points and drawable size in pixels, for converting positions; also
     // passes the drawable size on as the screen size.
     void setSizes(Input& input, glm::ivec2 windowPoints, glm::ivec2 drawablePixels);
@@ -26,7 +27,7 @@ class SdlInput {
     // The key at an SDL scancode, Key::Unknown for keys the engine does not name.
     static Key keyFromScancode(int scancode);
 
-  private:
+private:
     glm::vec2 toPixels(int x, int y) const;
     glm::vec2 fingerToPixels(float x, float y) const;
 

@@ -84,6 +84,14 @@ TEST_F(SdlInputTest, MouseEventsMadeFromTouchesAreDropped) {
     EXPECT_EQ(input.mousePosition(), glm::vec2(0, 0));
 }
 
+TEST_F(SdlInputTest, TouchesMadeFromTheMouseAreDropped) {
+    SDL_Event e = finger(SDL_FINGERDOWN, 0, 0.5f, 0.5f);
+    e.tfinger.touchId = SDL_MOUSE_TOUCHID;
+    send(e);
+    input.beginFrame();
+    EXPECT_EQ(input.touchCount(), 0);
+}
+
 TEST_F(SdlInputTest, FingersBecomeTouchesWithPhasesAndPixels) {
     send(finger(SDL_FINGERDOWN, 7, 0.25f, 0.25f));
     input.beginFrame();
