@@ -5,6 +5,7 @@
 #include "kiln/app/window.h"
 #include "kiln/core/engine.h"
 #include "kiln/core/log.h"
+#include "kiln/core/user_data.h"
 #include "kiln/input/sdl_input.h"
 #include "kiln/render/render_system.h"
 #include "kiln/render/renderer.h"

@@ -3,8 +3,8 @@
 //   Offscreen  the same renderer with no display (SDL's offscreen driver through Mesa's EGL);
 //   NoGraphics no window and no GL at all; the render system still runs without drawing.
 // Losing focus or going to the background pauses game time and saves the preferences; getting
-// focus back resumes. A screenshot can be asked for at any time; it is written after the next
-// frame is drawn, before the frame is shown.
+// focus back resumes. A screenshot can be asked for at any time (F12 in a window writes one to
+// the user's data folder); it is written after the next frame is drawn, before it is shown.
 #pragma once
 
 #include <filesystem>
@@ -78,6 +78,7 @@ private:
     bool paused_ = false;
     float timeScaleBeforePause_ = 1.0f;
     int framesRun_ = 0;
+    int screenshotsTaken_ = 0;
 };
 
 }  // namespace kiln
