@@ -309,6 +309,36 @@ TEST_F(RendererTest, SpritesUseBottomLeftPixels) {
     EXPECT_EQ(renderer->stats().drawCalls, 2);
 }
 
+TEST_F(RendererTest, WorldSpaceSpritesUseTheGivenMatrix) {
+    SpriteBatch batch;
+    batch.add(static_cast<const Texture*>(nullptr), {-0.5f, -0.5f, 1, 1}, {0, 0, 1, 1},
+              {0, 0, 1, 1});
+    const RenderCamera cam = camera();
+    renderer->beginFrame({kWidth, kHeight});
+    renderer->render(cam, DrawList{}, nullptr);
+    renderer->drawSprites(batch, cam.projection(float(kWidth) / kHeight) * cam.view());
+    const Image image = renderer->readPixels();
+    // A 1 m square 5 m away covers the middle of the picture, not its corners.
+    EXPECT_TRUE(pixelIs(image, kWidth / 2, kHeight / 2, {0, 0, 255, 255}));
+    EXPECT_TRUE(pixelIs(image, kWidth / 2 + 20, kHeight / 2, {0, 0, 0, 255}));
+}
+
+TEST_F(RendererTest, ClearNothingKeepsThePictureBelow) {
+    auto red = unlit({1, 0, 0, 1});
+    DrawList list;
+    list.add(*box, *red, at({-1.5f, 0, 0}));
+    renderer->beginFrame({kWidth, kHeight});
+    RenderCamera first = camera();
+    first.clearColor = {0, 1, 0, 1};
+    renderer->render(first, list, nullptr);
+    RenderCamera second = camera();
+    second.clear = ClearMode::Nothing;
+    renderer->render(second, DrawList{}, nullptr);
+    const Image image = renderer->readPixels();
+    EXPECT_TRUE(pixelIs(image, 2, 2, {0, 255, 0, 255}));
+    EXPECT_TRUE(pixelIs(image, 36, kHeight / 2, {255, 0, 0, 255}));
+}
+
 TEST_F(RendererTest, ScreenshotMatchesTheFrame) {
     auto red = unlit({1, 0, 0, 1});
     DrawList list;
