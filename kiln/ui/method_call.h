@@ -1,0 +1,42 @@
+// MethodCall: a designer-bound call of a method by name on a component of some object, as a
+// button's click list in a scene file holds them:
+//   "onClick": [ { "target": "Menu/Settings", "method": "ShowUI" },
+//                { "target": "Audio", "component": "SoundPlayer", "method": "PlayClick" } ]
+// Without "component" the call goes to the first component on the target whose registration
+// declares the method. Loading checks that the target exists and has such a method.
+#pragma once
+
+#include <string>
+
+#include "kiln/core/field_codec.h"
+#include "kiln/core/ref.h"
+
+namespace kiln {
+
+class Component;
+class SceneObject;
+
+namespace ui {
+
+struct MethodCall {
+    Ref<SceneObject> target;
+    std::string component;  // registered type name, or empty for any
+    std::string method;
+
+    // The component that would be called now, or nullptr.
+    Component* receiver() const;
+    // Calls it inside the engine's dispatcher. A gone target or a missing method logs one error
+    // line naming `owner` and `what` (e.g. "onClick[0]"); returns whether the call completed.
+    bool invoke(const Component& owner, const std::string& what) const;
+};
+
+}  // namespace ui
+
+template <>
+struct FieldCodec<ui::MethodCall> {
+    static void load(ui::MethodCall& out, const Json& json, LoadContext& context);
+    static void copy(const ui::MethodCall& from, ui::MethodCall& to, const CopyContext& remap);
+    static bool locate(const ui::MethodCall& call, const void* address, std::string& where);
+};
+
+}  // namespace kiln

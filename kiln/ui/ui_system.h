@@ -1,0 +1,141 @@
+// UiSystem: the engine service behind the canvases. Every frame, at step 5 (after the updates),
+// it lays out each enabled canvas's tree and routes the pointers to buttons; given a renderer,
+// it lays out again and draws the canvases at step 7 after the world: world-space canvases with the world
+// camera's view and depth, then the screen overlays on top.
+//
+// Pointers: kMousePointer (-1) is the mouse; a touch is named by its finger id. Id 0 also names
+// the primary pointer (the first touch, or the mouse while no finger is down) when no finger
+// has id 0, so "the first touch" reads the same on phones and desktops.
+//
+// One UiSystem per engine, made by the first canvas that is enabled (or by `of`). Add it after
+// the world's renderer system so that the UI draws last.
+#pragma once
+
+#include <glm/mat4x4.hpp>
+#include <glm/vec2.hpp>
+#include <map>
+#include <optional>
+#include <vector>
+
+#include "kiln/core/engine_system.h"
+#include "kiln/core/ref.h"
+#include "kiln/ui/graphic.h"
+
+namespace kiln {
+class Engine;
+class Renderer;
+class SceneObject;
+class SpriteBatch;
+}  // namespace kiln
+
+namespace kiln::ui {
+
+class Button;
+class Canvas;
+struct GroupState;
+
+class UiSystem : public EngineSystem {
+public:
+    static constexpr int kMousePointer = -1;
+    static constexpr int kPrimaryPointer = 0;
+
+    ~UiSystem() override;
+    UiSystem(const UiSystem&) = delete;
+    UiSystem& operator=(const UiSystem&) = delete;
+
+    // The UI system of `engine`, added to it on first use; the engine owns it.
+    static UiSystem& of(Engine& engine);
+
+    // The renderer the canvases draw through at step 7 (not owned; nullptr: nothing is drawn).
+    // Its frame must have begun when the engine renders.
+    void setRenderer(Renderer* renderer) { renderer_ = renderer; }
+    Renderer* renderer() const { return renderer_; }
+    // View-projection of the camera that world-space canvases are seen through, for drawing
+    // and for pointers; without one they are neither drawn nor hit.
+    void setWorldCamera(const glm::mat4& viewProjection) { worldCamera_ = viewProjection; }
+    void clearWorldCamera() { worldCamera_.reset(); }
+
+    // The screen the UI lays out for, in pixels: the input's screen size, else the renderer's.
+    glm::vec2 screenSize() const;
+    // Lays out every enabled canvas now. Routing, the queries below and drawing do it as well.
+    void layout();
+
+    // The graphics that catch the pointer at `screenPoint` (pixels, origin bottom-left),
+    // topmost first.
+    std::vector<Graphic*> raycast(glm::vec2 screenPoint);
+    // Whether pointer `pointerId` is over a graphic that catches the pointer; false for a
+    // finger that is not down.
+    bool isPointerOverUi(int pointerId);
+    // The button a click at `screenPoint` would go to (interactable or not), or nullptr.
+    Button* buttonAt(glm::vec2 screenPoint);
+
+    // The quads of the screen-overlay canvases in drawing order, as they would be drawn now.
+    void buildOverlayBatch(SpriteBatch& batch);
+
+    void render() override;
+
+private:
+    friend class Canvas;
+
+    explicit UiSystem(Engine& engine);
+
+    struct Element {
+        Ref<Graphic> graphic;
+        GraphicPlacement placement;
+        glm::vec4 canvasRect;  // where it catches the pointer, in its root canvas's units
+        bool catchesPointer;
+    };
+    struct RootFrame {
+        Ref<Canvas> canvas;
+        bool worldSpace;
+        glm::vec2 toTargetOffset;  // canvas units to the drawing's units (screen pixels)
+        float toTargetScale;
+        glm::mat4 canvasToWorld;  // world-space canvases
+        std::vector<Element> elements;
+    };
+    struct Hit {
+        Graphic* graphic;
+        const RootFrame* frame;
+    };
+    // Affine map of a node's units to its root canvas's units (rotation is not drawn).
+    struct Placement {
+        glm::vec2 offset;
+        glm::vec2 scale;
+    };
+
+    void addCanvas(Canvas& canvas);
+    void removeCanvas(Canvas& canvas);
+
+    void layoutCanvas(Canvas& canvas, RootFrame& frame, glm::vec2 screen);
+    void layoutObject(SceneObject& object, glm::vec4 parentRect, Placement parent,
+                      const GroupState& groups, RootFrame& frame);
+    void addGraphics(SceneObject& object, glm::vec4 localRect, Placement placement,
+                     const GroupState& groups, RootFrame& frame);
+    // The point in a root canvas's units under a screen point, if any.
+    std::optional<glm::vec2> toCanvas(const RootFrame& frame, glm::vec2 screenPoint) const;
+    std::optional<glm::vec2> pointerPosition(int pointerId) const;
+    // On the last layout: the graphics catching the pointer at `screenPoint`, topmost first,
+    // and the button a click there goes to.
+    std::vector<Hit> hitsAt(glm::vec2 screenPoint) const;
+    Button* topButton(glm::vec2 screenPoint) const;
+
+    static void drawFrame(const RootFrame& frame, SpriteBatch& batch);
+    void appendOverlays(SpriteBatch& batch) const;
+
+    void routePointers();
+    void press(int pointerId, glm::vec2 position);
+    void release(int pointerId, glm::vec2 position, bool click);
+
+    Engine& engine_;
+    Renderer* renderer_ = nullptr;
+    std::optional<glm::mat4> worldCamera_;
+    bool reportedNoWorldCamera_ = false;
+    std::vector<Ref<Canvas>> canvases_;  // enabled canvases, in the order they were enabled
+    std::vector<RootFrame> frame_;       // the last layout, in drawing order
+    std::map<int, Ref<Button>> pressed_;  // the button each pointer went down on
+};
+
+// Whether pointer `pointerId` of the current engine is over a UI element (see UiSystem).
+bool isPointerOverUi(int pointerId);
+
+}  // namespace kiln::ui
