@@ -16,6 +16,12 @@ const std::function<void(Component&)>* TypeInfo::findMethod(std::string_view met
     return found == methods.end() ? nullptr : &found->second;
 }
 
+const ArgumentMethod* TypeInfo::findArgumentMethod(std::string_view methodName) const {
+    auto found = std::find_if(argumentMethods.begin(), argumentMethods.end(),
+                              [&](const ArgumentMethod& method) { return method.name == methodName; });
+    return found == argumentMethods.end() ? nullptr : &*found;
+}
+
 std::string TypeInfo::fieldAt(const Component& component, const void* address) const {
     for (const FieldInfo& field : fields) {
         std::string where;

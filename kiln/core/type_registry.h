@@ -19,6 +19,7 @@
 #include <type_traits>
 #include <typeindex>
 #include <unordered_map>
+#include <variant>
 #include <vector>
 
 #include "kiln/core/component.h"
@@ -34,15 +35,28 @@ struct FieldInfo {
     std::function<bool(const Component&, const void* address, std::string& where)> locate;
 };
 
+// The one argument a method called by name may take (animation events, button actions).
+using MethodArgument = std::variant<std::monostate, int, float, std::string>;
+
+// A method callable by name with one argument of the kind given by `argument` (the index in
+// MethodArgument: 1 int, 2 float, 3 string).
+struct ArgumentMethod {
+    std::string name;
+    std::size_t argument;
+    std::function<void(Component&, const MethodArgument&)> call;
+};
+
 struct TypeInfo {
     std::string name;
     std::type_index type = typeid(void);
     std::function<std::unique_ptr<Component>()> create;  // empty for abstract classes
     std::vector<FieldInfo> fields;
     std::vector<std::pair<std::string, std::function<void(Component&)>>> methods;
+    std::vector<ArgumentMethod> argumentMethods;
 
     const FieldInfo* findField(std::string_view fieldName) const;
     const std::function<void(Component&)>* findMethod(std::string_view methodName) const;
+    const ArgumentMethod* findArgumentMethod(std::string_view methodName) const;
     // The registered name of the field at `address` in `component`, or an empty string.
     std::string fieldAt(const Component& component, const void* address) const;
 };
@@ -79,6 +93,21 @@ public:
         info_.methods.emplace_back(std::move(name), [method](Component& component) {
             (static_cast<C&>(component).*method)();
         });
+        return *this;
+    }
+
+    // A method callable by name with one int, float or string argument.
+    template <class Owner, class Argument>
+    TypeBuilder& method(std::string name, void (Owner::*method)(Argument)) {
+        static_assert(std::is_base_of_v<Owner, C>);
+        using Plain = std::remove_cvref_t<Argument>;
+        static_assert(std::is_same_v<Plain, int> || std::is_same_v<Plain, float> ||
+                      std::is_same_v<Plain, std::string>);
+        info_.argumentMethods.push_back(ArgumentMethod{
+            std::move(name), MethodArgument(Plain{}).index(),
+            [method](Component& component, const MethodArgument& argument) {
+                (static_cast<C&>(component).*method)(std::get<Plain>(argument));
+            }});
         return *this;
     }
 
@@ -128,6 +157,8 @@ TypeBuilder<C>& TypeBuilder<C>::inherits() {
     if (const TypeInfo* base = TypeRegistry::global().find(typeid(Base))) {
         info_.fields.insert(info_.fields.end(), base->fields.begin(), base->fields.end());
         info_.methods.insert(info_.methods.end(), base->methods.begin(), base->methods.end());
+        info_.argumentMethods.insert(info_.argumentMethods.end(), base->argumentMethods.begin(),
+                                     base->argumentMethods.end());
     }
     return *this;
 }

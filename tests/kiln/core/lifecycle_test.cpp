@@ -228,3 +228,36 @@ TEST_F(Lifecycle, InstanceIdsAreUniqueAndRefsSurviveOnlyAsLongAsTheirObject) {
 
 }  // namespace
 }  // namespace kiln::testing
+
+namespace kiln::testing {
+namespace {
+
+class Receiver : public Component {
+public:
+    static void describe(TypeBuilder<Receiver>& type) {
+        type.method("Count", &Receiver::Count).method("Name", &Receiver::Name);
+    }
+    int count = 0;
+    std::string name;
+    void Count(int value) { count += value; }
+    void Name(const std::string& value) { name = value; }
+};
+
+TEST(CallableMethods, MethodsWithOneArgumentAreFoundAndCalledByName) {
+    TypeRegistry::global().add<Receiver>("Receiver");
+    Engine engine;
+    Receiver& receiver = engine.CreateObject("r").AddComponent<Receiver>();
+    const TypeInfo& type = *receiver.typeInfo();
+    const ArgumentMethod* count = type.findArgumentMethod("Count");
+    ASSERT_NE(count, nullptr);
+    EXPECT_EQ(count->argument, MethodArgument(0).index());
+    count->call(receiver, MethodArgument(3));
+    type.findArgumentMethod("Name")->call(receiver, MethodArgument(std::string("gate")));
+    EXPECT_EQ(receiver.count, 3);
+    EXPECT_EQ(receiver.name, "gate");
+    EXPECT_EQ(type.findArgumentMethod("Missing"), nullptr);
+    EXPECT_EQ(type.findMethod("Count"), nullptr) << "not callable without its argument";
+}
+
+}  // namespace
+}  // namespace kiln::testing
