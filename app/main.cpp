@@ -9,6 +9,7 @@
 #include "kiln/core/log.h"
 #include "kiln/core/user_data.h"
 #include "kiln/render/mesh_renderer.h"
+#include "kiln/render/render_system.h"
 
 namespace {
 
@@ -82,6 +83,7 @@ int main(int argc, char** argv) {
     }
     kiln::log::setConsoleLevel(line->consoleLevel);
     kiln::log::openFile(kiln::userDataDir() / "orbel.log");
+    kiln::registerRenderTypes();
     if (!line->headless || !line->screenshot.empty()) return runWithGraphics(*line);
     return runHeadless(*line);
 }

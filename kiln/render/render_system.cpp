@@ -15,7 +15,7 @@
 
 namespace kiln {
 
-void registerRenderComponents() {
+void registerRenderTypes() {
     auto& registry = TypeRegistry::global();
     registry.add<MeshRenderer>("MeshRenderer");
     registry.add<Camera>("Camera");
@@ -25,7 +25,7 @@ void registerRenderComponents() {
 
 RenderSystem::RenderSystem(Engine& engine, Renderer* renderer, glm::ivec2 screenSize)
     : engine_(engine), renderer_(renderer), screenSize_(glm::max(screenSize, glm::ivec2(1))) {
-    registerRenderComponents();
+    registerRenderTypes();
 }
 
 void RenderSystem::render() {

@@ -48,6 +48,6 @@ private:
 
 // Registers MeshRenderer, Camera, Light and ParticleSystem with the type registry, so scene
 // files can use them. Safe to call more than once.
-void registerRenderComponents();
+void registerRenderTypes();
 
 }  // namespace kiln

@@ -269,7 +269,7 @@ protected:
         root = std::filesystem::temp_directory_path() /
                ("orbel-render-" + std::to_string(seed()) + std::to_string(seed()));
         std::filesystem::create_directories(root / "scenes");
-        registerRenderComponents();
+        registerRenderTypes();
     }
     ~RenderSceneFiles() override {
         std::error_code ignored;
