@@ -59,7 +59,7 @@ void Button::OnDisable() {
     if (Graphic* graphic = targetGraphic_.get()) graphic->setTint(glm::vec4(1.0f));
 }
 
-void Button::LateUpdate() {
+void Button::refreshTint() {
     Graphic* graphic = targetGraphic_.get();
     if (!graphic) return;
     graphic->setTint(!isInteractable() ? disabledColor_ : pressed() ? pressedColor_ : normalColor_);

@@ -52,7 +52,6 @@ public:
 
     void Awake() override;
     void OnDisable() override;
-    void LateUpdate() override;
 
 private:
     friend class UiSystem;
@@ -60,6 +59,8 @@ private:
     void pointerUp() {
         if (pressCount_ > 0) --pressCount_;
     }
+    // Shows the state on the target graphic; the layout calls it for every enabled button.
+    void refreshTint();
 
     bool interactable_ = true;
     Ref<Graphic> targetGraphic_;

@@ -7,6 +7,9 @@
 #include "kiln/core/engine.h"
 #include "kiln/core/log.h"
 #include "kiln/core/scene_object.h"
+#include "kiln/render/camera.h"
+#include "kiln/render/render_camera.h"
+#include "kiln/render/render_system.h"
 #include "kiln/render/renderer.h"
 #include "kiln/render/sprite_batch.h"
 #include "kiln/ui/button.h"
@@ -50,9 +53,7 @@ GroupState groupsOn(const SceneObject& object, GroupState state) {
 
 }  // namespace
 
-UiSystem::UiSystem(Engine& engine) : engine_(engine) {
-    engine_.addFrameHook([this](float) { routePointers(); });
-}
+UiSystem::UiSystem(Engine& engine) : engine_(engine) {}
 
 UiSystem::~UiSystem() = default;
 
@@ -69,10 +70,26 @@ void UiSystem::removeCanvas(Canvas& canvas) {
     std::erase_if(canvases_, [&](const Ref<Canvas>& entry) { return entry.get() == &canvas; });
 }
 
+Renderer* UiSystem::renderer() const {
+    if (renderer_) return renderer_;
+    const RenderSystem* world = engine_.system<RenderSystem>();
+    return world ? world->renderer() : nullptr;
+}
+
+std::optional<glm::mat4> UiSystem::worldCamera() const {
+    if (worldCamera_) return worldCamera_;
+    const Camera* camera = Camera::main();
+    const glm::vec2 screen = screenSize();
+    if (!camera || screen.x <= 0.0f || screen.y <= 0.0f) return std::nullopt;
+    const RenderCamera view = camera->renderCamera();
+    return view.projection(screen.x / screen.y) * view.view();
+}
+
 glm::vec2 UiSystem::screenSize() const {
     const glm::ivec2 screen = engine_.input().screenSize();
     if (screen.x > 0 && screen.y > 0) return glm::vec2(screen);
-    return renderer_ ? glm::vec2(renderer_->framebufferSize()) : glm::vec2(0.0f);
+    const Renderer* drawing = renderer();
+    return drawing ? glm::vec2(drawing->framebufferSize()) : glm::vec2(0.0f);
 }
 
 // --- Layout -------------------------------------------------------------------------------------
@@ -176,6 +193,9 @@ void UiSystem::layoutObject(SceneObject& object, glm::vec4 parentRect, Placement
 
 void UiSystem::addGraphics(SceneObject& object, glm::vec4 localRect, Placement placement,
                            const GroupState& groups, RootFrame& frame) {
+    for (Button* button : object.GetComponents<Button>()) {
+        if (button->enabled()) button->refreshTint();
+    }
     for (Graphic* graphic : object.GetComponents<Graphic>()) {
         if (!graphic->enabled()) continue;
         Element element;
@@ -198,10 +218,11 @@ std::optional<glm::vec2> UiSystem::toCanvas(const RootFrame& frame, glm::vec2 sc
         return (screenPoint - frame.toTargetOffset) / frame.toTargetScale;
     }
     const glm::vec2 screen = screenSize();
-    if (!worldCamera_ || screen.x <= 0.0f || screen.y <= 0.0f) return std::nullopt;
+    const std::optional<glm::mat4> camera = worldCamera();
+    if (!camera || screen.x <= 0.0f || screen.y <= 0.0f) return std::nullopt;
     // The pointer's ray, from the near plane to the far one, in the canvas's own space.
     const glm::vec2 ndc = screenPoint / screen * 2.0f - 1.0f;
-    const glm::mat4 clipToCanvas = glm::inverse(*worldCamera_ * frame.canvasToWorld);
+    const glm::mat4 clipToCanvas = glm::inverse(*camera * frame.canvasToWorld);
     glm::vec4 nearPoint = clipToCanvas * glm::vec4(ndc, -1.0f, 1.0f);
     glm::vec4 farPoint = clipToCanvas * glm::vec4(ndc, 1.0f, 1.0f);
     if (nearPoint.w == 0.0f || farPoint.w == 0.0f) return std::nullopt;
@@ -275,8 +296,12 @@ bool UiSystem::isPointerOverUi(int pointerId) {
     return !hitsAt(*position).empty();
 }
 
-void UiSystem::routePointers() {
+void UiSystem::beforeRender() {
     layout();
+    routePointers();
+}
+
+void UiSystem::routePointers() {
     const Input& input = engine_.input();
     // The primary touch also drives mouse button 0: with fingers down, only they count.
     if (!input.touches().empty()) {
@@ -307,6 +332,7 @@ void UiSystem::press(int pointerId, glm::vec2 position) {
     Button* button = topButton(position);
     if (!button) return;
     button->pointerDown();
+    button->refreshTint();
     pressed_[pointerId] = Ref<Button>(button);
 }
 
@@ -317,6 +343,7 @@ void UiSystem::release(int pointerId, glm::vec2 position, bool click) {
     pressed_.erase(found);
     if (!held) return;
     held->pointerUp();
+    held->refreshTint();
     if (click && topButton(position) == held) held->click();
 }
 
@@ -340,25 +367,32 @@ void UiSystem::buildOverlayBatch(SpriteBatch& batch) {
 }
 
 void UiSystem::render() {
-    if (!renderer_) return;
+    Renderer* drawing = renderer();
+    if (!drawing) return;
     layout();
     SpriteBatch batch;
+    std::optional<glm::mat4> camera;
+    bool cameraRead = false;
     for (const RootFrame& frame : frame_) {
         if (!frame.worldSpace) continue;
-        if (!worldCamera_) {
+        if (!cameraRead) {
+            camera = worldCamera();
+            cameraRead = true;
+        }
+        if (!camera) {
             if (!reportedNoWorldCamera_) {
-                log::warning("UI: world-space canvases are not drawn: no world camera is set");
+                log::warning("UI: world-space canvases are not drawn: there is no camera");
                 reportedNoWorldCamera_ = true;
             }
-            continue;
+            break;
         }
         batch.clear();
         drawFrame(frame, batch);
-        renderer_->drawSprites(batch, *worldCamera_ * frame.canvasToWorld);
+        drawing->drawSprites(batch, *camera * frame.canvasToWorld);
     }
     batch.clear();
     appendOverlays(batch);
-    renderer_->drawSprites(batch);
+    drawing->drawSprites(batch);
 }
 
 bool isPointerOverUi(int pointerId) {

@@ -1,14 +1,16 @@
-// UiSystem: the engine service behind the canvases. Every frame, at step 5 (after the updates),
-// it lays out each enabled canvas's tree and routes the pointers to buttons; given a renderer,
-// it lays out again and draws the canvases at step 7 after the world: world-space canvases with the world
+// UiSystem: the engine service behind the canvases. Every frame at step 7, after the updates and
+// before anything is drawn, it lays out each enabled canvas's tree and routes the pointers to
+// buttons (so a click's effects show in the frame it happened); given a renderer, it lays out
+// again and draws the canvases after the world: world-space canvases with the world
 // camera's view and depth, then the screen overlays on top.
 //
 // Pointers: kMousePointer (-1) is the mouse; a touch is named by its finger id. Id 0 also names
 // the primary pointer (the first touch, or the mouse while no finger is down) when no finger
 // has id 0, so "the first touch" reads the same on phones and desktops.
 //
-// One UiSystem per engine, made by the first canvas that is enabled (or by `of`). Add it after
-// the world's renderer system so that the UI draws last.
+// One UiSystem per engine, made by the first canvas that is enabled (or by `of`). Systems draw
+// in the order they were added: the RenderSystem must come first (add it before any canvas is
+// enabled, as Application::attach does before the scenes load) so that the UI draws last.
 #pragma once
 
 #include <glm/mat4x4.hpp>
@@ -46,14 +48,17 @@ public:
     // The UI system of `engine`, added to it on first use; the engine owns it.
     static UiSystem& of(Engine& engine);
 
-    // The renderer the canvases draw through at step 7 (not owned; nullptr: nothing is drawn).
-    // Its frame must have begun when the engine renders.
+    // The renderer the canvases draw through at step 7 (not owned). Without one set, the
+    // engine's RenderSystem's renderer; without either, nothing is drawn. Its frame must have
+    // begun when the engine renders.
     void setRenderer(Renderer* renderer) { renderer_ = renderer; }
-    Renderer* renderer() const { return renderer_; }
-    // View-projection of the camera that world-space canvases are seen through, for drawing
-    // and for pointers; without one they are neither drawn nor hit.
+    Renderer* renderer() const;
+    // View-projection of the camera world-space canvases are seen through, for drawing and for
+    // pointers. Without one set, the main camera's; without either they are neither drawn nor
+    // hit.
     void setWorldCamera(const glm::mat4& viewProjection) { worldCamera_ = viewProjection; }
     void clearWorldCamera() { worldCamera_.reset(); }
+    std::optional<glm::mat4> worldCamera() const;
 
     // The screen the UI lays out for, in pixels: the input's screen size, else the renderer's.
     glm::vec2 screenSize() const;
@@ -72,6 +77,8 @@ public:
     // The quads of the screen-overlay canvases in drawing order, as they would be drawn now.
     void buildOverlayBatch(SpriteBatch& batch);
 
+    // Lays out and routes this frame's pointer presses and releases.
+    void beforeRender() override;
     void render() override;
 
 private:

@@ -87,6 +87,7 @@ struct BlockCase {
     // Changes the scene so that a click on the button at the centre must not reach it.
     void (*block)(ButtonTest& test, ui::Button& button, SceneObject& cover);
 };
+void PrintTo(const BlockCase& c, std::ostream* os) { *os << c.name; }
 
 class ButtonBlockedTest : public ButtonTest, public ::testing::WithParamInterface<BlockCase> {};
 

@@ -17,6 +17,7 @@ struct GroupChainCase {
     float drawnAlpha;
     bool interactable;
 };
+void PrintTo(const GroupChainCase& c, std::ostream* os) { *os << c.name; }
 
 const GroupChainCase kChains[] = {
     {"AlphasMultiply", 0.5f, 0.4f, true, true, false, 0.2f, true},
@@ -41,6 +42,7 @@ TEST_P(GroupChainTest, GroupsAboveAGraphicAddUp) {
     innerGroup.setInteractable(c.innerInteractable);
     innerGroup.setIgnoreParentGroups(c.innerIgnoresParents);
     ui::Button& b = button(inner.node(), "Play", {0, 0}, {100, 100});
+    b.setColors(glm::vec4(1), glm::vec4(1), glm::vec4(1));  // only the groups fade it
     b.gameObject().GetComponent<ui::Image>()->setColor({1, 1, 1, 0.5f});
     SpriteBatch batch;
     ui().buildOverlayBatch(batch);

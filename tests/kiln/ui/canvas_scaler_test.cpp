@@ -18,6 +18,7 @@ struct ScaleCase {
     glm::vec2 screen;
     float expected;
 };
+void PrintTo(const ScaleCase& c, std::ostream* os) { *os << c.name; }
 
 const ScaleCase kScaleCases[] = {
     {"ReferenceScreen", ui::ScaleMode::ScaleWithScreenSize,

@@ -18,6 +18,7 @@ struct FillCase {
     glm::vec4 rect;  // of a 200 × 100 image at (10, 20) showing uv (0.5, 0) to (1, 0.5)
     glm::vec4 uv;
 };
+void PrintTo(const FillCase& c, std::ostream* os) { *os << c.name; }
 
 const FillCase kFillCases[] = {
     {"SimpleIgnoresTheFill", ui::ImageType::Simple, ui::FillMethod::Horizontal,

@@ -14,6 +14,7 @@ struct LayoutCase {
     glm::vec4 onPortrait;   // 1080 × 1920: the canvas is 1080 × 1920 units
     glm::vec4 onLandscape;  // 1024 × 768: the canvas is 1080 × 810 units
 };
+void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.name; }
 
 // The reference is 1080 × 1920, matched by width: a 1024-pixel-wide screen shows 1024/1080
 // pixels per unit, and its canvas is 768 × 1080/1024 = 810 units high.

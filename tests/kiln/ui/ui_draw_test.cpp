@@ -4,10 +4,16 @@
 #include <memory>
 
 #include "kiln/app/window.h"
+#include "kiln/render/camera.h"
 #include "kiln/render/draw_list.h"
 #include "kiln/render/image.h"
+#include "kiln/render/material.h"
+#include "kiln/render/mesh_renderer.h"
+#include "kiln/render/primitives.h"
 #include "kiln/render/render_camera.h"
+#include "kiln/render/render_system.h"
 #include "kiln/render/renderer.h"
+#include "kiln/render/shader.h"
 #include "ui_fixture.h"
 
 namespace kiln::test {
@@ -67,6 +73,7 @@ struct FillDrawCase {
     float amount;
     glm::ivec4 litRect;  // the part of the 100 × 60 image at (30, 30) that must show
 };
+void PrintTo(const FillDrawCase& c, std::ostream* os) { *os << c.name; }
 
 const FillDrawCase kFillDrawCases[] = {
     {"ThirtyPercentFromTheLeft", ui::FillMethod::Horizontal, ui::FillOrigin::Start, 0.3f,
@@ -143,6 +150,82 @@ TEST_F(UiDrawTest, TextDrawsInsideItsRectangle) {
     // Centred: about as much ink left of the middle as right of it.
     const int left = litPixels(image, {20, 40, 60, 40});
     EXPECT_NEAR(static_cast<float>(left) / static_cast<float>(inside), 0.5f, 0.15f);
+}
+
+}  // namespace
+}  // namespace kiln::test
+
+namespace kiln::test {
+namespace {
+
+// The UI in a whole frame: the render system draws the world through the main camera, and the
+// UI finds that renderer and camera on its own.
+class UiOverWorldTest : public UiTest {
+protected:
+    void SetUp() override {
+        WindowSettings settings;
+        settings.mode = WindowMode::Offscreen;
+        settings.size = {kWidth, kHeight};
+        window = Window::open(settings);
+        ASSERT_NE(window, nullptr) << "no offscreen GL context";
+        renderer = std::make_unique<Renderer>();
+        engine.addSystem(std::make_unique<RenderSystem>(engine, renderer.get(),
+                                                        glm::ivec2(kWidth, kHeight)));
+        SceneObject& eye = engine.CreateObject("Camera");
+        eye.node().setPosition({0, 0, -5});
+        camera = &eye.AddComponent<Camera>();
+        camera->backgroundColor = {0, 0, 0, 1};
+        // A red wall filling the view behind everything.
+        SceneObject& wall = engine.CreateObject("Wall");
+        wall.node().setPosition({0, 0, 5});
+        wall.node().setLocalScale({40, 40, 1});
+        auto& walls = wall.AddComponent<MeshRenderer>();
+        walls.setMesh(primitives::box());
+        auto red = std::make_shared<Material>(Shader::find("Unlit"));
+        red->setColor("_Color", {1, 0, 0, 1});
+        walls.setSharedMaterial(red);
+    }
+    void TearDown() override {
+        engine.DestroyImmediate(*engine.FindObject("Wall"));
+        renderer.reset();
+        window.reset();
+    }
+    kiln::Image drawFrame() {
+        engine.frame();
+        renderer->endFrame();
+        return renderer->readPixels();
+    }
+
+    std::unique_ptr<Window> window;
+    std::unique_ptr<Renderer> renderer;
+    Camera* camera = nullptr;
+};
+
+TEST_F(UiOverWorldTest, OverlayDrawsOnTopOfTheWorld) {
+    ui::Canvas& canvas = overlay({kWidth, kHeight}, {kWidth, kHeight});
+    image(canvas.node(), "Badge", {0, 0}, {40, 40}).setColor({0, 1, 0, 1});
+    const kiln::Image image = drawFrame();
+    EXPECT_EQ(image.at(80, 60), glm::u8vec4(0, 255, 0, 255));
+    EXPECT_EQ(image.at(10, 10), glm::u8vec4(255, 0, 0, 255));
+}
+
+TEST_F(UiOverWorldTest, WorldSpaceCanvasDrawsWhereTheMainCameraSeesIt) {
+    // A 2 × 2 board one unit right of the view's axis, in front of the wall.
+    SceneObject& board = engine.CreateObject("Board");
+    board.node().setPosition({1, 0, 0});
+    board.AddComponent<ui::RectNode>().setSizeDelta({2, 2});
+    board.AddComponent<ui::Canvas>().setRenderMode(ui::CanvasMode::WorldSpace);
+    image(board.node(), "Sign", {0, 0}, {2, 2}).setColor({0, 0, 1, 1});
+    const kiln::Image image = drawFrame();
+    const glm::vec3 centre = camera->worldToScreenPoint({1, 0, 0}, {kWidth, kHeight});
+    const glm::vec3 outside = camera->worldToScreenPoint({-1, 0, 0}, {kWidth, kHeight});
+    EXPECT_EQ(image.at(static_cast<int>(centre.x), static_cast<int>(centre.y)),
+              glm::u8vec4(0, 0, 255, 255));
+    EXPECT_EQ(image.at(static_cast<int>(outside.x), static_cast<int>(outside.y)),
+              glm::u8vec4(255, 0, 0, 255));
+    // And the pointer finds it through the same camera.
+    EXPECT_EQ(ui().raycast(glm::vec2(centre)).size(), 1u);
+    EXPECT_TRUE(ui().raycast(glm::vec2(outside)).empty());
 }
 
 }  // namespace

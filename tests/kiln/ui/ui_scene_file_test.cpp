@@ -141,6 +141,7 @@ struct BadValue {
     const char* fields;  // the Image's fields
     const char* error;
 };
+void PrintTo(const BadValue& c, std::ostream* os) { *os << c.name; }
 
 const BadValue kBadValues[] = {
     {"UnknownEnumName", R"({"type": "Sliced"})",

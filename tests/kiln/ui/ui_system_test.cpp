@@ -70,6 +70,7 @@ struct MissCase {
     const char* name;
     void (*hide)(ui::Canvas& canvas, ui::Image& panel);
 };
+void PrintTo(const MissCase& c, std::ostream* os) { *os << c.name; }
 
 const MissCase kMissCases[] = {
     {"NotARaycastTarget", [](ui::Canvas&, ui::Image& p) { p.setRaycastTarget(false); }},
