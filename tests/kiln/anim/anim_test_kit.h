@@ -21,6 +21,7 @@
 #include "kiln/core/load_context.h"
 #include "kiln/core/type_registry.h"
 #include "kiln/tween/alpha_target.h"
+#include "support/temp_dir.h"
 
 namespace kiln::testing {
 
@@ -99,31 +100,7 @@ inline std::shared_ptr<const AnimatorController> controllerFrom(Engine& engine,
     return controller;
 }
 
-class TempAssets {
-public:
-    TempAssets() {
-        std::random_device seed;
-        root_ = std::filesystem::temp_directory_path() /
-                ("orbel-anim-" + std::to_string(seed()) + std::to_string(seed()));
-        std::filesystem::create_directories(root_ / "scenes");
-    }
-    ~TempAssets() {
-        std::error_code ignored;
-        std::filesystem::remove_all(root_, ignored);
-    }
-    TempAssets(const TempAssets&) = delete;
-    TempAssets& operator=(const TempAssets&) = delete;
-
-    const std::filesystem::path& root() const { return root_; }
-    void write(const std::string& relative, const std::string& text) const {
-        const auto file = root_ / relative;
-        std::filesystem::create_directories(file.parent_path());
-        std::ofstream(file) << text;
-    }
-
-private:
-    std::filesystem::path root_;
-};
+using test::TempAssets;
 
 // A test name from a case's description: "a loop passes" becomes "ALoopPasses".
 inline std::string caseName(const std::string& what) {

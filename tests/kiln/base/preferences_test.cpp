@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "kiln/core/log.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace kiln {
 namespace {

@@ -4,7 +4,7 @@
 #include "kiln/core/engine.h"
 #include "kiln/core/log.h"
 #include "probe.h"
-#include "temp_assets.h"
+#include "support/temp_dir.h"
 
 namespace kiln::testing {
 namespace {
@@ -16,7 +16,7 @@ protected:
         Probe::journal().clear();
         engine.loadProjectSettings();
     }
-    TempAssets assets;
+    test::TempAssets assets;
     Engine engine{EngineConfig{assets.root()}};
 };
 

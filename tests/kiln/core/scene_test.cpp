@@ -4,7 +4,7 @@
 #include "kiln/core/engine.h"
 #include "kiln/core/log.h"
 #include "probe.h"
-#include "temp_assets.h"
+#include "support/temp_dir.h"
 
 namespace kiln::testing {
 namespace {
@@ -27,7 +27,7 @@ protected:
         engine.frame();
         Probe::journal().clear();
     }
-    TempAssets assets;
+    test::TempAssets assets;
     Engine engine{EngineConfig{assets.root()}};
 };
 

@@ -4,7 +4,7 @@
 #include "kiln/core/log.h"
 #include "kiln/core/object_template.h"
 #include "probe.h"
-#include "temp_assets.h"
+#include "support/temp_dir.h"
 
 namespace kiln::testing {
 namespace {
@@ -15,7 +15,7 @@ protected:
         Probe::registerType();
         Probe::journal().clear();
     }
-    TempAssets assets;
+    test::TempAssets assets;
     Engine engine{EngineConfig{assets.root()}};
 };
 

@@ -1,4 +1,5 @@
-// A fresh folder for one test, removed with everything in it afterwards.
+// Throw-away folders for tests: a fresh folder removed with everything in it afterwards, and an
+// assets folder with the project settings for tests that read scene and template files.
 #pragma once
 
 #include <stdlib.h>
@@ -28,6 +29,12 @@ public:
 
     const std::filesystem::path& path() const { return path_; }
     std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+    // Writes a file below the folder, making the folders on the way.
+    void write(const std::string& relative, const std::string& text) const {
+        const auto file = path_ / relative;
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file, std::ios::binary) << text;
+    }
 
 private:
     std::filesystem::path path_;
@@ -41,5 +48,16 @@ inline std::string readFile(const std::filesystem::path& file) {
 inline void writeFile(const std::filesystem::path& file, const std::string& content) {
     std::ofstream(file, std::ios::binary) << content;
 }
+
+// An assets folder with a project.json naming the game's physics layers, and a scenes folder.
+class TempAssets : public TempDir {
+public:
+    TempAssets() {
+        std::filesystem::create_directories(path() / "scenes");
+        write("project.json",
+              R"({"layers": ["Default", "Ground", "Ramp", "Water", "Balls"]})");
+    }
+    const std::filesystem::path& root() const { return path(); }
+};
 
 }  // namespace kiln::test
