@@ -19,10 +19,4 @@ void CanvasGroup::setAlpha(float alpha) {
     alpha_ = std::clamp(alpha, 0.0f, 1.0f);
 }
 
-GroupState GroupState::under(const CanvasGroup& group) const {
-    const GroupState above = group.ignoreParentGroups() ? GroupState{} : *this;
-    return {above.alpha * group.alpha(), above.interactable && group.interactable(),
-            above.blocksRaycasts && group.blocksRaycasts()};
-}
-
 }  // namespace kiln::ui

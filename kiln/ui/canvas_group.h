@@ -32,14 +32,4 @@ private:
     bool ignoreParentGroups_ = false;
 };
 
-// What the groups above an object (and on it) add up to.
-struct GroupState {
-    float alpha = 1.0f;
-    bool interactable = true;
-    bool blocksRaycasts = true;
-
-    // The state below `group` for a state above it.
-    GroupState under(const CanvasGroup& group) const;
-};
-
 }  // namespace kiln::ui

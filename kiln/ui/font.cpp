@@ -23,8 +23,8 @@ const std::vector<char32_t>& bakedCharacters() {
         std::vector<char32_t> list;
         for (char32_t c = 0x21; c <= 0x7E; ++c) list.push_back(c);
         for (char32_t c = 0xA1; c <= 0xFF; ++c) list.push_back(c);
-        for (char32_t c : {0x2013, 0x2014, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2026, 0x20AC,
-                           0x2122}) {
+        for (char32_t c :
+             {0x2013, 0x2014, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2026, 0x20AC, 0x2122}) {
             list.push_back(c);
         }
         return list;
@@ -148,17 +148,17 @@ std::unique_ptr<GlyphAtlas> Font::bake(int pixelSize) const {
         if (x1 <= x0 || y1 <= y0) continue;
         glyphs.push_back({c, x0, y0, x1 - x0, y1 - y0});
     }
-    std::stable_sort(glyphs.begin(), glyphs.end(),
-                     [](const PackedGlyph& a, const PackedGlyph& b) { return a.height > b.height; });
+    std::stable_sort(glyphs.begin(), glyphs.end(), [](const PackedGlyph& a, const PackedGlyph& b) {
+        return a.height > b.height;
+    });
     int side = 64;
     while (!packShelves(glyphs, side)) side *= 2;
 
     std::vector<unsigned char> coverage(static_cast<std::size_t>(side) * side, 0);
     for (const PackedGlyph& g : glyphs) {
-        stbtt_MakeCodepointBitmap(info_.get(),
-                                  coverage.data() + static_cast<std::size_t>(g.atlasY) * side +
-                                      g.atlasX,
-                                  g.width, g.height, side, s, s, static_cast<int>(g.codepoint));
+        stbtt_MakeCodepointBitmap(
+            info_.get(), coverage.data() + static_cast<std::size_t>(g.atlasY) * side + g.atlasX,
+            g.width, g.height, side, s, s, static_cast<int>(g.codepoint));
     }
     // The rasteriser writes rows top down; textures keep the bottom row first.
     std::vector<std::uint8_t> rgba(static_cast<std::size_t>(side) * side * 4);

@@ -13,7 +13,7 @@
 namespace kiln {
 class SpriteBatch;
 class Texture;
-}
+}  // namespace kiln
 
 namespace kiln::ui {
 

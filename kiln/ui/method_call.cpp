@@ -45,14 +45,15 @@ bool MethodCall::invoke(const Component& owner, const std::string& what) const {
         return false;
     }
     const auto* run = called->typeInfo()->findMethod(method);
-    return called->gameObject().engine().dispatch(*called, method.c_str(), [&] { (*run)(*called); });
+    return called->gameObject().engine().dispatch(*called, method.c_str(),
+                                                  [&] { (*run)(*called); });
 }
 
 }  // namespace ui
 
-void FieldCodec<ui::MethodCall>::load(ui::MethodCall& out, const Json& json,
-                                      LoadContext& context) {
-    if (!json.is_object()) return context.error("expected an object with \"target\" and \"method\"");
+void FieldCodec<ui::MethodCall>::load(ui::MethodCall& out, const Json& json, LoadContext& context) {
+    if (!json.is_object())
+        return context.error("expected an object with \"target\" and \"method\"");
     for (const auto& [key, value] : json.items()) {
         if (key != "target" && key != "component" && key != "method") {
             auto scope = context.at(key);

@@ -66,10 +66,10 @@ void FieldCodec<std::shared_ptr<const Sprite>>::load(std::shared_ptr<const Sprit
     } else {
         sprite = sheet->find(name.substr(colon + 1));
     }
-    if (!sprite) return context.error("sprite sheet \"" + resource + "\" has no sprite \"" +
-                                      name.substr(colon == std::string::npos ? name.size()
-                                                                             : colon + 1) +
-                                      "\"");
+    if (!sprite)
+        return context.error("sprite sheet \"" + resource + "\" has no sprite \"" +
+                             name.substr(colon == std::string::npos ? name.size() : colon + 1) +
+                             "\"");
     // The sprite keeps its sheet alive.
     out = std::shared_ptr<const Sprite>(sheet, sprite);
 }
@@ -80,8 +80,8 @@ void FieldCodec<std::shared_ptr<const ui::Font>>::load(std::shared_ptr<const ui:
     if (json.is_null()) return;
     if (!json.is_string()) return context.error("expected a font path or null");
     std::string error;
-    out = ui::Font::fromAssets(context.engine().config().assetsRoot, json.get<std::string>(),
-                               error);
+    out =
+        ui::Font::fromAssets(context.engine().config().assetsRoot, json.get<std::string>(), error);
     if (!out) context.error(error);
 }
 

@@ -44,20 +44,23 @@ inline constexpr const char* kMatchModeNames[] = {"MatchWidthOrHeight", "Expand"
 inline constexpr const char* kImageTypeNames[] = {"Simple", "Filled"};
 inline constexpr const char* kFillMethodNames[] = {"Horizontal", "Vertical"};
 inline constexpr const char* kFillOriginNames[] = {"Start", "End"};
-inline constexpr const char* kTextAlignmentNames[] = {
-    "UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter",
-    "MiddleRight", "LowerLeft", "LowerCenter", "LowerRight"};
+inline constexpr const char* kTextAlignmentNames[] = {"UpperLeft",  "UpperCenter",  "UpperRight",
+                                                      "MiddleLeft", "MiddleCenter", "MiddleRight",
+                                                      "LowerLeft",  "LowerCenter",  "LowerRight"};
 }  // namespace detail
 
 template <>
-struct FieldCodec<ui::CanvasMode> : detail::NamedEnumCodec<ui::CanvasMode, detail::kCanvasModeNames> {};
+struct FieldCodec<ui::CanvasMode>
+    : detail::NamedEnumCodec<ui::CanvasMode, detail::kCanvasModeNames> {};
 template <>
-struct FieldCodec<ui::ScaleMode> : detail::NamedEnumCodec<ui::ScaleMode, detail::kScaleModeNames> {};
+struct FieldCodec<ui::ScaleMode> : detail::NamedEnumCodec<ui::ScaleMode, detail::kScaleModeNames> {
+};
 template <>
 struct FieldCodec<ui::ScreenMatchMode>
     : detail::NamedEnumCodec<ui::ScreenMatchMode, detail::kMatchModeNames> {};
 template <>
-struct FieldCodec<ui::ImageType> : detail::NamedEnumCodec<ui::ImageType, detail::kImageTypeNames> {};
+struct FieldCodec<ui::ImageType> : detail::NamedEnumCodec<ui::ImageType, detail::kImageTypeNames> {
+};
 template <>
 struct FieldCodec<ui::FillMethod>
     : detail::NamedEnumCodec<ui::FillMethod, detail::kFillMethodNames> {};
@@ -74,10 +77,8 @@ struct FieldCodec<std::shared_ptr<const Sprite>> : ValueCodec<std::shared_ptr<co
 };
 
 template <>
-struct FieldCodec<std::shared_ptr<const ui::Font>>
-    : ValueCodec<std::shared_ptr<const ui::Font>> {
-    static void load(std::shared_ptr<const ui::Font>& out, const Json& json,
-                     LoadContext& context);
+struct FieldCodec<std::shared_ptr<const ui::Font>> : ValueCodec<std::shared_ptr<const ui::Font>> {
+    static void load(std::shared_ptr<const ui::Font>& out, const Json& json, LoadContext& context);
 };
 
 }  // namespace kiln

@@ -34,7 +34,7 @@ glm::vec4 placeRect(glm::vec4 local, glm::vec2 offset, glm::vec2 scale) {
     return {low, glm::max(a, b) - low};
 }
 
-// The canvas whose tree `canvas` lies in, if it is not a root itself.
+// Whether `canvas` lies in the tree of another enabled canvas (and so is not a root).
 bool insideAnotherCanvas(const Canvas& canvas) {
     for (const SceneNode* at = canvas.node().parent(); at; at = at->parent()) {
         for (const Canvas* outer : at->object().GetComponents<Canvas>()) {
@@ -44,14 +44,18 @@ bool insideAnotherCanvas(const Canvas& canvas) {
     return false;
 }
 
-GroupState groupsOn(const SceneObject& object, GroupState state) {
+}  // namespace
+
+// The state below the enabled groups on `object`, for the state above it.
+UiSystem::GroupState UiSystem::groupsOn(const SceneObject& object, GroupState state) {
     for (const CanvasGroup* group : object.GetComponents<CanvasGroup>()) {
-        if (group->enabled()) state = state.under(*group);
+        if (!group->enabled()) continue;
+        if (group->ignoreParentGroups()) state = GroupState{};
+        state = {state.alpha * group->alpha(), state.interactable && group->interactable(),
+                 state.blocksRaycasts && group->blocksRaycasts()};
     }
     return state;
 }
-
-}  // namespace
 
 UiSystem::UiSystem(Engine& engine) : engine_(engine) {}
 
@@ -151,10 +155,9 @@ void UiSystem::layoutCanvas(Canvas& canvas, RootFrame& frame, glm::vec2 screen) 
     const glm::vec4 local{-pivot * size, size};
     if (rect) {
         rect->resolveAsCanvas(size);
-        rect->setPlacement(local, frame.worldSpace
-                                      ? glm::vec4(0.0f)
-                                      : placeRect(local, frame.toTargetOffset,
-                                                  glm::vec2(frame.toTargetScale)));
+        rect->setPlacement(local, frame.worldSpace ? glm::vec4(0.0f)
+                                                   : placeRect(local, frame.toTargetOffset,
+                                                               glm::vec2(frame.toTargetScale)));
     }
     const Placement identity{glm::vec2(0.0f), glm::vec2(1.0f)};
     const GroupState groups = groupsOn(object, GroupState{});
@@ -179,10 +182,9 @@ void UiSystem::layoutObject(SceneObject& object, glm::vec4 parentRect, Placement
                               parent.scale * glm::vec2(node.localScale())};
     if (rect) {
         const glm::vec4 inCanvas = placeRect(local, placement.offset, placement.scale);
-        rect->setPlacement(inCanvas,
-                           frame.worldSpace ? glm::vec4(0.0f)
-                                            : placeRect(inCanvas, frame.toTargetOffset,
-                                                        glm::vec2(frame.toTargetScale)));
+        rect->setPlacement(inCanvas, frame.worldSpace ? glm::vec4(0.0f)
+                                                      : placeRect(inCanvas, frame.toTargetOffset,
+                                                                  glm::vec2(frame.toTargetScale)));
     }
     const GroupState groups = groupsOn(object, parentGroups);
     addGraphics(object, local, placement, groups, frame);

@@ -34,7 +34,6 @@ namespace kiln::ui {
 
 class Button;
 class Canvas;
-struct GroupState;
 
 class UiSystem : public EngineSystem {
 public:
@@ -86,6 +85,12 @@ private:
 
     explicit UiSystem(Engine& engine);
 
+    // What the canvas groups above an object (and on it) add up to.
+    struct GroupState {
+        float alpha = 1.0f;
+        bool interactable = true;
+        bool blocksRaycasts = true;
+    };
     struct Element {
         Ref<Graphic> graphic;
         GraphicPlacement placement;
@@ -113,6 +118,7 @@ private:
     void addCanvas(Canvas& canvas);
     void removeCanvas(Canvas& canvas);
 
+    static GroupState groupsOn(const SceneObject& object, GroupState above);
     void layoutCanvas(Canvas& canvas, RootFrame& frame, glm::vec2 screen);
     void layoutObject(SceneObject& object, glm::vec4 parentRect, Placement parent,
                       const GroupState& groups, RootFrame& frame);
@@ -137,8 +143,8 @@ private:
     Renderer* renderer_ = nullptr;
     std::optional<glm::mat4> worldCamera_;
     bool reportedNoWorldCamera_ = false;
-    std::vector<Ref<Canvas>> canvases_;  // enabled canvases, in the order they were enabled
-    std::vector<RootFrame> frame_;       // the last layout, in drawing order
+    std::vector<Ref<Canvas>> canvases_;   // enabled canvases, in the order they were enabled
+    std::vector<RootFrame> frame_;        // the last layout, in drawing order
     std::map<int, Ref<Button>> pressed_;  // the button each pointer went down on
 };
 

@@ -87,10 +87,14 @@ struct BlockCase {
     // Changes the scene so that a click on the button at the centre must not reach it.
     void (*block)(ButtonTest& test, ui::Button& button, SceneObject& cover);
 };
-void PrintTo(const BlockCase& c, std::ostream* os) { *os << c.name; }
+
+void PrintTo(const BlockCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ButtonBlockedTest : public ButtonTest, public ::testing::WithParamInterface<BlockCase> {};
 
+// clang-format off
 const BlockCase kBlockCases[] = {
     {"NotInteractable", [](ButtonTest&, ui::Button& b, SceneObject&) { b.setInteractable(false); }},
     {"ButtonComponentDisabled", [](ButtonTest&, ui::Button& b, SceneObject&) { b.setEnabled(false); }},
@@ -110,6 +114,7 @@ const BlockCase kBlockCases[] = {
          cover.GetComponent<ui::Image>()->setRaycastTarget(true);
      }},
 };
+// clang-format on
 
 TEST_P(ButtonBlockedTest, BlockedButtonGetsNoClick) {
     // Screen > Button, and a full-screen cover above it that lets the pointer through.

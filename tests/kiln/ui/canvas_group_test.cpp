@@ -17,8 +17,12 @@ struct GroupChainCase {
     float drawnAlpha;
     bool interactable;
 };
-void PrintTo(const GroupChainCase& c, std::ostream* os) { *os << c.name; }
 
+void PrintTo(const GroupChainCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+// clang-format off
 const GroupChainCase kChains[] = {
     {"AlphasMultiply", 0.5f, 0.4f, true, true, false, 0.2f, true},
     {"OuterNotInteractable", 1.0f, 1.0f, false, true, false, 1.0f, false},
@@ -26,6 +30,7 @@ const GroupChainCase kChains[] = {
     {"IgnoringParentsStartsAfresh", 0.5f, 0.4f, false, true, true, 0.4f, true},
     {"AlphaClamped", 2.0f, -1.0f, true, true, false, 0.0f, true},
 };
+// clang-format on
 
 class GroupChainTest : public UiTest, public ::testing::WithParamInterface<GroupChainCase> {};
 

@@ -18,8 +18,12 @@ struct ScaleCase {
     glm::vec2 screen;
     float expected;
 };
-void PrintTo(const ScaleCase& c, std::ostream* os) { *os << c.name; }
 
+void PrintTo(const ScaleCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+// clang-format off
 const ScaleCase kScaleCases[] = {
     {"ReferenceScreen", ui::ScaleMode::ScaleWithScreenSize,
      ui::ScreenMatchMode::MatchWidthOrHeight, 0.0f, {1080, 1920}, {1080, 1920}, 1.0f},
@@ -41,6 +45,7 @@ const ScaleCase kScaleCases[] = {
     {"DegenerateReference", ui::ScaleMode::ScaleWithScreenSize,
      ui::ScreenMatchMode::MatchWidthOrHeight, 0.0f, {0, 1920}, {1024, 768}, 1.0f},
 };
+// clang-format on
 
 class ScaleFactorTest : public UiTest, public ::testing::WithParamInterface<ScaleCase> {};
 

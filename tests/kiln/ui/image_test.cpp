@@ -18,8 +18,12 @@ struct FillCase {
     glm::vec4 rect;  // of a 200 × 100 image at (10, 20) showing uv (0.5, 0) to (1, 0.5)
     glm::vec4 uv;
 };
-void PrintTo(const FillCase& c, std::ostream* os) { *os << c.name; }
 
+void PrintTo(const FillCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+// clang-format off
 const FillCase kFillCases[] = {
     {"SimpleIgnoresTheFill", ui::ImageType::Simple, ui::FillMethod::Horizontal,
      ui::FillOrigin::Start, 0.25f, true, {10, 20, 200, 100}, {0.5f, 0, 1, 0.5f}},
@@ -40,6 +44,7 @@ const FillCase kFillCases[] = {
     {"BelowZeroShowsNothing", ui::ImageType::Filled, ui::FillMethod::Horizontal,
      ui::FillOrigin::Start, -0.5f, false, {}, {}},
 };
+// clang-format on
 
 class ImageFillTest : public UiTest, public ::testing::WithParamInterface<FillCase> {};
 

@@ -14,10 +14,14 @@ struct LayoutCase {
     glm::vec4 onPortrait;   // 1080 × 1920: the canvas is 1080 × 1920 units
     glm::vec4 onLandscape;  // 1024 × 768: the canvas is 1080 × 810 units
 };
-void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.name; }
+
+void PrintTo(const LayoutCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 // The reference is 1080 × 1920, matched by width: a 1024-pixel-wide screen shows 1024/1080
 // pixels per unit, and its canvas is 768 × 1080/1024 = 810 units high.
+// clang-format off
 const LayoutCase kLayoutCases[] = {
     {"TopRightBadge", {1, 1}, {1, 1}, {1, 1}, {-40, -60}, {200, 100},
      {840, 1760, 200, 100}, {840, 650, 200, 100}},
@@ -30,6 +34,7 @@ const LayoutCase kLayoutCases[] = {
     {"LeftColumnPivotLeft", {0, 0.25f}, {0, 0.75f}, {0, 0.5f}, {30, 0}, {250, 0},
      {30, 480, 250, 960}, {30, 202.5f, 250, 405}},
 };
+// clang-format on
 
 class RectLayoutTest : public UiTest, public ::testing::WithParamInterface<LayoutCase> {};
 
@@ -56,13 +61,13 @@ TEST_P(RectLayoutTest, RectUnderScaledCanvasOnPortraitAndLandscapeScreens) {
         const glm::vec4 centred = screen.expected - glm::vec4(screen.canvas * 0.5f, 0, 0);
         EXPECT_TRUE(rectNear(node.canvasRect(), centred));
         EXPECT_TRUE(rectNear(node.screenRect(), screen.expected * screen.scale, 2e-3f));
-        EXPECT_TRUE(rectNear(node.rect(), {-c.pivot * glm::vec2(screen.expected.z,
-                                                                  screen.expected.w),
-                                           screen.expected.z, screen.expected.w}));
+        EXPECT_TRUE(
+            rectNear(node.rect(), {-c.pivot * glm::vec2(screen.expected.z, screen.expected.w),
+                                   screen.expected.z, screen.expected.w}));
         // The pivot's place is the node's world position, in screen pixels.
-        const glm::vec2 pivotPixel =
-            (glm::vec2(screen.expected) + c.pivot * glm::vec2(screen.expected.z, screen.expected.w)) *
-            screen.scale;
+        const glm::vec2 pivotPixel = (glm::vec2(screen.expected) +
+                                      c.pivot * glm::vec2(screen.expected.z, screen.expected.w)) *
+                                     screen.scale;
         EXPECT_NEAR(node.node().position().x, pivotPixel.x, 2e-3f);
         EXPECT_NEAR(node.node().position().y, pivotPixel.y, 2e-3f);
     }
@@ -76,11 +81,11 @@ class RectNodeTest : public UiTest {};
 TEST_F(RectNodeTest, ChildLaysOutInsideItsParentsRectangle) {
     ui::Canvas& canvas = overlay({1080, 1920});
     // A 400 × 200 panel whose pivot is its lower left corner, 100 units right of the centre.
-    ui::RectNode& panel = rect(canvas.node(), "Panel", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0},
-                               {100, 0}, {400, 200});
+    ui::RectNode& panel =
+        rect(canvas.node(), "Panel", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 0}, {400, 200});
     // The right half of the panel, 10 units in from every edge.
-    ui::RectNode& half = rect(panel.node(), "Half", {0.5f, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0},
-                              {-20, -20});
+    ui::RectNode& half =
+        rect(panel.node(), "Half", {0.5f, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-20, -20});
     ui().layout();
     EXPECT_TRUE(rectNear(panel.screenRect(), {640, 960, 400, 200}));
     EXPECT_TRUE(rectNear(half.screenRect(), {850, 970, 180, 180}));
@@ -91,8 +96,8 @@ TEST_F(RectNodeTest, ChildLaysOutInsideItsParentsRectangle) {
 
 TEST_F(RectNodeTest, MovingTheNodeMovesTheAnchoredPosition) {
     ui::Canvas& canvas = overlay({1080, 1920});
-    ui::RectNode& node = rect(canvas.node(), "Note", {0, 0}, {0, 0}, {0.5f, 0.5f}, {100, 100},
-                              {50, 50});
+    ui::RectNode& node =
+        rect(canvas.node(), "Note", {0, 0}, {0, 0}, {0.5f, 0.5f}, {100, 100}, {50, 50});
     ui().layout();
     // As a tween would: the local position moves, and the layout keeps the move.
     glm::vec3 local = node.node().localPosition();
@@ -110,8 +115,8 @@ TEST_F(RectNodeTest, MovingTheNodeMovesTheAnchoredPosition) {
 
 TEST_F(RectNodeTest, NodeScaleScalesAboutThePivot) {
     ui::Canvas& canvas = overlay({1080, 1920});
-    ui::RectNode& node = rect(canvas.node(), "Pop", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f},
-                              {0, 0}, {100, 40});
+    ui::RectNode& node =
+        rect(canvas.node(), "Pop", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 40});
     ui::RectNode& child = rect(node.node(), "Label", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
     node.node().setLocalScale({2, 3, 1});
     ui().layout();
@@ -123,8 +128,7 @@ TEST_F(RectNodeTest, NodeScaleScalesAboutThePivot) {
 
 TEST_F(RectNodeTest, ReparentingKeepingTheWorldPoseKeepsTheScreenPlace) {
     ui::Canvas& canvas = overlay({1024, 768});
-    ui::RectNode& list = rect(canvas.node(), "List", {0, 1}, {0, 1}, {0, 1}, {20, -20},
-                              {300, 600});
+    ui::RectNode& list = rect(canvas.node(), "List", {0, 1}, {0, 1}, {0, 1}, {20, -20}, {300, 600});
     ui::RectNode& item = rect(canvas.node(), "Item", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f},
                               {250, -100}, {80, 80});
     ui().layout();
@@ -136,8 +140,8 @@ TEST_F(RectNodeTest, ReparentingKeepingTheWorldPoseKeepsTheScreenPlace) {
 
 TEST_F(RectNodeTest, ObjectWithoutRectNodeSharesItsParentsRectangle) {
     ui::Canvas& canvas = overlay({1080, 1920});
-    ui::RectNode& panel = rect(canvas.node(), "Panel", {0.5f, 0.5f}, {0.5f, 0.5f},
-                               {0.5f, 0.5f}, {0, 0}, {400, 200});
+    ui::RectNode& panel =
+        rect(canvas.node(), "Panel", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 200});
     SceneObject& group = engine.CreateObject("Group", &panel.node());
     ui::RectNode& fill = rect(group.node(), "Fill", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
     ui().layout();
@@ -146,8 +150,7 @@ TEST_F(RectNodeTest, ObjectWithoutRectNodeSharesItsParentsRectangle) {
 
 TEST_F(RectNodeTest, InactiveBranchesAreNotLaidOut) {
     ui::Canvas& canvas = overlay({1080, 1920});
-    ui::RectNode& node = rect(canvas.node(), "Hidden", {0, 0}, {0, 0}, {0, 0}, {10, 10},
-                              {10, 10});
+    ui::RectNode& node = rect(canvas.node(), "Hidden", {0, 0}, {0, 0}, {0, 0}, {10, 10}, {10, 10});
     node.gameObject().SetActive(false);
     ui().layout();
     EXPECT_TRUE(rectNear(node.screenRect(), {0, 0, 0, 0}));

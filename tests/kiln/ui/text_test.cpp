@@ -57,17 +57,16 @@ TEST_P(TextAlignTest, LineSitsWhereTheAlignmentSays) {
     EXPECT_NEAR(layout.glyphs.front().pen.x, line.start.x, 1e-4f);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, TextAlignTest,
-    ::testing::Values(AlignCase{ui::TextAlignment::UpperLeft, 0, 0},
-                      AlignCase{ui::TextAlignment::UpperCenter, 0.5f, 0},
-                      AlignCase{ui::TextAlignment::UpperRight, 1, 0},
-                      AlignCase{ui::TextAlignment::MiddleLeft, 0, 0.5f},
-                      AlignCase{ui::TextAlignment::MiddleCenter, 0.5f, 0.5f},
-                      AlignCase{ui::TextAlignment::MiddleRight, 1, 0.5f},
-                      AlignCase{ui::TextAlignment::LowerLeft, 0, 1},
-                      AlignCase{ui::TextAlignment::LowerCenter, 0.5f, 1},
-                      AlignCase{ui::TextAlignment::LowerRight, 1, 1}));
+INSTANTIATE_TEST_SUITE_P(Cases, TextAlignTest,
+                         ::testing::Values(AlignCase{ui::TextAlignment::UpperLeft, 0, 0},
+                                           AlignCase{ui::TextAlignment::UpperCenter, 0.5f, 0},
+                                           AlignCase{ui::TextAlignment::UpperRight, 1, 0},
+                                           AlignCase{ui::TextAlignment::MiddleLeft, 0, 0.5f},
+                                           AlignCase{ui::TextAlignment::MiddleCenter, 0.5f, 0.5f},
+                                           AlignCase{ui::TextAlignment::MiddleRight, 1, 0.5f},
+                                           AlignCase{ui::TextAlignment::LowerLeft, 0, 1},
+                                           AlignCase{ui::TextAlignment::LowerCenter, 0.5f, 1},
+                                           AlignCase{ui::TextAlignment::LowerRight, 1, 1}));
 
 TEST_F(TextTest, WrapsAtSpacesAndNewlines) {
     const float size = 20;
@@ -87,7 +86,8 @@ TEST_F(TextTest, WrapsAtSpacesAndNewlines) {
 
 TEST_F(TextTest, WithoutWrapALongLineRunsPastTheEdge) {
     ui::TextStyle style{20, ui::TextAlignment::UpperLeft, false, 1};
-    const ui::TextLayout layout = ui::layoutText(*font, "level level level", {0, 0, 30, 100}, style);
+    const ui::TextLayout layout =
+        ui::layoutText(*font, "level level level", {0, 0, 30, 100}, style);
     ASSERT_EQ(layout.lines.size(), 1u);
     EXPECT_GT(layout.lines[0].width, 30.0f);
 }
@@ -108,11 +108,15 @@ TEST_F(TextTest, LineSpacingMultipliesTheLineHeight) {
 }
 
 TEST_F(TextTest, CharactersTheFontLacksShowAsQuestionMarks) {
-    const ui::TextLayout layout = ui::layoutText(*font, "a\xE2\x98\x83" "b\xFF", {0, 0, 500, 100}, {20});
+    const ui::TextLayout layout = ui::layoutText(*font,
+                                                 "a\xE2\x98\x83"
+                                                 "b\xFF",
+                                                 {0, 0, 500, 100}, {20});
     ASSERT_EQ(layout.glyphs.size(), 4u);
     EXPECT_EQ(layout.glyphs[1].codepoint, U'?');  // a snowman is not in the baked set
     EXPECT_EQ(layout.glyphs[3].codepoint, U'?');  // a stray byte
-    const ui::TextLayout latin = ui::layoutText(*font, "caf\xC3\xA9 \xE2\x82\xAC", {0, 0, 500, 100}, {20});
+    const ui::TextLayout latin =
+        ui::layoutText(*font, "caf\xC3\xA9 \xE2\x82\xAC", {0, 0, 500, 100}, {20});
     ASSERT_EQ(latin.glyphs.size(), 5u);
     EXPECT_EQ(latin.glyphs[3].codepoint, U'\u00E9');
     EXPECT_EQ(latin.glyphs[4].codepoint, U'\u20AC');
@@ -142,7 +146,8 @@ TEST_F(TextTest, AtlasHoldsEveryGlyphInsideItsTexture) {
         const int x0 = static_cast<int>(glyph->uv.x * static_cast<float>(texture.width()));
         const int y0 = static_cast<int>(glyph->uv.y * static_cast<float>(texture.height()));
         for (int y = y0; y < y0 + static_cast<int>(glyph->box.w); ++y) {
-            for (int x = x0; x < x0 + static_cast<int>(glyph->box.z); ++x) ink += texture.texel(x, y).a;
+            for (int x = x0; x < x0 + static_cast<int>(glyph->box.z); ++x)
+                ink += texture.texel(x, y).a;
         }
         EXPECT_GT(ink, 255 * 4) << "glyph " << static_cast<int>(c);
     }
@@ -155,8 +160,8 @@ TEST_F(TextTest, AtlasHoldsEveryGlyphInsideItsTexture) {
 
 TEST_F(TextTest, TextWidgetBakesAtItsOnScreenSize) {
     ui::Canvas& canvas = overlay({540, 960});  // half the reference: 0.5 pixels per unit
-    ui::RectNode& node = rect(canvas.node(), "Label", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f},
-                              {0, 0}, {600, 100});
+    ui::RectNode& node =
+        rect(canvas.node(), "Label", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {600, 100});
     auto& text = node.gameObject().AddComponent<ui::Text>();
     text.setText("HI");
     text.setFontSize(60);

@@ -73,8 +73,12 @@ struct FillDrawCase {
     float amount;
     glm::ivec4 litRect;  // the part of the 100 × 60 image at (30, 30) that must show
 };
-void PrintTo(const FillDrawCase& c, std::ostream* os) { *os << c.name; }
 
+void PrintTo(const FillDrawCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+// clang-format off
 const FillDrawCase kFillDrawCases[] = {
     {"ThirtyPercentFromTheLeft", ui::FillMethod::Horizontal, ui::FillOrigin::Start, 0.3f,
      {30, 30, 30, 60}},
@@ -84,6 +88,7 @@ const FillDrawCase kFillDrawCases[] = {
     {"Full", ui::FillMethod::Horizontal, ui::FillOrigin::Start, 1.0f, {30, 30, 100, 60}},
     {"Empty", ui::FillMethod::Horizontal, ui::FillOrigin::Start, 0.0f, {30, 30, 0, 0}},
 };
+// clang-format on
 
 class FillDrawTest : public UiDrawTest, public ::testing::WithParamInterface<FillDrawCase> {};
 
@@ -100,7 +105,8 @@ TEST_P(FillDrawTest, FilledImageLightsTheExpectedShareOfItsPixels) {
     const int expected = c.litRect.z * c.litRect.w;
     // The whole bar's share, to within one row or column of pixels.
     EXPECT_NEAR(litPixels(image, {30, 30, 100, 60}), expected, 60);
-    EXPECT_NEAR(static_cast<float>(litPixels(image, {30, 30, 100, 60})) / 6000.0f, c.amount, 0.011f);
+    EXPECT_NEAR(static_cast<float>(litPixels(image, {30, 30, 100, 60})) / 6000.0f, c.amount,
+                0.011f);
     // Exactly where the fill says, and nothing outside the bar.
     EXPECT_EQ(litPixels(image, c.litRect), expected);
     EXPECT_EQ(litPixels(image, {0, 0, kWidth, kHeight}), litPixels(image, {30, 30, 100, 60}));
@@ -136,8 +142,7 @@ TEST_F(UiDrawTest, CanvasGroupAlphaFadesEverythingUnderIt) {
 }
 
 TEST_F(UiDrawTest, TextDrawsInsideItsRectangle) {
-    ui::RectNode& node = rect(canvas->node(), "Label", {0, 0}, {0, 0}, {0, 0}, {20, 40},
-                              {120, 40});
+    ui::RectNode& node = rect(canvas->node(), "Label", {0, 0}, {0, 0}, {0, 0}, {20, 40}, {120, 40});
     auto& text = node.gameObject().AddComponent<ui::Text>();
     text.setText("Lv. 12");
     text.setFontSize(30);
@@ -146,7 +151,8 @@ TEST_F(UiDrawTest, TextDrawsInsideItsRectangle) {
     const kiln::Image image = drawFrame();
     const int inside = litPixels(image, {20, 40, 120, 40});
     EXPECT_GT(inside, 150);  // strokes of six characters at 30 pixels
-    EXPECT_EQ(litPixels(image, {0, 0, kWidth, kHeight}, 32), litPixels(image, {20, 40, 120, 40}, 32));
+    EXPECT_EQ(litPixels(image, {0, 0, kWidth, kHeight}, 32),
+              litPixels(image, {20, 40, 120, 40}, 32));
     // Centred: about as much ink left of the middle as right of it.
     const int left = litPixels(image, {20, 40, 60, 40});
     EXPECT_NEAR(static_cast<float>(left) / static_cast<float>(inside), 0.5f, 0.15f);
@@ -169,8 +175,8 @@ protected:
         window = Window::open(settings);
         ASSERT_NE(window, nullptr) << "no offscreen GL context";
         renderer = std::make_unique<Renderer>();
-        engine.addSystem(std::make_unique<RenderSystem>(engine, renderer.get(),
-                                                        glm::ivec2(kWidth, kHeight)));
+        engine.addSystem(
+            std::make_unique<RenderSystem>(engine, renderer.get(), glm::ivec2(kWidth, kHeight)));
         SceneObject& eye = engine.CreateObject("Camera");
         eye.node().setPosition({0, 0, -5});
         camera = &eye.AddComponent<Camera>();

@@ -105,8 +105,8 @@ protected:
     // A centred image of `size` at `position` from its parent's centre.
     ui::Image& image(SceneNode& parent, const std::string& name, glm::vec2 position,
                      glm::vec2 size) {
-        ui::RectNode& node = rect(parent, name, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f},
-                                  position, size);
+        ui::RectNode& node =
+            rect(parent, name, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, position, size);
         return node.gameObject().AddComponent<ui::Image>();
     }
 

@@ -53,8 +53,9 @@ protected:
 
 TEST_F(UiSceneFileTest, EveryUiComponentTakesItsFieldsByName) {
     std::filesystem::create_directories(assets.root() / "fonts");
-    std::filesystem::copy_file(std::filesystem::path(ORBEL_ASSETS_DIR) / "fonts/DejaVuSans-Bold.ttf",
-                               assets.root() / "fonts/DejaVuSans-Bold.ttf");
+    std::filesystem::copy_file(
+        std::filesystem::path(ORBEL_ASSETS_DIR) / "fonts/DejaVuSans-Bold.ttf",
+        assets.root() / "fonts/DejaVuSans-Bold.ttf");
     kiln::Image png{2, 1, {255, 0, 0, 255, 0, 0, 255, 255}};
     ASSERT_TRUE(writePng(png, assets.root() / "resources/bar.png"));
     ASSERT_TRUE(load(R"({ "objects": [
@@ -141,8 +142,12 @@ struct BadValue {
     const char* fields;  // the Image's fields
     const char* error;
 };
-void PrintTo(const BadValue& c, std::ostream* os) { *os << c.name; }
 
+void PrintTo(const BadValue& c, std::ostream* os) {
+    *os << c.name;
+}
+
+// clang-format off
 const BadValue kBadValues[] = {
     {"UnknownEnumName", R"({"type": "Sliced"})",
      "assets/scenes/menu.json: /objects/0/components/1/fields/type: unknown value \"Sliced\" "
@@ -157,6 +162,7 @@ const BadValue kBadValues[] = {
      "assets/scenes/menu.json: /objects/0/components/1/fields/sprite: expected a sprite name or "
      "null"},
 };
+// clang-format on
 
 class UiSceneFileBadValueTest : public UiSceneFileTest,
                                 public ::testing::WithParamInterface<BadValue> {};

@@ -70,8 +70,12 @@ struct MissCase {
     const char* name;
     void (*hide)(ui::Canvas& canvas, ui::Image& panel);
 };
-void PrintTo(const MissCase& c, std::ostream* os) { *os << c.name; }
 
+void PrintTo(const MissCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+// clang-format off
 const MissCase kMissCases[] = {
     {"NotARaycastTarget", [](ui::Canvas&, ui::Image& p) { p.setRaycastTarget(false); }},
     {"GraphicDisabled", [](ui::Canvas&, ui::Image& p) { p.setEnabled(false); }},
@@ -83,6 +87,7 @@ const MissCase kMissCases[] = {
          p.gameObject().AddComponent<ui::CanvasGroup>().setBlocksRaycasts(false);
      }},
 };
+// clang-format on
 
 class PointerMissTest : public PointerOverUiTest, public ::testing::WithParamInterface<MissCase> {};
 
