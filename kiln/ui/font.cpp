@@ -17,7 +17,7 @@
 namespace kiln::ui {
 namespace {
 
-// What the game writes: Latin-1 and the punctuation word processors put in.
+// What the game writes: Latin-1 and the punctuation word processors put in, ascending.
 const std::vector<char32_t>& bakedCharacters() {
     static const std::vector<char32_t> characters = [] {
         std::vector<char32_t> list;
@@ -126,8 +126,8 @@ float Font::kerning(char32_t left, char32_t right, float size) const {
 
 bool Font::has(char32_t codepoint) const {
     if (isSpace(codepoint)) return true;
-    const auto& set = bakedCharacters();
-    return std::find(set.begin(), set.end(), codepoint) != set.end() &&
+    const auto& set = bakedCharacters();  // ascending
+    return std::binary_search(set.begin(), set.end(), codepoint) &&
            stbtt_FindGlyphIndex(info_.get(), static_cast<int>(codepoint)) != 0;
 }
 

@@ -22,8 +22,8 @@ struct GraphicPlacement {
     glm::vec4 localRect;   // the object's rectangle in its node's units: x, y, width, height
     glm::vec2 offset;      // target position of the node's origin (pixels for overlays)
     glm::vec2 scale;       // target units per node unit
-    float pixelsPerUnit;   // the canvas's pixels per canvas unit, for crisp text
-    glm::vec4 colorScale;  // the canvas groups' alpha and the button tint, multiplied in
+    float pixelsPerUnit;   // the canvas's pixels per unit, for crisp text; 0 in world space
+    glm::vec4 colorScale;  // multiplies the colour: the canvas groups' alpha
 };
 
 class Graphic : public Component, public AlphaTarget {
