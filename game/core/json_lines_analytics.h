@@ -20,8 +20,6 @@ public:
     void MissionComplete(const Parameters& p_parameters) override;
     void MissionFailed(const Parameters& p_parameters) override;
 
-    const std::filesystem::path& file() const { return m_file; }
-
 private:
     // A record that cannot be written is logged as an error and dropped; the game goes on.
     void Append(const std::string& p_line);
