@@ -437,7 +437,10 @@ void Engine::frame(float seconds) {
 
     // 5. Tweens and other per-frame services. Systems and hooks may be added while these lists
     // are walked (a tween started from a callback creates the tween system), hence the indexes.
-    for (std::size_t i = 0; i < frameHooks_.size(); ++i) frameHooks_[i](scaled);
+    for (std::size_t i = 0; i < frameHooks_.size(); ++i) {
+        const auto hook = frameHooks_[i];  // a copy: the list may grow while it runs
+        hook(scaled);
+    }
 
     // 6. LateUpdate.
     eachUpdating("LateUpdate", [](Component& c) { c.LateUpdate(); });
@@ -445,6 +448,7 @@ void Engine::frame(float seconds) {
     // 7. Cameras, then drawing.
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->beforeRender();
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->render();
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->renderOverlay();
 
     // 8. Deferred destruction, then scene operations.
     destroyPending();

@@ -17,8 +17,10 @@ public:
     virtual void dispatchContacts() {}
     // Step 7, before any rendering: the virtual-camera brain places the cameras here.
     virtual void beforeRender() {}
-    // Step 7: draw the frame (world first, UI last, by system order).
+    // Step 7: draw the world.
     virtual void render() {}
+    // Step 7, after every system's render: draw what goes over the world (the UI).
+    virtual void renderOverlay() {}
     // An object became inactive in the hierarchy, was destroyed, or changed layer: drop or
     // refresh whatever the system keeps for it. Called before its memory goes away.
     virtual void objectDeactivated(SceneObject& object) { (void)object; }

@@ -18,6 +18,8 @@ public:
     const std::string& name() const { return name_; }
     // True from the end of its load until its unload has finished.
     bool isLoaded() const { return loaded_; }
+    // True from the start of its unload until the unload has finished.
+    bool isUnloading() const { return unloading_; }
     const std::vector<SceneNode*>& roots() const { return roots_; }
     std::vector<SceneObject*> rootObjects() const;
 

@@ -368,7 +368,7 @@ void UiSystem::buildOverlayBatch(SpriteBatch& batch) {
     appendOverlays(batch);
 }
 
-void UiSystem::render() {
+void UiSystem::renderOverlay() {
     Renderer* drawing = renderer();
     if (!drawing) return;
     layout();

@@ -78,7 +78,7 @@ public:
 
     // Lays out and routes this frame's pointer presses and releases.
     void beforeRender() override;
-    void render() override;
+    void renderOverlay() override;
 
 private:
     friend class Canvas;
