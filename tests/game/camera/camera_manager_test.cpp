@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/camera/hard_follow.h"
+#include "game/game_types.h"
 #include "kiln/core/engine.h"
 #include "kiln/core/log.h"
 
@@ -15,6 +16,7 @@ using kiln::VirtualCamera;
 class CameraManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        registerGameTypes();
         brain = &engine.CreateObject("Main Camera").AddComponent<kiln::CameraBrain>();
         kiln::SceneObject& holder = engine.CreateObject("CameraManager");
         holder.SetActive(false);  // fields first, as a scene file sets them before Awake

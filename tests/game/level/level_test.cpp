@@ -5,6 +5,7 @@
 #include "game/camera/camera_manager.h"
 #include "game/level/breakable_glass.h"
 #include "game/level/level.h"
+#include "game/game_types.h"
 #include "kiln/core/engine.h"
 #include "kiln/core/log.h"
 
@@ -15,6 +16,7 @@ using kiln::Ref;
 class LevelTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        registerGameTypes();
         kiln::SceneObject& root = engine.CreateObject("Level");
         root.SetActive(false);
         level = &root.AddComponent<Level>();
@@ -57,7 +59,7 @@ TEST_F(LevelTest, AnnouncesTheLevelOnceBeforeFindingTheBallAndReportsProgress) {
     shares.clear();
     engine.frame();
     ASSERT_FALSE(shares.empty());
-    EXPECT_FLOAT_EQ(shares.back(), 0.25f);
+    EXPECT_FLOAT_EQ(shares.back(), 0.75f) << "25 m left of 100";
     ball.node().setPosition({0, 0, 100});
     engine.frame();
     EXPECT_FLOAT_EQ(shares.back(), 1.0f);
