@@ -2,6 +2,9 @@
 #include <iostream>
 
 #include "app/command_line.h"
+#include "app/demo_overlay.h"
+#include "game/game_types.h"
+#include "kiln/anim/anim_types.h"
 #include "kiln/app/application.h"
 #include "kiln/app/demo_scene.h"
 #include "kiln/assets/project_settings.h"
@@ -10,8 +13,18 @@
 #include "kiln/core/user_data.h"
 #include "kiln/render/mesh_renderer.h"
 #include "kiln/render/render_system.h"
+#include "kiln/ui/ui_types.h"
+#include "kiln/render/render_system.h"
 
 namespace {
+
+// Every component type the scene files may name, engine and game alike.
+void registerAllTypes() {
+    kiln::registerRenderTypes();
+    kiln::registerAnimTypes();
+    kiln::ui::registerTypes();
+    registerGameTypes();
+}
 
 int countObjects(const kiln::SceneNode& node) {
     int count = 1;
@@ -60,6 +73,7 @@ int runWithGraphics(const CommandLine& line) {
     if (kiln::MeshRenderer::enabledRenderers().empty()) {
         kiln::log::info("The main scene draws nothing yet: showing the renderer's demo scene");
         kiln::buildDemoScene(engine);
+        addDemoOverlay(engine);
     }
     const int result = app.run();
     kiln::log::info("Ran " + std::to_string(engine.time().frameCount) + " frames");
@@ -83,7 +97,7 @@ int main(int argc, char** argv) {
     }
     kiln::log::setConsoleLevel(line->consoleLevel);
     kiln::log::openFile(kiln::userDataDir() / "orbel.log");
-    kiln::registerRenderTypes();
+    registerAllTypes();
     if (!line->headless || !line->screenshot.empty()) return runWithGraphics(*line);
     return runHeadless(*line);
 }
