@@ -5,6 +5,7 @@
 const char* const kUsage =
     "usage: orbel [options]\n"
     "  --headless          run without a window\n"
+    "  --demo              show the engine's demo scene instead of the game\n"
     "  --frames N          stop after N frames\n"
     "  --screenshot FILE   write the last frame to a PNG file\n"
     "  --assets DIR        the assets folder (default: the one built with the game)\n"
@@ -34,6 +35,8 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& argu
         };
         if (option == "--headless") {
             line.headless = true;
+        } else if (option == "--demo") {
+            line.demo = true;
         } else if (option == "--help" || option == "-h") {
             line.help = true;
         } else if (option == "--frames") {

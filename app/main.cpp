@@ -11,7 +11,6 @@
 #include "kiln/core/engine.h"
 #include "kiln/core/log.h"
 #include "kiln/core/user_data.h"
-#include "kiln/render/mesh_renderer.h"
 #include "kiln/render/render_system.h"
 #include "kiln/ui/ui_types.h"
 #include "kiln/render/render_system.h"
@@ -53,8 +52,8 @@ int runHeadless(const CommandLine& line) {
     return 0;
 }
 
-// A window (or, headless with a screenshot, an offscreen frame) showing the main scene. While the
-// main scene draws nothing yet, the renderer's demo scene stands in for it.
+// A window (or, headless with a screenshot, an offscreen frame) showing the game, or the
+// engine's demo scene with --demo.
 int runWithGraphics(const CommandLine& line) {
     kiln::EngineConfig config;
     config.assetsRoot = line.assetsDir.empty() ? ORBEL_ASSETS_DIR : line.assetsDir;
@@ -69,11 +68,11 @@ int runWithGraphics(const CommandLine& line) {
     kiln::Application app(settings);
     app.attach(engine);
     if (!engine.loadProjectSettings()) return 1;
-    if (!engine.LoadScene(engine.project().mainScene)) return 1;
-    if (kiln::MeshRenderer::enabledRenderers().empty()) {
-        kiln::log::info("The main scene draws nothing yet: showing the renderer's demo scene");
+    if (line.demo) {
         kiln::buildDemoScene(engine);
         addDemoOverlay(engine);
+    } else if (!engine.LoadScene(engine.project().mainScene)) {
+        return 1;
     }
     const int result = app.run();
     kiln::log::info("Ran " + std::to_string(engine.time().frameCount) + " frames");
