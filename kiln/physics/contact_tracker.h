@@ -9,10 +9,11 @@
 #pragma once
 
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 #include <glm/vec3.hpp>
+
+#include "kiln/physics/flat_map.h"
 
 namespace kiln {
 
@@ -67,22 +68,22 @@ private:
         dirty_.push_back(pairKey);
     }
 
-    std::unordered_map<std::uint64_t, Pair> pairs_;
-    std::unordered_map<const void*, std::uint64_t> manifolds_;
+    FlatMap<std::uint64_t, Pair> pairs_;
+    FlatMap<const void*, std::uint64_t> manifolds_;
     std::vector<std::uint64_t> dirty_;
 };
 
 template <class IncarnationOf>
 void ContactTracker::finish(IncarnationOf&& incarnationOf, std::vector<Report>& out) {
     for (std::uint64_t pairKey : dirty_) {
-        auto found = pairs_.find(pairKey);
-        if (found == pairs_.end()) continue;
-        Pair& pair = found->second;
+        Pair* found = pairs_.find(pairKey);
+        if (!found) continue;
+        Pair& pair = *found;
         pair.dirty = false;
         bool stale = incarnationOf(pair.a.collider) != pair.a.incarnation ||
                      incarnationOf(pair.b.collider) != pair.b.incarnation;
         if (stale) {
-            pairs_.erase(found);
+            pairs_.erase(pairKey);
             continue;
         }
         bool touching = pair.manifolds > 0;
@@ -94,7 +95,7 @@ void ContactTracker::finish(IncarnationOf&& incarnationOf, std::vector<Report>& 
             if (pair.reported && pair.trigger) {
                 out.push_back({Change::TriggerExit, pair.a, pair.b, pair.detail});
             }
-            pairs_.erase(found);
+            pairs_.erase(pairKey);
         }
     }
     dirty_.clear();

@@ -194,6 +194,11 @@ PhysicsWorld::Impl::Impl(const WorldSettings& worldSettings)
     : settings(worldSettings),
       configuration(poolSizes()),
       dispatcher(&configuration),
+      // Many bodies moving together, as balls inside a rolling ball do, cost a sweep-and-prune
+      // broadphase far less than a tree: their order along each axis hardly changes. Ray casts
+      // test each object's bounds themselves, so the broadphase keeps no second tree for them.
+      broadphase(btVector3(-kWorldExtent, -kWorldExtent, -kWorldExtent),
+                 btVector3(kWorldExtent, kWorldExtent, kWorldExtent), kMaxObjects, nullptr, true),
       world(&dispatcher, &broadphase, &solver, &configuration) {
     installCallbacks();
     // Gravity, forces and drag are applied by integrate(), so that drag follows the game's rule
@@ -202,7 +207,6 @@ PhysicsWorld::Impl::Impl(const WorldSettings& worldSettings)
     world.getSolverInfo().m_numIterations = std::max(1, settings.solverIterations);
     // Static colliders are moved only through this module, which updates their bounds itself.
     world.setForceUpdateAllAabbs(false);
-    broadphase.m_deferedcollide = true;
     pairFilter = std::make_unique<PairFilter>();
     broadphase.getOverlappingPairCache()->setOverlapFilterCallback(pairFilter.get());
     const int shapeTypes[] = {SPHERE_SHAPE_PROXYTYPE,        BOX_SHAPE_PROXYTYPE,
@@ -289,6 +293,13 @@ void PhysicsWorld::Impl::wake(BodyRecord& record) {
     if (record.inWorld) record.rigid->activate(true);
 }
 
+bool PhysicsWorld::Impl::roomForObject() {
+    if (world.getNumCollisionObjects() < kMaxObjects - 1) return true;
+    log::error("physics: the world already holds " + std::to_string(kMaxObjects - 1) +
+               " bodies and colliders; this one takes part in nothing");
+    return false;
+}
+
 void PhysicsWorld::Impl::markBodyDirty(BodyRecord& record) {
     if (record.shapeDirty) return;
     record.shapeDirty = true;
@@ -325,7 +336,10 @@ void PhysicsWorld::Impl::addColliderObject(ColliderRecord& record) {
     int group = 0;
     int mask = 0;
     filterOf(record, group, mask);
+    if (!roomForObject()) return;
     world.addCollisionObject(&object, group, mask);
+    // The broadphase learns an object's bounds only when told; ray casts read them.
+    world.updateSingleAabb(&object);
     // A static collider never needs checking against another still thing; a trigger riding a
     // body sleeps and wakes with it.
     bool awake = attached && (!bodies[record.body]->inWorld || bodies[record.body]->rigid->isActive());
@@ -505,7 +519,9 @@ void PhysicsWorld::Impl::rebuildBody(BodyRecord& record) {
         group |= partGroup;
         mask |= partMask;
     }
+    if (!roomForObject()) return;
     world.addRigidBody(&rigid, group, mask);
+    world.updateSingleAabb(&rigid);
     record.inWorld = true;
     if (!record.kinematic) dynamicBodies.push_back(record.slot);
     // Pairs were dropped with the old shape. An awake body finds them again on the next step; a
@@ -705,6 +721,12 @@ struct RayVisitor : btBroadphaseRayCallback {
 
     bool process(const btBroadphaseProxy* proxy) override {
         if (hit.m_closestHitFraction == 0.0f) return false;
+        btScalar reach = hit.m_closestHitFraction;
+        btVector3 normal;
+        if (!btRayAabb(from.getOrigin(), to.getOrigin(), proxy->m_aabbMin, proxy->m_aabbMax, reach,
+                       normal)) {
+            return true;
+        }
         auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
         const ObjectTag* tag = tagOf(object);
         if (!tag) return true;

@@ -14,6 +14,10 @@
 namespace kiln {
 
 inline constexpr std::uint32_t kNone = 0xffffffffu;
+// The sweep-and-prune broadphase works inside fixed bounds, with room for a fixed number of
+// objects. Things beyond the bounds still collide, only less cheaply.
+inline constexpr float kWorldExtent = 5000.0f;
+inline constexpr int kMaxObjects = 65536;
 
 // Hung on every collision object the world makes, so the library's callbacks can find their way
 // back: to the body for a body's own object, to the collider for a static or trigger collider.
@@ -129,6 +133,8 @@ struct PhysicsWorld::Impl {
     btTransform bodyFrame(const BodyRecord& body) const;  // the body's own frame in the world
     void filterOf(const ColliderRecord& collider, int& group, int& mask) const;
     void wake(BodyRecord& body);
+    // False, with an error line, when the broadphase has no room for another object.
+    bool roomForObject();
     std::uint32_t nextIncarnation() { return ++incarnations; }
 
     // --- stepping ---
@@ -145,7 +151,7 @@ struct PhysicsWorld::Impl {
     WorldSettings settings;
     btDefaultCollisionConfiguration configuration;
     btCollisionDispatcher dispatcher;
-    btDbvtBroadphase broadphase;
+    bt32BitAxisSweep3 broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world;
     std::unique_ptr<btOverlapFilterCallback> pairFilter;

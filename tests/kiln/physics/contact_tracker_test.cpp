@@ -1,0 +1,95 @@
+// The bookkeeping that turns manifold notices into enter and exit reports.
+#include "kiln/physics/contact_tracker.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace kiln {
+namespace {
+
+using Change = ContactTracker::Change;
+
+class Tracker : public ::testing::Test {
+protected:
+    std::vector<ContactTracker::Report> finish() {
+        std::vector<ContactTracker::Report> out;
+        tracker.finish([this](std::uint32_t slot) { return incarnation[slot]; }, out);
+        return out;
+    }
+    ContactTracker::Party party(std::uint32_t slot) { return {slot, incarnation[slot]}; }
+
+    ContactTracker tracker;
+    std::map<std::uint32_t, std::uint32_t> incarnation{{1, 10}, {2, 20}, {3, 30}};
+    const int m1 = 0, m2 = 0;
+};
+
+TEST_F(Tracker, ReportsATriggerEnterThenItsExit) {
+    tracker.started(&m1, party(1), party(2), true, {});
+    auto enter = finish();
+    ASSERT_EQ(enter.size(), 1u);
+    EXPECT_EQ(enter[0].change, Change::TriggerEnter);
+    EXPECT_TRUE(finish().empty());
+    tracker.ended(&m1);
+    auto exit = finish();
+    ASSERT_EQ(exit.size(), 1u);
+    EXPECT_EQ(exit[0].change, Change::TriggerExit);
+    EXPECT_EQ(tracker.pairCount(), 0u);
+}
+
+TEST_F(Tracker, SolidPairsReportOnlyTheirEnter) {
+    tracker.started(&m1, party(1), party(2), false, {});
+    ASSERT_EQ(finish().size(), 1u);
+    tracker.ended(&m1);
+    EXPECT_TRUE(finish().empty());
+}
+
+TEST_F(Tracker, APairTouchesWhileAnyOfItsManifoldsHasPoints) {
+    tracker.started(&m1, party(1), party(2), true, {});
+    tracker.started(&m2, party(2), party(1), true, {});
+    EXPECT_EQ(finish().size(), 1u);
+    tracker.ended(&m1);
+    EXPECT_TRUE(finish().empty());
+    tracker.ended(&m2);
+    EXPECT_EQ(finish().size(), 1u);
+}
+
+TEST_F(Tracker, ATouchThatEndsWithinTheStepReportsNothing) {
+    tracker.started(&m1, party(1), party(3), true, {});
+    tracker.ended(&m1);
+    EXPECT_TRUE(finish().empty());
+}
+
+TEST_F(Tracker, AManifoldReplacedWithinTheStepKeepsThePairQuiet) {
+    tracker.started(&m1, party(1), party(2), true, {});
+    finish();
+    tracker.ended(&m1);
+    tracker.started(&m2, party(1), party(2), true, {});
+    EXPECT_TRUE(finish().empty());
+}
+
+TEST_F(Tracker, APairWhoseColliderMovedOnIsForgottenWithoutAnExit) {
+    tracker.started(&m1, party(1), party(2), true, {});
+    finish();
+    incarnation[2] = 21;
+    tracker.ended(&m1);
+    EXPECT_TRUE(finish().empty());
+    EXPECT_EQ(tracker.pairCount(), 0u);
+    // Meeting again under the new incarnation is a fresh enter.
+    tracker.started(&m2, party(1), party(2), true, {});
+    auto again = finish();
+    ASSERT_EQ(again.size(), 1u);
+    EXPECT_EQ(again[0].change, Change::TriggerEnter);
+}
+
+TEST_F(Tracker, ReportsInTheOrderThePairsChanged) {
+    tracker.started(&m1, party(1), party(3), true, {});
+    tracker.started(&m2, party(1), party(2), false, {});
+    auto out = finish();
+    ASSERT_EQ(out.size(), 2u);
+    EXPECT_EQ(out[0].b.collider, 3u);
+    EXPECT_EQ(out[1].b.collider, 2u);
+}
+
+}  // namespace
+}  // namespace kiln
