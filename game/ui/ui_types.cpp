@@ -1,11 +1,32 @@
 #include "game/ui/ui_types.h"
 
+#include "game/ui/level_select/level_button.h"
 #include "game/ui/main_menu/main_menu_ui_controller.h"
+#include "game/ui/money_notes/cash_note_ui.h"
+#include "game/ui/money_notes/floating_money_animation_ui.h"
 #include "game/ui/post_game/post_game_ui_controller.h"
+#include "game/ui/widgets/animation_events.h"
+#include "game/ui/widgets/button_sound.h"
+#include "game/ui/widgets/canvas_scaler_adjuster.h"
+#include "game/ui/widgets/click_effect.h"
+#include "game/ui/widgets/ui_spritesheet_anim_script.h"
+#include "game/ui/widgets/unlock_item_ui.h"
 #include "kiln/core/type_registry.h"
+#include "kiln/ui/ui_types.h"
 
 void registerGameUITypes() {
     kiln::TypeRegistry& registry = kiln::TypeRegistry::global();
     registry.add<Vantorel::MainMenuUIController>("Vantorel.MainMenuUIController");
     registry.add<Vantorel::PostGameUIController>("Vantorel.PostGameUIController");
+    registry.add<CashNoteUI>("CashNoteUI");
+    registry.add<FloatingMoneyAnimationUI>("FloatingMoneyAnimationUI");
+    registry.add<LevelButton>("LevelButton");
+    registry.add<UnlockItemUI>("UnlockItemUI");
+    registry.add<ClickEffect>("ClickEffect");
+    // ButtonSound takes over the button's registered fields, so the button comes first.
+    kiln::ui::registerTypes();
+    registry.add<ButtonSound>("ButtonSound");
+    registry.add<UI_spritesheet_anim_script>("UI_spritesheet_anim_script");
+    registry.add<CanvasScalerAdjuster>("CanvasScalerAdjuster");
+    registry.add<AnimationEvents>("AnimationEvents");
 }
