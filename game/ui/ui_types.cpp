@@ -1,5 +1,9 @@
 #include "game/ui/ui_types.h"
 
+#include "game/ui/framework/mvc_ui_controller.h"
+#include "game/ui/framework/mvc_ui_model.h"
+#include "game/ui/framework/mvc_ui_view.h"
+#include "game/ui/framework/ui_config.h"
 #include "game/ui/level_select/level_button.h"
 #include "game/ui/main_menu/main_menu_ui_controller.h"
 #include "game/ui/money_notes/cash_note_ui.h"
@@ -16,6 +20,11 @@
 
 void registerGameUITypes() {
     kiln::TypeRegistry& registry = kiln::TypeRegistry::global();
+    // The screen bases first: every screen's registration takes over theirs.
+    registry.add<Vantorel::MVCUIModel>("Vantorel.MVCUIModel");
+    registry.add<Vantorel::MVCUIView>("Vantorel.MVCUIView");
+    registry.add<Vantorel::MVCUIController>("Vantorel.MVCUIController");
+    registry.add<Vantorel::UIConfig>("Vantorel.UIConfig");
     registry.add<Vantorel::MainMenuUIController>("Vantorel.MainMenuUIController");
     registry.add<Vantorel::PostGameUIController>("Vantorel.PostGameUIController");
     registry.add<CashNoteUI>("CashNoteUI");

@@ -1,0 +1,62 @@
+// TemplateRef<T>: a designer-set reference to an object template file whose root carries a T,
+// for components that make copies of it at run time (a screen's model, a pop-up). Scene files
+// write it as the template's asset path, "templates/ui/main_menu.json", or null. Loading reads
+// the template once (the engine keeps it) and refuses a file that cannot be read or whose root
+// has no T, so a loaded reference is either empty or names a usable template.
+#pragma once
+
+#include <string>
+
+#include "kiln/core/errors.h"
+#include "kiln/core/field_codec.h"
+#include "kiln/core/object_template.h"
+#include "kiln/core/ref.h"
+#include "kiln/core/type_name.h"
+
+template <class T>
+class TemplateRef {
+public:
+    TemplateRef() = default;
+    // The template whose root carries `root` (never a live object: copy it with Instantiate).
+    explicit TemplateRef(T& root) : root_(&root) {}
+
+    // The T on the template's root, or nullptr when none is set.
+    T* get() const { return root_.get(); }
+    explicit operator bool() const { return get() != nullptr; }
+    // Checked access: an empty reference raises the engine error that names this field.
+    T& operator*() const {
+        T* root = get();
+        if (!root) throw kiln::MissingReference(this, "no template is set");
+        return *root;
+    }
+
+private:
+    kiln::Ref<T> root_;
+};
+
+namespace kiln {
+
+template <class T>
+struct FieldCodec<TemplateRef<T>> {
+    static void load(TemplateRef<T>& out, const Json& json, LoadContext& context) {
+        out = TemplateRef<T>();
+        if (json.is_null()) return;
+        if (!json.is_string()) return context.error("expected a template path or null");
+        const ObjectTemplate* stored = context.engine().loadTemplate(json.get<std::string>());
+        if (!stored) return context.error("the template cannot be loaded");
+        T* root = stored->root().template GetComponent<T>();
+        if (!root) {
+            return context.error("the template's root has no " + fullTypeName<T>());
+        }
+        out = TemplateRef<T>(*root);
+    }
+    // Templates are shared assets: a copy names the same one.
+    static void copy(const TemplateRef<T>& from, TemplateRef<T>& to, const CopyContext&) {
+        to = from;
+    }
+    static bool locate(const TemplateRef<T>& ref, const void* address, std::string&) {
+        return address == &ref;
+    }
+};
+
+}  // namespace kiln
