@@ -2,6 +2,7 @@
 
 #include "game/camera/camera_manager.h"
 #include "game/camera/hard_follow.h"
+#include "game/camera/level_camera_targets.h"
 #include "kiln/vcam/vcam_system.h"
 
 void registerGameCameraTypes() {
@@ -9,4 +10,5 @@ void registerGameCameraTypes() {
     kiln::TypeRegistry& types = kiln::TypeRegistry::global();
     types.add<CameraManager>("CameraManager");
     types.add<HardFollow>("HardFollow");
+    types.add<LevelCameraTargets>("LevelCameraTargets");
 }

@@ -184,3 +184,29 @@ TEST(HardFollowTest, FollowsThePositionRaisedAndTheRotationUnlessSwitchedOff) {
 }
 
 }  // namespace
+
+#include "game/camera/level_camera_targets.h"
+#include "game/level/level.h"
+
+namespace {
+
+TEST_F(CameraManagerTest, AtLevelStartEveryStateCameraFollowsTheLevelsBall) {
+    kiln::SceneNode& ball = engine.CreateObject("Ball").node();
+    LevelCameraTargets& targets =
+        engine.CreateObject("Camera Targets").AddComponent<LevelCameraTargets>();
+    targets.trTarget = Ref<kiln::SceneNode>(&ball);
+    kiln::SceneNode& start = engine.CreateObject("Start").node();
+    Level::onLevelLoaded.raise(start);
+    for (CameraState state : {CameraState::Main, CameraState::DeadCam, CameraState::MainMenuCam,
+                              CameraState::RampCam}) {
+        EXPECT_EQ(cam(state).follow.get(), &ball);
+        EXPECT_FALSE(cam(state).lookAt);
+    }
+    engine.Destroy(targets.gameObject());
+    engine.frame();
+    cam(CameraState::Main).follow.reset();
+    Level::onLevelLoaded.raise(start);
+    EXPECT_FALSE(cam(CameraState::Main).follow) << "gone with its level";
+}
+
+}  // namespace
