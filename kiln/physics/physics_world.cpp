@@ -47,7 +47,7 @@ void buildColliderShape(ColliderRecord& record) {
     record.built = bullet::buildShape(record.def.shape, record.def.scale, error);
     if (record.built.shape) {
         markShape(*record.built.shape, record);
-    } else {
+    } else if (!error.empty()) {
         log::error("physics: collider left out of the simulation: " + error);
     }
 }

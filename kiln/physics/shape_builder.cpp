@@ -32,10 +32,8 @@ btVector3 boxInertia(btVector3 halfExtents) {
 
 bool checkMesh(const ColliderShape& description, std::string& error) {
     const TriangleMesh* mesh = description.mesh.get();
-    if (!mesh) {
-        error = "the mesh collider has no mesh";
-        return false;
-    }
+    // No mesh yet is not a fault: the collider waits, silently, until it is given one.
+    if (!mesh) return false;
     if (description.kind == ShapeKind::ConvexMesh) {
         if (mesh->vertices.size() < 4) {
             error = "a convex mesh needs at least 4 vertices, this one has " +

@@ -25,8 +25,9 @@ struct BuiltShape {
     bool concave = false;
 };
 
-// On failure `error` says what is wrong with the description (the scale never fails: sizes
-// it shrinks to nothing are kept at a tenth of a millimetre).
+// On failure `error` says what is wrong with the description, or stays empty for a mesh shape
+// without a mesh yet. The scale never fails: sizes it shrinks to nothing are kept at a tenth of
+// a millimetre.
 BuiltShape buildShape(const ColliderShape& description, glm::vec3 scale, std::string& error);
 
 }  // namespace kiln::bullet
