@@ -4,9 +4,8 @@
 // library settings, so that the difference is what kiln's layer costs. Each iteration is one
 // fixed step; "ms_per_step" is the wall time of one step. At the end a table gives each N's
 // kiln/Bullet ratio.
-#include <benchmark/benchmark.h>
-
 #include <BulletCollision/CollisionDispatch/btEmptyCollisionAlgorithm.h>
+#include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
@@ -36,8 +35,8 @@ constexpr float kBallRadius = 0.1f;
 constexpr float kBallMass = 0.02f;
 constexpr float kSlopeDegrees = 15.0f;
 constexpr float kFriction = 0.6f;
-constexpr int kSettleSteps = 25;   // before timing: the balls drop onto the shell's floor
-constexpr int kTimedSteps = 250;   // five seconds of rolling
+constexpr int kSettleSteps = 25;  // before timing: the balls drop onto the shell's floor
+constexpr int kTimedSteps = 250;  // five seconds of rolling
 
 // The shell's inside: a closed sphere of triangles, an icosahedron split three times (1280
 // triangles), just within the outer sphere that rolls on the slope.
@@ -46,10 +45,10 @@ kiln::TriangleMesh innerShell() {
     std::vector<glm::vec3> v = {{-1, t, 0}, {1, t, 0}, {-1, -t, 0}, {1, -t, 0},
                                 {0, -1, t}, {0, 1, t}, {0, -1, -t}, {0, 1, -t},
                                 {t, 0, -1}, {t, 0, 1}, {-t, 0, -1}, {-t, 0, 1}};
-    std::vector<std::uint32_t> f = {0, 11, 5, 0, 5,  1, 0, 1, 7, 0, 7,  10, 0, 10, 11,
-                                    1, 5,  9, 5, 11, 4, 11, 10, 2, 10, 7, 6, 7, 1, 8,
-                                    3, 9,  4, 3, 4,  2, 3, 2,  6, 3, 6,  8, 3, 8,  9,
-                                    4, 9,  5, 2, 4,  11, 6, 2, 10, 8, 6, 7, 9, 8, 1};
+    std::vector<std::uint32_t> f = {0, 11, 5, 0, 5,  1,  0,  1,  7,  0,  7, 10, 0, 10, 11,
+                                    1, 5,  9, 5, 11, 4,  11, 10, 2,  10, 7, 6,  7, 1,  8,
+                                    3, 9,  4, 3, 4,  2,  3,  2,  6,  3,  6, 8,  3, 8,  9,
+                                    4, 9,  5, 2, 4,  11, 6,  2,  10, 8,  6, 7,  9, 8,  1};
     for (int level = 0; level < 3; ++level) {
         std::map<std::pair<std::uint32_t, std::uint32_t>, std::uint32_t> middles;
         auto middle = [&](std::uint32_t a, std::uint32_t b) {
@@ -100,8 +99,7 @@ glm::vec3 shellStart() {
 }
 
 void report(benchmark::State& state, double totalMs) {
-    state.counters["ms_per_step"] =
-        benchmark::Counter(totalMs, benchmark::Counter::kAvgIterations);
+    state.counters["ms_per_step"] = benchmark::Counter(totalMs, benchmark::Counter::kAvgIterations);
 }
 
 // --- Through kiln ------------------------------------------------------------------------------
@@ -148,9 +146,9 @@ void ShellSpheres_kiln(benchmark::State& state) {
     for (auto _ : state) {
         auto begin = std::chrono::steady_clock::now();
         world.step();
-        totalMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() -
-                                                             begin)
-                       .count();
+        totalMs +=
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin)
+                .count();
     }
     report(state, totalMs);
     state.counters["shell_x"] = world.bodyPose(shell).position.x;
@@ -199,8 +197,8 @@ void ShellSpheres_bullet(benchmark::State& state) {
     info.m_defaultMaxCollisionAlgorithmPoolSize = 32768;
     btDefaultCollisionConfiguration configuration(info);
     btCollisionDispatcher dispatcher(&configuration);
-    bt32BitAxisSweep3 broadphase(btVector3(-5000, -5000, -5000), btVector3(5000, 5000, 5000),
-                                 65536, nullptr, true);
+    bt32BitAxisSweep3 broadphase(btVector3(-5000, -5000, -5000), btVector3(5000, 5000, 5000), 65536,
+                                 nullptr, true);
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world(&dispatcher, &broadphase, &solver, &configuration);
     world.setGravity(btVector3(0, -9.81f, 0));
@@ -210,8 +208,8 @@ void ShellSpheres_bullet(benchmark::State& state) {
                   COMPOUND_SHAPE_PROXYTYPE}) {
         for (int b : {SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, TRIANGLE_MESH_SHAPE_PROXYTYPE,
                       COMPOUND_SHAPE_PROXYTYPE}) {
-            filters.push_back(
-                std::make_unique<RawLayerFilter>(configuration.getCollisionAlgorithmCreateFunc(a, b)));
+            filters.push_back(std::make_unique<RawLayerFilter>(
+                configuration.getCollisionAlgorithmCreateFunc(a, b)));
             dispatcher.registerCollisionCreateFunc(a, b, filters.back().get());
         }
     }
@@ -221,7 +219,8 @@ void ShellSpheres_bullet(benchmark::State& state) {
     std::vector<std::unique_ptr<btCollisionShape>> shapes;
     std::vector<std::unique_ptr<btCollisionObject>> objects;
 
-    auto slopeShape = std::make_unique<btBoxShape>(btVector3(kSlopeHalf.x, kSlopeHalf.y, kSlopeHalf.z));
+    auto slopeShape =
+        std::make_unique<btBoxShape>(btVector3(kSlopeHalf.x, kSlopeHalf.y, kSlopeHalf.z));
     auto slope = std::make_unique<btCollisionObject>();
     slope->setCollisionShape(slopeShape.get());
     slope->setWorldTransform(btTransform(
@@ -253,15 +252,16 @@ void ShellSpheres_bullet(benchmark::State& state) {
     btVector3 meshMin, meshMax;
     innerShape->getAabb(btTransform::getIdentity(), meshMin, meshMax);
     btVector3 meshHalf = (meshMax - meshMin) * 0.5f;
-    float sphereVolume = 4.0f / 3.0f * std::numbers::pi_v<float> * kShellRadius * kShellRadius *
-                         kShellRadius;
+    float sphereVolume =
+        4.0f / 3.0f * std::numbers::pi_v<float> * kShellRadius * kShellRadius * kShellRadius;
     float boxVolume = 8.0f * meshHalf.x() * meshHalf.y() * meshHalf.z();
     float sphereMass = kShellMass * sphereVolume / (sphereVolume + boxVolume);
     float boxMass = kShellMass - sphereMass;
     btVector3 side = meshHalf * 2.0f;
     btVector3 shellInertia =
         btVector3(0.4f, 0.4f, 0.4f) * sphereMass * kShellRadius * kShellRadius +
-        btVector3(side.y() * side.y() + side.z() * side.z(), side.x() * side.x() + side.z() * side.z(),
+        btVector3(side.y() * side.y() + side.z() * side.z(),
+                  side.x() * side.x() + side.z() * side.z(),
                   side.x() * side.x() + side.y() * side.y()) *
             (boxMass / 12.0f);
     shapes.push_back(std::move(outerShape));
@@ -271,8 +271,8 @@ void ShellSpheres_bullet(benchmark::State& state) {
                                                        shellInertia);
     shellInfo.m_friction = friction;
     auto shell = std::make_unique<btRigidBody>(shellInfo);
-    shell->setWorldTransform(btTransform(btQuaternion::getIdentity(),
-                                         btVector3(start.x, start.y, start.z)));
+    shell->setWorldTransform(
+        btTransform(btQuaternion::getIdentity(), btVector3(start.x, start.y, start.z)));
     shell->setSleepingThresholds(0.1f, 0.1f);
     world.addRigidBody(shell.get(), (1 << kOuterLayer) | (1 << kInnerLayer),
                        layerMask(kOuterLayer) | layerMask(kInnerLayer));
@@ -289,9 +289,9 @@ void ShellSpheres_bullet(benchmark::State& state) {
                                                           ballInertia);
         ballInfo.m_friction = friction;
         auto ball = std::make_unique<btRigidBody>(ballInfo);
-        ball->setWorldTransform(btTransform(btQuaternion::getIdentity(),
-                                            btVector3(start.x + at.x, start.y + at.y,
-                                                      start.z + at.z)));
+        ball->setWorldTransform(
+            btTransform(btQuaternion::getIdentity(),
+                        btVector3(start.x + at.x, start.y + at.y, start.z + at.z)));
         ball->setSleepingThresholds(0.1f, 0.1f);
         world.addRigidBody(ball.get(), 1 << kBallLayer, layerMask(kBallLayer));
         objects.push_back(std::move(ball));
@@ -303,9 +303,9 @@ void ShellSpheres_bullet(benchmark::State& state) {
     for (auto _ : state) {
         auto begin = std::chrono::steady_clock::now();
         world.stepSimulation(kStep, 0, kStep);
-        totalMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() -
-                                                             begin)
-                       .count();
+        totalMs +=
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin)
+                .count();
     }
     report(state, totalMs);
     state.counters["shell_x"] = shellBody->getCenterOfMassPosition().x();
@@ -326,11 +326,19 @@ void ShellSpheres_bullet(benchmark::State& state) {
 }
 
 BENCHMARK(ShellSpheres_kiln)
-    ->Arg(100)->Arg(500)->Arg(1000)->Arg(2000)
-    ->Iterations(kTimedSteps)->Unit(benchmark::kMillisecond);
+    ->Arg(100)
+    ->Arg(500)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Iterations(kTimedSteps)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(ShellSpheres_bullet)
-    ->Arg(100)->Arg(500)->Arg(1000)->Arg(2000)
-    ->Iterations(kTimedSteps)->Unit(benchmark::kMillisecond);
+    ->Arg(100)
+    ->Arg(500)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Iterations(kTimedSteps)
+    ->Unit(benchmark::kMillisecond);
 
 // Prints the usual table, then each N's kiln/Bullet ratio of milliseconds per step.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -359,8 +367,7 @@ public:
         for (const auto& [n, kilnMs] : kiln_) {
             auto raw = bullet_.find(n);
             if (raw == bullet_.end()) continue;
-            std::printf("%8d %14.3f %14.3f %8.3f\n", n, kilnMs, raw->second,
-                        kilnMs / raw->second);
+            std::printf("%8d %14.3f %14.3f %8.3f\n", n, kilnMs, raw->second, kilnMs / raw->second);
         }
     }
 

@@ -5,7 +5,9 @@
 
 namespace kiln {
 
-void Collider::OnEnable() { PhysicsSystem::of(gameObject().engine()).add(*this); }
+void Collider::OnEnable() {
+    PhysicsSystem::of(gameObject().engine()).add(*this);
+}
 
 void Collider::OnDisable() {
     if (system_) system_->remove(*this);

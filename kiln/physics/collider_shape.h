@@ -3,10 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <glm/vec3.hpp>
 #include <memory>
 #include <vector>
-
-#include <glm/vec3.hpp>
 
 namespace kiln {
 
@@ -27,10 +26,10 @@ enum class ShapeKind : std::uint8_t {
 
 struct ColliderShape {
     ShapeKind kind = ShapeKind::Sphere;
-    float radius = 0.5f;              // sphere, capsule
-    glm::vec3 halfExtents{0.5f};      // box
-    float height = 2.0f;              // capsule, end to end, caps included
-    int axis = 1;                     // capsule: 0 x, 1 y, 2 z
+    float radius = 0.5f;                       // sphere, capsule
+    glm::vec3 halfExtents{0.5f};               // box
+    float height = 2.0f;                       // capsule, end to end, caps included
+    int axis = 1;                              // capsule: 0 x, 1 y, 2 z
     std::shared_ptr<const TriangleMesh> mesh;  // convex and triangle meshes
 
     static ColliderShape sphere(float radius) {

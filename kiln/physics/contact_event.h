@@ -9,7 +9,6 @@
 #pragma once
 
 #include <cstdint>
-
 #include <glm/vec3.hpp>
 
 #include "kiln/physics/physics_types.h"

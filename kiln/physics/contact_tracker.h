@@ -9,9 +9,8 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
-
 #include <glm/vec3.hpp>
+#include <vector>
 
 #include "kiln/physics/flat_map.h"
 
@@ -25,7 +24,7 @@ public:
     };
     struct Detail {
         glm::vec3 point{0.0f};
-        glm::vec3 normal{0.0f};  // from b towards a
+        glm::vec3 normal{0.0f};            // from b towards a
         glm::vec3 relativeVelocity{0.0f};  // a minus b
     };
     enum class Change : std::uint8_t { TriggerEnter, TriggerExit, CollisionEnter };

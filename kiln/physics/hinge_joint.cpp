@@ -5,7 +5,9 @@
 
 namespace kiln {
 
-void HingeJoint::OnEnable() { PhysicsSystem::of(gameObject().engine()).add(*this); }
+void HingeJoint::OnEnable() {
+    PhysicsSystem::of(gameObject().engine()).add(*this);
+}
 
 void HingeJoint::OnDisable() {
     if (system_) system_->remove(*this);

@@ -55,7 +55,7 @@ private:
 
     PhysicsSystem* system_ = nullptr;
     JointId id_;
-    BodyId body_;       // the bodies the world's hinge was made between
+    BodyId body_;  // the bodies the world's hinge was made between
     BodyId connected_;
     bool warned_ = false;  // said once that its object has no Rigidbody
     std::size_t index_ = 0;

@@ -35,8 +35,8 @@ void MeshCollider::setMeshPath(std::string path) {
         }
     }
     if (!mesh_) {
-        log::error("MeshCollider on '" + gameObject().path() + "': " +
-                   assetDisplayName(meshPath_) + " " + error);
+        log::error("MeshCollider on '" + gameObject().path() + "': " + assetDisplayName(meshPath_) +
+                   " " + error);
     }
     shapeChanged();
 }

@@ -36,8 +36,8 @@ std::shared_ptr<const TriangleMesh> readMeshFile(const std::filesystem::path& fi
                 try {
                     index = std::stol(corner.substr(0, corner.find('/')));
                 } catch (const std::exception&) {
-                    error = "line " + std::to_string(lineNumber) + ": bad face corner '" + corner +
-                            "'";
+                    error =
+                        "line " + std::to_string(lineNumber) + ": bad face corner '" + corner + "'";
                     return nullptr;
                 }
                 long count = static_cast<long>(mesh->vertices.size());

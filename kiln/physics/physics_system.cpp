@@ -38,7 +38,9 @@ WorldSettings settingsOf(const ProjectSettings& project) {
     return settings;
 }
 
-Pose nodePose(const SceneNode& node) { return {node.position(), node.rotation()}; }
+Pose nodePose(const SceneNode& node) {
+    return {node.position(), node.rotation()};
+}
 
 // The node moved by more than the rounding of writing a pose and reading it back.
 bool moved(const Pose& now, const Pose& before) {
@@ -294,7 +296,8 @@ void PhysicsSystem::simulate(float dt) {
         }
         Pose now = nodePose(body->node());
         if (!moved(now, body->written_)) continue;
-        if (body->isKinematic_ && glm::length(now.position - body->written_.position) <= kLongestSweep) {
+        if (body->isKinematic_ &&
+            glm::length(now.position - body->written_.position) <= kLongestSweep) {
             world_.moveKinematic(body->id_, now);
         } else {
             world_.setBodyPose(body->id_, now);
@@ -332,8 +335,9 @@ void PhysicsSystem::simulate(float dt) {
     // written.
     if (reorder || unsorted_) {
         unsorted_ = false;
-        std::stable_sort(bodies_.begin(), bodies_.end(),
-                         [](const Rigidbody* a, const Rigidbody* b) { return a->depth_ < b->depth_; });
+        std::stable_sort(
+            bodies_.begin(), bodies_.end(),
+            [](const Rigidbody* a, const Rigidbody* b) { return a->depth_ < b->depth_; });
         for (std::size_t i = 0; i < bodies_.size(); ++i) bodies_[i]->index_ = i;
     }
     for (Rigidbody* body : bodies_) {

@@ -8,10 +8,9 @@
 // or adds it.
 #pragma once
 
+#include <glm/vec3.hpp>
 #include <optional>
 #include <vector>
-
-#include <glm/vec3.hpp>
 
 #include "kiln/core/engine_system.h"
 #include "kiln/physics/collision_matrix.h"

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
@@ -53,12 +52,12 @@ struct Pose {
 };
 
 struct BodyDef {
-    Pose pose;                 // of the body's own frame, which its colliders are placed in
-    float mass = 1.0f;         // kg, above zero
-    float drag = 0.0f;         // velocity × 1 / (1 + drag·Δt) every step
-    float angularDrag = 0.05f; // the same for the angular velocity
+    Pose pose;                  // of the body's own frame, which its colliders are placed in
+    float mass = 1.0f;          // kg, above zero
+    float drag = 0.0f;          // velocity × 1 / (1 + drag·Δt) every step
+    float angularDrag = 0.05f;  // the same for the angular velocity
     bool useGravity = true;
-    bool kinematic = false;    // moved only by setBodyPose; pushes dynamic bodies, never pushed
+    bool kinematic = false;  // moved only by setBodyPose; pushes dynamic bodies, never pushed
     std::uint8_t freeze = FreezeNone;
     glm::vec3 linearVelocity{0.0f};
     glm::vec3 angularVelocity{0.0f};  // rad/s

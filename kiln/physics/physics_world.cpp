@@ -52,7 +52,9 @@ void buildColliderShape(ColliderRecord& record) {
     }
 }
 
-bool finite(glm::vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool finite(glm::vec3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 btTransform hingeFrame(glm::vec3 anchor, glm::vec3 axis) {
     btVector3 z = toBt(axis).normalized();
@@ -76,14 +78,18 @@ PhysicsWorld::~PhysicsWorld() = default;
 
 // --- Settings ----------------------------------------------------------------------------------
 
-glm::vec3 PhysicsWorld::gravity() const { return impl_->settings.gravity; }
+glm::vec3 PhysicsWorld::gravity() const {
+    return impl_->settings.gravity;
+}
 
 void PhysicsWorld::setGravity(glm::vec3 gravity) {
     if (!finite(gravity)) return log::error("physics: gravity must be finite");
     impl_->settings.gravity = gravity;
 }
 
-float PhysicsWorld::fixedStep() const { return impl_->settings.fixedStep; }
+float PhysicsWorld::fixedStep() const {
+    return impl_->settings.fixedStep;
+}
 
 void PhysicsWorld::setFixedStep(float seconds) {
     if (!(seconds > 0.0f) || !std::isfinite(seconds)) {
@@ -119,7 +125,9 @@ void PhysicsWorld::step() {
     w.stepping = false;
 }
 
-std::span<const ContactEvent> PhysicsWorld::contactEvents() const { return impl_->events; }
+std::span<const ContactEvent> PhysicsWorld::contactEvents() const {
+    return impl_->events;
+}
 
 // --- Bodies ------------------------------------------------------------------------------------
 
@@ -189,7 +197,9 @@ void PhysicsWorld::destroyBody(BodyId id) {
     releaseSlot(*record, w.freeBodies);
 }
 
-bool PhysicsWorld::isValid(BodyId id) const { return impl_->body(id, nullptr) != nullptr; }
+bool PhysicsWorld::isValid(BodyId id) const {
+    return impl_->body(id, nullptr) != nullptr;
+}
 
 Pose PhysicsWorld::bodyPose(BodyId id) const {
     const BodyRecord* record = impl_->body(id, "bodyPose");
@@ -200,7 +210,8 @@ void PhysicsWorld::setBodyPose(BodyId id, const Pose& pose) {
     Impl& w = *impl_;
     BodyRecord* record = w.body(id, "setBodyPose");
     if (!record) return;
-    if (!finite(pose.position)) return log::error("physics: setBodyPose given a non-finite position");
+    if (!finite(pose.position))
+        return log::error("physics: setBodyPose given a non-finite position");
     btTransform placed = toBt(pose) * record->principal;
     btRigidBody& rigid = *record->rigid;
     rigid.setWorldTransform(placed);
@@ -281,8 +292,7 @@ void PhysicsWorld::setMass(BodyId id, float mass) {
     BodyRecord* record = impl_->body(id, "setMass");
     if (!record) return;
     if (!(mass > 0.0f) || !std::isfinite(mass)) {
-        return log::error("physics: a body's mass must be above zero, not " +
-                          std::to_string(mass));
+        return log::error("physics: a body's mass must be above zero, not " + std::to_string(mass));
     }
     record->mass = mass;
     if (!record->kinematic) {
@@ -401,8 +411,12 @@ void PhysicsWorld::addForce(BodyId id, glm::vec3 force, ForceMode mode) {
     btRigidBody& rigid = *record->rigid;
     btVector3 f = toBt(force);
     switch (mode) {
-        case ForceMode::Force: record->force += f; break;
-        case ForceMode::Acceleration: record->acceleration += f; break;
+        case ForceMode::Force:
+            record->force += f;
+            break;
+        case ForceMode::Acceleration:
+            record->acceleration += f;
+            break;
         case ForceMode::Impulse:
             rigid.setLinearVelocity(rigid.getLinearVelocity() +
                                     f * rigid.getLinearFactor() / record->mass);
@@ -423,8 +437,12 @@ void PhysicsWorld::addTorque(BodyId id, glm::vec3 torque, ForceMode mode) {
     btRigidBody& rigid = *record->rigid;
     btVector3 t = toBt(torque);
     switch (mode) {
-        case ForceMode::Force: record->torque += t; break;
-        case ForceMode::Acceleration: record->angularAcceleration += t; break;
+        case ForceMode::Force:
+            record->torque += t;
+            break;
+        case ForceMode::Acceleration:
+            record->angularAcceleration += t;
+            break;
         case ForceMode::Impulse:
             rigid.setAngularVelocity(rigid.getAngularVelocity() +
                                      (rigid.getInvInertiaTensorWorld() * t) *
@@ -490,7 +508,9 @@ void PhysicsWorld::destroyCollider(ColliderId id) {
     releaseSlot(*record, w.freeColliders);
 }
 
-bool PhysicsWorld::isValid(ColliderId id) const { return impl_->collider(id, nullptr) != nullptr; }
+bool PhysicsWorld::isValid(ColliderId id) const {
+    return impl_->collider(id, nullptr) != nullptr;
+}
 
 BodyId PhysicsWorld::colliderBody(ColliderId id) const {
     const ColliderRecord* record = impl_->collider(id, "colliderBody");
@@ -698,7 +718,9 @@ void PhysicsWorld::destroyJoint(JointId id) {
     releaseSlot(*record, w.freeJoints);
 }
 
-bool PhysicsWorld::isValid(JointId id) const { return impl_->joint(id, nullptr) != nullptr; }
+bool PhysicsWorld::isValid(JointId id) const {
+    return impl_->joint(id, nullptr) != nullptr;
+}
 
 BodyId PhysicsWorld::hingeConnectedBody(JointId id) const {
     const JointRecord* record = impl_->joint(id, "hingeConnectedBody");

@@ -17,11 +17,10 @@
 // A collider without a body is static. Trigger colliders report overlaps and push nothing.
 #pragma once
 
+#include <glm/vec3.hpp>
 #include <memory>
 #include <optional>
 #include <span>
-
-#include <glm/vec3.hpp>
 
 #include "kiln/physics/collision_matrix.h"
 #include "kiln/physics/contact_event.h"

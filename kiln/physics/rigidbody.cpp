@@ -13,7 +13,9 @@ PhysicsWorld* worldOf(PhysicsSystem* system, BodyId id) {
 }
 }  // namespace
 
-void Rigidbody::OnEnable() { PhysicsSystem::of(gameObject().engine()).add(*this); }
+void Rigidbody::OnEnable() {
+    PhysicsSystem::of(gameObject().engine()).add(*this);
+}
 
 void Rigidbody::OnDisable() {
     if (system_) system_->remove(*this);

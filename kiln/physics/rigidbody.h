@@ -95,8 +95,8 @@ private:
     // Kept by the physics system while the body exists.
     PhysicsSystem* system_ = nullptr;
     BodyId id_;
-    Pose written_;   // the node's pose as the system last wrote or read it
-    int depth_ = 0;  // of its node, so parents are written before their children
+    Pose written_;              // the node's pose as the system last wrote or read it
+    int depth_ = 0;             // of its node, so parents are written before their children
     bool nested_ = false;       // a Rigidbody above it carries its node along when it moves
     bool movePending_ = false;  // MovePosition or MoveRotation asked the world to move it
     std::size_t index_ = 0;

@@ -1,15 +1,15 @@
 #include "kiln/physics/shape_builder.h"
 
-#include <algorithm>
-#include <cmath>
-#include <numbers>
-
 #include <BulletCollision/CollisionShapes/btBoxShape.h>
 #include <BulletCollision/CollisionShapes/btBvhTriangleMeshShape.h>
 #include <BulletCollision/CollisionShapes/btCapsuleShape.h>
 #include <BulletCollision/CollisionShapes/btConvexHullShape.h>
 #include <BulletCollision/CollisionShapes/btSphereShape.h>
 #include <LinearMath/btConvexHullComputer.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
 
 #include "kiln/physics/bullet_math.h"
 
@@ -49,8 +49,8 @@ bool checkMesh(const ColliderShape& description, std::string& error) {
     }
     for (std::uint32_t index : mesh->indices) {
         if (index >= mesh->vertices.size()) {
-            error = "the triangle mesh's index " + std::to_string(index) +
-                    " is past its " + std::to_string(mesh->vertices.size()) + " vertices";
+            error = "the triangle mesh's index " + std::to_string(index) + " is past its " +
+                    std::to_string(mesh->vertices.size()) + " vertices";
             return false;
         }
     }
@@ -70,8 +70,8 @@ void buildHull(const TriangleMesh& mesh, glm::vec3 scale, BuiltShape& out) {
                                 static_cast<int>(mesh.vertices.size()), kHullMargin, 0.25f);
     if (hull.vertices.size() < 4 || shrunk < 0.0f) {
         // Flat or tiny point sets: keep the points as they are and give them no margin to lose.
-        hull.compute(coords.data(), 3 * sizeof(float), static_cast<int>(mesh.vertices.size()),
-                     0.0f, 0.0f);
+        hull.compute(coords.data(), 3 * sizeof(float), static_cast<int>(mesh.vertices.size()), 0.0f,
+                     0.0f);
         shrunk = 0.0f;
     }
     auto shape = std::make_unique<btConvexHullShape>();
@@ -140,8 +140,8 @@ BuiltShape buildShape(const ColliderShape& description, glm::vec3 scale, std::st
     switch (description.kind) {
         case ShapeKind::Sphere: {
             if (!(description.radius > 0.0f)) {
-                error = "a sphere needs a radius above zero, not " +
-                        std::to_string(description.radius);
+                error =
+                    "a sphere needs a radius above zero, not " + std::to_string(description.radius);
                 return out;
             }
             float r = std::max(description.radius * std::max({s.x, s.y, s.z}), kMinSize);
@@ -168,8 +168,9 @@ BuiltShape buildShape(const ColliderShape& description, glm::vec3 scale, std::st
         case ShapeKind::Capsule: {
             if (!(description.radius > 0.0f) || !(description.height >= 0.0f) ||
                 description.axis < 0 || description.axis > 2) {
-                error = "a capsule needs a radius above zero, a height of zero or more and an "
-                        "axis of 0, 1 or 2";
+                error =
+                    "a capsule needs a radius above zero, a height of zero or more and an "
+                    "axis of 0, 1 or 2";
                 return out;
             }
             int axis = description.axis;

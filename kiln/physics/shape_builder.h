@@ -2,12 +2,12 @@
 // mass properties a body needs from it. Private to kiln/physics.
 #pragma once
 
-#include <memory>
-#include <string>
-
 #include <BulletCollision/CollisionShapes/btCollisionShape.h>
 #include <BulletCollision/CollisionShapes/btTriangleIndexVertexArray.h>
 #include <LinearMath/btMatrix3x3.h>
+
+#include <memory>
+#include <string>
 
 #include "kiln/physics/collider_shape.h"
 
@@ -19,8 +19,8 @@ struct BuiltShape {
     std::unique_ptr<btTriangleIndexVertexArray> triangles;
     std::unique_ptr<btVector3[]> vertices;
     std::unique_ptr<int[]> indices;
-    float volume = 0.0f;          // m³, for sharing a body's mass between its colliders
-    btVector3 centroid{0, 0, 0};  // in the shape's frame
+    float volume = 0.0f;             // m³, for sharing a body's mass between its colliders
+    btVector3 centroid{0, 0, 0};     // in the shape's frame
     btVector3 unitInertia{0, 0, 0};  // principal moments for a mass of 1 kg, about the centroid
     bool concave = false;
 };

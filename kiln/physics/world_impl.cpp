@@ -1,10 +1,10 @@
 #include "kiln/physics/world_impl.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include <BulletCollision/CollisionDispatch/btEmptyCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
+
+#include <algorithm>
+#include <cmath>
 
 #include "kiln/core/log.h"
 #include "kiln/physics/bullet_math.h"
@@ -322,7 +322,8 @@ void PhysicsWorld::Impl::addColliderObject(ColliderRecord& record) {
     object.setUserIndex2(kOurs);
     int flags = 0;
     if (record.def.isTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
-    flags |= attached ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+    flags |=
+        attached ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
     object.setCollisionFlags(flags);
     object.setFriction(record.def.material.solverFriction());
     object.setRestitution(record.def.material.bounciness);
@@ -342,7 +343,8 @@ void PhysicsWorld::Impl::addColliderObject(ColliderRecord& record) {
     world.updateSingleAabb(&object);
     // A static collider never needs checking against another still thing; a trigger riding a
     // body sleeps and wakes with it.
-    bool awake = attached && (!bodies[record.body]->inWorld || bodies[record.body]->rigid->isActive());
+    bool awake =
+        attached && (!bodies[record.body]->inWorld || bodies[record.body]->rigid->isActive());
     object.forceActivationState(awake ? ACTIVE_TAG : ISLAND_SLEEPING);
 }
 
@@ -389,9 +391,9 @@ void PhysicsWorld::Impl::rebuildBody(BodyRecord& record) {
     btRigidBody& rigid = *record.rigid;
     btTransform frame = bodyFrame(record);
     btVector3 oldCenter = rigid.getCenterOfMassPosition();
-    bool keepAsleep = (record.inWorld ? rigid.getActivationState() == ISLAND_SLEEPING
-                                      : record.sleepRequested) &&
-                      !record.wakeOnRebuild;
+    bool keepAsleep =
+        (record.inWorld ? rigid.getActivationState() == ISLAND_SLEEPING : record.sleepRequested) &&
+        !record.wakeOnRebuild;
     record.sleepRequested = false;
     record.wakeOnRebuild = false;
     if (record.inWorld) {
@@ -469,8 +471,8 @@ void PhysicsWorld::Impl::rebuildBody(BodyRecord& record) {
             part.collider->childIndex = record.compound->getNumChildShapes();
             record.compound->addChildShape(part.collider->inBodyFrame,
                                            part.collider->built.shape.get());
-            uniformMaterial = uniformMaterial &&
-                              part.collider->def.material == parts[0].collider->def.material;
+            uniformMaterial =
+                uniformMaterial && part.collider->def.material == parts[0].collider->def.material;
         }
         shape = record.compound.get();
     }
@@ -504,7 +506,8 @@ void PhysicsWorld::Impl::rebuildBody(BodyRecord& record) {
     // old centre's velocity.
     if (!record.kinematic) {
         btVector3 shift = rigid.getCenterOfMassPosition() - oldCenter;
-        rigid.setLinearVelocity(rigid.getLinearVelocity() + rigid.getAngularVelocity().cross(shift));
+        rigid.setLinearVelocity(rigid.getLinearVelocity() +
+                                rigid.getAngularVelocity().cross(shift));
     }
 
     record.tag = {this, record.slot, kNone, false, false, !record.kinematic};
@@ -599,10 +602,10 @@ void PhysicsWorld::Impl::integrate(float dt) {
             btVector3 acceleration = record.acceleration + record.force / record.mass;
             if (record.useGravity) acceleration += gravity;
             btVector3 v = rigid.getLinearVelocity() + acceleration * dt;
-            btVector3 w = rigid.getAngularVelocity() +
-                          (rigid.getInvInertiaTensorWorld() * record.torque +
-                           record.angularAcceleration) *
-                              dt;
+            btVector3 w =
+                rigid.getAngularVelocity() +
+                (rigid.getInvInertiaTensorWorld() * record.torque + record.angularAcceleration) *
+                    dt;
             v *= 1.0f / (1.0f + record.drag * dt);
             w *= 1.0f / (1.0f + record.angularDrag * dt);
             rigid.setLinearVelocity(v * rigid.getLinearFactor());
@@ -624,16 +627,19 @@ void PhysicsWorld::Impl::afterStep() {
     reports.clear();
     tracker.finish(
         [this](std::uint32_t slot) {
-            return slot < colliders.size() && colliders[slot] ? colliders[slot]->incarnation
-                                                              : 0u;
+            return slot < colliders.size() && colliders[slot] ? colliders[slot]->incarnation : 0u;
         },
         reports);
     events.clear();
     for (const ContactTracker::Report& report : reports) {
         ContactEvent event;
         switch (report.change) {
-            case ContactTracker::Change::TriggerEnter: event.kind = ContactKind::TriggerEnter; break;
-            case ContactTracker::Change::TriggerExit: event.kind = ContactKind::TriggerExit; break;
+            case ContactTracker::Change::TriggerEnter:
+                event.kind = ContactKind::TriggerEnter;
+                break;
+            case ContactTracker::Change::TriggerExit:
+                event.kind = ContactKind::TriggerExit;
+                break;
             case ContactTracker::Change::CollisionEnter:
                 event.kind = ContactKind::CollisionEnter;
                 break;
@@ -650,8 +656,7 @@ void PhysicsWorld::Impl::afterStep() {
 // --- Contacts ----------------------------------------------------------------------------------
 
 const ColliderRecord* PhysicsWorld::Impl::colliderAt(const btCollisionObject* object, int partId,
-                                                     int index,
-                                                     const btVector3& worldPoint) const {
+                                                     int index, const btVector3& worldPoint) const {
     const ObjectTag* tag = tagOf(object);
     if (!tag) return nullptr;
     if (tag->collider != kNone) return colliders[tag->collider].get();

@@ -2,10 +2,10 @@
 // Shared by the world's implementation files only.
 #pragma once
 
+#include <btBulletDynamicsCommon.h>
+
 #include <memory>
 #include <vector>
-
-#include <btBulletDynamicsCommon.h>
 
 #include "kiln/physics/contact_tracker.h"
 #include "kiln/physics/physics_world.h"
@@ -25,7 +25,7 @@ struct ObjectTag {
     PhysicsWorld::Impl* world = nullptr;
     std::uint32_t body = kNone;
     std::uint32_t collider = kNone;
-    bool isStatic = false;   // a collider without a body
+    bool isStatic = false;  // a collider without a body
     bool isTrigger = false;
     bool isDynamic = false;  // a dynamic body's own object
 };

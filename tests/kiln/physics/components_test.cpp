@@ -195,7 +195,7 @@ struct Leaving {
 };
 
 class ComponentPairsWhoseColliderLeaves : public Components,
-                                 public ::testing::WithParamInterface<Leaving> {};
+                                          public ::testing::WithParamInterface<Leaving> {};
 
 TEST_P(ComponentPairsWhoseColliderLeaves, AreForgottenAndMeetAfreshOnReturn) {
     ground();
@@ -370,8 +370,7 @@ TEST_F(Components, ABadMaterialIsReportedWhereItIsWritten) {
 }
 
 TEST_F(Components, AMeshColliderReadsItsMeshFile) {
-    assets.write("meshes/floor.obj",
-                 "v -5 0 -5\nv 5 0 -5\nv 5 0 5\nv -5 0 5\nf 1 3 2\nf 1 4 3\n");
+    assets.write("meshes/floor.obj", "v -5 0 -5\nv 5 0 -5\nv 5 0 5\nv -5 0 5\nf 1 3 2\nf 1 4 3\n");
     SceneObject& floor = engine.CreateObject("floor");
     MeshCollider& mesh = floor.AddComponent<MeshCollider>();
     mesh.setMeshPath("meshes/floor.obj");

@@ -136,8 +136,7 @@ TEST_P(PairsWhoseColliderLeaves, AreForgottenWithoutAnExitAndMeetAfreshOnReturn)
 INSTANTIATE_TEST_SUITE_P(
     Contacts, PairsWhoseColliderLeaves,
     ::testing::Values(
-        LeaveCase{"Disabled",
-                  [](PhysicsWorld& w, ColliderId c) { w.setColliderEnabled(c, false); },
+        LeaveCase{"Disabled", [](PhysicsWorld& w, ColliderId c) { w.setColliderEnabled(c, false); },
                   [](PhysicsWorld& w, ColliderId c) { w.setColliderEnabled(c, true); }},
         LeaveCase{"MovedToALayerThatDoesNotMeetTheZone",
                   [](PhysicsWorld& w, ColliderId c) { w.setColliderLayer(c, 7); },

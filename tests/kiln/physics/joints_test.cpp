@@ -28,8 +28,8 @@ TEST_F(Hinges, APendulumSwingsAboutItsAxisWithThePhysicalPendulumsPeriod) {
 
     // T = 2π·√(I / (m·g·L)) with I = 2/5·m·r² + m·L², and the small lengthening at 10°.
     float inertia = 0.4f * radius * radius + length * length;
-    float period = 2.0f * kPi * std::sqrt(inertia / (9.81f * length)) *
-                   (1.0f + amplitude * amplitude / 16.0f);
+    float period =
+        2.0f * kPi * std::sqrt(inertia / (9.81f * length)) * (1.0f + amplitude * amplitude / 16.0f);
     std::vector<float> crossings;
     float lastX = start.x;
     float largestAngle = 0.0f;

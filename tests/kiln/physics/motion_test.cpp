@@ -99,15 +99,15 @@ TEST_P(Pushes, ChangeVelocityByTheirModesRule) {
     EXPECT_NEAR(world.linearVelocity(ball).x, push.expectedSpeedChange, 1e-5f);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Motion, Pushes,
-    ::testing::Values(PushCase{ForceMode::VelocityChange, 1.0f, 2.0f},
-                      PushCase{ForceMode::VelocityChange, 4.0f, 2.0f},  // ignores mass
-                      PushCase{ForceMode::Impulse, 1.0f, 2.0f},
-                      PushCase{ForceMode::Impulse, 4.0f, 0.5f},  // J / m
-                      PushCase{ForceMode::Acceleration, 4.0f, 2.0f * 0.02f},
-                      PushCase{ForceMode::Force, 1.0f, 2.0f * 0.02f},
-                      PushCase{ForceMode::Force, 4.0f, 2.0f * 0.02f / 4.0f}));
+INSTANTIATE_TEST_SUITE_P(Motion, Pushes,
+                         ::testing::Values(PushCase{ForceMode::VelocityChange, 1.0f, 2.0f},
+                                           PushCase{ForceMode::VelocityChange, 4.0f,
+                                                    2.0f},  // ignores mass
+                                           PushCase{ForceMode::Impulse, 1.0f, 2.0f},
+                                           PushCase{ForceMode::Impulse, 4.0f, 0.5f},  // J / m
+                                           PushCase{ForceMode::Acceleration, 4.0f, 2.0f * 0.02f},
+                                           PushCase{ForceMode::Force, 1.0f, 2.0f * 0.02f},
+                                           PushCase{ForceMode::Force, 4.0f, 2.0f * 0.02f / 4.0f}));
 
 TEST_F(Motion, ImpulsesChangeVelocityAtOnce) {
     world.setGravity({0, 0, 0});
@@ -162,12 +162,12 @@ TEST_P(Freezes, HoldWhatTheyFreeze) {
 
 INSTANTIATE_TEST_SUITE_P(
     Motion, Freezes,
-    ::testing::Values(FreezeCase{"None", FreezeNone, {2, 0, 2}, {0, 0, 0}, false},
-                      FreezeCase{"PositionY", FreezePositionY, {2, 0, 2}, {0, 1, 0}, false},
-                      FreezeCase{"PositionXZ", FreezePositionX | FreezePositionZ, {2, 0, 2},
-                                 {1, 0, 1}, false},
-                      FreezeCase{"Rotation", FreezeRotation, {2, 0, 2}, {0, 0, 0}, true},
-                      FreezeCase{"All", FreezeAll, {2, 0, 2}, {1, 1, 1}, true}),
+    ::testing::Values(
+        FreezeCase{"None", FreezeNone, {2, 0, 2}, {0, 0, 0}, false},
+        FreezeCase{"PositionY", FreezePositionY, {2, 0, 2}, {0, 1, 0}, false},
+        FreezeCase{"PositionXZ", FreezePositionX | FreezePositionZ, {2, 0, 2}, {1, 0, 1}, false},
+        FreezeCase{"Rotation", FreezeRotation, {2, 0, 2}, {0, 0, 0}, true},
+        FreezeCase{"All", FreezeAll, {2, 0, 2}, {1, 1, 1}, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Motion, FrozenAxesHoldAgainstContacts) {
@@ -263,7 +263,8 @@ TEST_F(Motion, TheSameCallsGiveTheSameResultsBitForBit) {
         std::vector<BodyId> balls;
         for (int i = 0; i < 30; ++i) {
             BodyDef def;
-            def.pose.position = {0.1f * static_cast<float>(i % 5), 1.0f + 1.1f * static_cast<float>(i),
+            def.pose.position = {0.1f * static_cast<float>(i % 5),
+                                 1.0f + 1.1f * static_cast<float>(i),
                                  0.07f * static_cast<float>(i % 3)};
             BodyId id = w.createBody(def);
             ColliderDef c;

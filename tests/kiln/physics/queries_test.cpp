@@ -53,15 +53,15 @@ TEST_P(RayMasks, SeeOnlyTheLayersInTheirMask) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    RayCasts, RayMasks,
-    ::testing::Values(MaskCase{"All", kAllLayers, true, 1},
-                      MaskCase{"AllButTriggers", kAllLayers, false, 2},
-                      MaskCase{"RampOnly", layerBit(9), true, 2},
-                      MaskCase{"GroundOnly", layerBit(0), true, 3},
-                      MaskCase{"TriggerLayerIgnoringTriggers", layerBit(5), false, 0},
-                      MaskCase{"NoLayer", 0, true, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(RayCasts, RayMasks,
+                         ::testing::Values(MaskCase{"All", kAllLayers, true, 1},
+                                           MaskCase{"AllButTriggers", kAllLayers, false, 2},
+                                           MaskCase{"RampOnly", layerBit(9), true, 2},
+                                           MaskCase{"GroundOnly", layerBit(0), true, 3},
+                                           MaskCase{"TriggerLayerIgnoringTriggers", layerBit(5),
+                                                    false, 0},
+                                           MaskCase{"NoLayer", 0, true, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RayCasts, SeeEachCompoundChildByItsOwnLayer) {
     BodyId body = world.createBody({.pose = {{0, 0, 0}}, .useGravity = false});

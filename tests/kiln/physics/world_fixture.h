@@ -1,13 +1,13 @@
 // A small world to run physics scenarios in: make a few bodies, step for a while, check.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <vector>
 
-#include <gtest/gtest.h>
-
-#include "kiln/physics/physics_world.h"
 #include "kiln/math/rotation.h"
+#include "kiln/physics/physics_world.h"
 
 namespace kiln::test {
 
@@ -27,8 +27,7 @@ protected:
         for (const ContactEvent& event : world.contactEvents()) events.push_back(event);
     }
 
-    BodyId sphereBody(glm::vec3 position, float radius = 0.5f, float mass = 1.0f,
-                      int layer = 0) {
+    BodyId sphereBody(glm::vec3 position, float radius = 0.5f, float mass = 1.0f, int layer = 0) {
         BodyDef body;
         body.pose.position = position;
         body.mass = mass;
