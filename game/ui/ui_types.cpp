@@ -4,9 +4,16 @@
 #include "game/ui/framework/mvc_ui_model.h"
 #include "game/ui/framework/mvc_ui_view.h"
 #include "game/ui/framework/ui_config.h"
+#include "game/ui/level_select/grid_layout.h"
 #include "game/ui/level_select/level_button.h"
+#include "game/ui/level_select/level_select_ui_controller.h"
+#include "game/ui/level_select/level_select_ui_model.h"
+#include "game/ui/level_select/level_select_ui_view.h"
 #include "game/ui/main_menu/main_menu_ui_controller.h"
 #include "game/ui/money_notes/cash_note_ui.h"
+#include "game/ui/money_notes/cash_note_ui_controller.h"
+#include "game/ui/money_notes/cash_note_ui_model.h"
+#include "game/ui/money_notes/cash_note_ui_view.h"
 #include "game/ui/money_notes/floating_money_animation_ui.h"
 #include "game/ui/post_game/post_game_ui_controller.h"
 #include "game/ui/widgets/animation_events.h"
@@ -27,9 +34,16 @@ void registerGameUITypes() {
     registry.add<Vantorel::UIConfig>("Vantorel.UIConfig");
     registry.add<Vantorel::MainMenuUIController>("Vantorel.MainMenuUIController");
     registry.add<Vantorel::PostGameUIController>("Vantorel.PostGameUIController");
+    registry.add<CashNoteUIModel>("CashNoteUIModel");
+    registry.add<CashNoteUIView>("CashNoteUIView");
+    registry.add<Vantorel::CashNoteUIController>("Vantorel.CashNoteUIController");
     registry.add<CashNoteUI>("CashNoteUI");
     registry.add<FloatingMoneyAnimationUI>("FloatingMoneyAnimationUI");
+    registry.add<GridLayout>("GridLayout");
     registry.add<LevelButton>("LevelButton");
+    registry.add<LevelSelectUIModel>("LevelSelectUIModel");
+    registry.add<LevelSelectUIView>("LevelSelectUIView");
+    registry.add<Vantorel::LevelSelectUIController>("Vantorel.LevelSelectUIController");
     registry.add<UnlockItemUI>("UnlockItemUI");
     registry.add<ClickEffect>("ClickEffect");
     // ButtonSound takes over the button's registered fields, so the button comes first.

@@ -4,13 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <glm/vec2.hpp>
+#include <initializer_list>
 #include <memory>
 #include <string>
 
 #include "game_test_env.h"
 #include "kiln/core/engine.h"
+#include "kiln/render/camera.h"
 #include "kiln/ui/button.h"
 #include "kiln/ui/canvas.h"
 #include "kiln/ui/canvas_scaler.h"
@@ -52,6 +55,21 @@ protected:
     kiln::ui::Button& button(kiln::SceneNode& parent, const std::string& name,
                              glm::vec2 size = {200, 100}, glm::vec2 position = {0, 0}) {
         return image(parent, name, size, position).gameObject().AddComponent<kiln::ui::Button>();
+    }
+
+    // The main camera, which keeps the screens' views.
+    kiln::Camera& mainCamera() {
+        return engine->CreateObject("Main Camera").AddComponent<kiln::Camera>();
+    }
+
+    // Copies files of the game's own assets folder (paths under it) into the test's.
+    void ship(std::initializer_list<const char*> files) const {
+        for (const char* file : files) {
+            const std::filesystem::path to = env.assets().path() / file;
+            std::filesystem::create_directories(to.parent_path());
+            std::filesystem::copy_file(std::filesystem::path(ORBEL_ASSETS_DIR) / file, to,
+                                       std::filesystem::copy_options::overwrite_existing);
+        }
     }
 
     // A mouse click: pressed in one frame, released in the next, at a screen pixel.

@@ -1,0 +1,6 @@
+#include "game/ui/level_select/level_select_ui_model.h"
+
+void LevelSelectUIModel::describe(kiln::TypeBuilder<LevelSelectUIModel>& type) {
+    type.inherits<Vantorel::MVCUIModel>().field("parentLevelButtons",
+                                                &LevelSelectUIModel::parentLevelButtons);
+}

@@ -1,0 +1,61 @@
+#include "game/ui/money_notes/cash_note_ui_view.h"
+
+#include <cstdio>
+
+#include "kiln/core/engine.h"
+#include "kiln/core/errors.h"
+#include "kiln/core/scene_object.h"
+#include "kiln/tween/tween.h"
+#include "kiln/ui/text.h"
+
+namespace {
+constexpr float kGrowth = 0.25f;
+constexpr float kGrowSeconds = 0.25f;
+constexpr float kHoldSeconds = 0.5f;
+constexpr float kShrinkSeconds = 0.25f;
+}  // namespace
+
+void CashNoteUIView::describe(kiln::TypeBuilder<CashNoteUIView>& type) {
+    type.inherits<Vantorel::MVCUIView>().method("ShowMoneyEarned",
+                                                &CashNoteUIView::ShowMoneyEarned);
+}
+
+void CashNoteUIView::Create(const kiln::Ref<kiln::ui::Canvas>& p_canvas,
+                            const CashNoteUIModel& p_assets,
+                            const std::function<void(CashNoteUIView&)>& p_onCreate) {
+    CreateView<CashNoteUIView, CashNoteUIModel>("CashNoteUIView", p_canvas, p_assets, p_onCreate);
+}
+
+CashNoteUIModel* CashNoteUIView::UIModel() const {
+    return dynamic_cast<CashNoteUIModel*>(_baseAssetModel.get());
+}
+
+std::string CashNoteUIView::MoneyText(float p_moneyEarned) {
+    char digits[32];
+    std::snprintf(digits, sizeof digits, "%.7g", static_cast<double>(p_moneyEarned));
+    return std::string("+") + digits;
+}
+
+void CashNoteUIView::ShowMoneyEarned(float p_moneyEarned) {
+    CashNoteUIModel& model = BoundModel<CashNoteUIModel>();
+    const int count = static_cast<int>(model.goCashNotePopUps.size());
+    kiln::SceneNode& note = *kiln::at(model.goCashNotePopUps, kiln::random().range(0, count));
+    kiln::tween::cancel(note.object());
+    const glm::vec3 rest = note.localScale();
+    note.object().SetActive(true);
+
+    kiln::SceneNode* label = note.find(CashNoteUIModel::kMoneyTextName);
+    kiln::ui::Text* text = label ? label->object().GetComponent<kiln::ui::Text>() : nullptr;
+    if (!text) {
+        throw kiln::CallbackError("note '" + note.object().path() + "' has no \"" +
+                                  CashNoteUIModel::kMoneyTextName + "\" child with a text");
+    }
+    text->setText(MoneyText(p_moneyEarned));
+
+    const kiln::Ref<kiln::SceneNode> popping(note);
+    kiln::tween::scale(note, rest + kGrowth, kGrowSeconds).setOnComplete([popping, rest] {
+        kiln::tween::scale(*popping, rest, kShrinkSeconds)
+            .setDelay(kHoldSeconds)
+            .setOnComplete([popping] { popping->object().SetActive(false); });
+    });
+}

@@ -1,0 +1,163 @@
+#include "game/ui/level_select/level_select_ui_controller.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "kiln/core/log.h"
+#include "kiln/ui/rect_node.h"
+#include "ui/widgets/ui_test_fixture.h"
+
+namespace {
+
+class LevelSelectUIControllerTest : public orbel_test::UiFixture {
+protected:
+    void SetUp() override {
+        ship({"templates/ui/level_select/level_select.json",
+              "templates/ui/level_select/level_button.json", "fonts/DejaVuSans-Bold.ttf"});
+        engine->input().setScreenSize({1080, 1920});
+        mainCamera();
+        env.assets().write("scenes/main.json", R"({"objects": [
+            {"name": "Canvas", "components": [{"type": "RectNode"}, {"type": "Canvas"},
+                {"type": "CanvasScaler", "fields": {"referenceResolution": [1080, 1920]}}]},
+            {"name": "Levels", "components": [{"type": "Vantorel.LevelSelectUIController",
+                "fields": {"_canvas": "Canvas",
+                           "m_levelSelectUIModel": "templates/ui/level_select/level_select.json",
+                           "m_levelButton": "templates/ui/level_select/level_button.json"}}]}]})");
+        ASSERT_TRUE(engine->LoadScene("main"));
+        controller =
+            engine->FindObject("Levels")->GetComponent<Vantorel::LevelSelectUIController>();
+        ASSERT_NE(controller, nullptr);
+        engine->frame();
+        ASSERT_TRUE(controller->isInitialized);
+    }
+
+    std::vector<std::string> shownNumbers() const {
+        std::vector<std::string> numbers;
+        for (const auto& button : controller->buttons())
+            numbers.push_back(button->txtLevel->text());
+        return numbers;
+    }
+    std::vector<bool> pressable() const {
+        std::vector<bool> flags;
+        for (const auto& button : controller->buttons()) {
+            flags.push_back(button->myButton->isInteractable());
+        }
+        return flags;
+    }
+    // Clicks the middle of the button showing `number` (counted from 1).
+    void press(int number) {
+        const glm::vec4 area = controller->buttons()
+                                   .at(number - 1)
+                                   ->gameObject()
+                                   .GetComponent<kiln::ui::RectNode>()
+                                   ->screenRect();
+        clickAt({area.x + area.z / 2, area.y + area.w / 2});
+    }
+
+    Vantorel::LevelSelectUIController* controller = nullptr;
+};
+
+TEST_F(LevelSelectUIControllerTest, TheScreenIsSavedClosedAndOpensOnShowUI) {
+    EXPECT_FALSE(controller->IsShowing());
+    controller->ShowUI();
+    EXPECT_TRUE(controller->IsShowing());
+}
+
+TEST_F(LevelSelectUIControllerTest, TestLevelsListsTenLevelsAndOpensTheFirstSix) {
+    controller->TestLevels();
+    EXPECT_EQ(shownNumbers(),
+              (std::vector<std::string>{"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}));
+    EXPECT_EQ(pressable(),
+              (std::vector<bool>{true, true, true, true, true, true, false, false, false, false}));
+    kiln::SceneNode* content =
+        engine->FindObject("Content") ? &engine->FindObject("Content")->node() : nullptr;
+    ASSERT_EQ(content, nullptr) << "the screen is closed, so its content is not found active";
+    controller->ShowUI();
+    content = &engine->FindObject("Content")->node();
+    ASSERT_EQ(content->childCount(), 10u);
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_EQ(&content->child(i), &controller->buttons()[i]->node()) << "in creation order";
+    }
+}
+
+TEST_F(LevelSelectUIControllerTest, PressingALevelLogsItsIndexCountedFromZero) {
+    controller->TestLevels();
+    controller->ShowUI();
+    engine->frame();
+    kiln::LogCapture log;
+    press(3);
+    EXPECT_EQ(log.texts(), std::vector<std::string>{"Level 2 Selected"});
+    EXPECT_EQ(log.countLevel(kiln::LogLevel::Error), 1u);
+    press(6);
+    EXPECT_EQ(log.count("Level 5 Selected"), 1u);
+}
+
+TEST_F(LevelSelectUIControllerTest, ALockedLevelCannotBePressed) {
+    controller->TestLevels();
+    controller->ShowUI();
+    engine->frame();
+    kiln::LogCapture log;
+    press(7);
+    press(10);
+    EXPECT_TRUE(log.texts().empty());
+}
+
+TEST_F(LevelSelectUIControllerTest, AfterTheControllerWasDisabledPressesLogNothing) {
+    controller->TestLevels();
+    controller->ShowUI();
+    controller->setEnabled(false);
+    controller->setEnabled(true);
+    engine->frame();
+    kiln::LogCapture log;
+    press(1);
+    EXPECT_TRUE(log.texts().empty());
+}
+
+TEST_F(LevelSelectUIControllerTest, ANegativeCurrentLevelLocksEveryLevel) {
+    controller->InitializeLevelSelect(3, -1);
+    EXPECT_EQ(pressable(), (std::vector<bool>{false, false, false}));
+}
+
+TEST_F(LevelSelectUIControllerTest, EachCallAppendsAndNoLevelsMakeNoButtons) {
+    controller->InitializeLevelSelect(0, 0);
+    controller->InitializeLevelSelect(-4, 0);
+    EXPECT_TRUE(controller->buttons().empty());
+    controller->InitializeLevelSelect(2, 0);
+    controller->InitializeLevelSelect(2, 1);
+    EXPECT_EQ(shownNumbers(), (std::vector<std::string>{"1", "2", "1", "2"}));
+    EXPECT_EQ(pressable(), (std::vector<bool>{true, false, true, true}));
+}
+
+TEST_F(LevelSelectUIControllerTest, TheListLaysTheButtonsOutInRowsInsideThePanel) {
+    controller->TestLevels();
+    controller->ShowUI();
+    engine->frame();
+    const glm::vec4 panel =
+        engine->FindObject("Panel")->GetComponent<kiln::ui::RectNode>()->screenRect();
+    std::vector<glm::vec4> areas;
+    for (const auto& button : controller->buttons()) {
+        areas.push_back(button->gameObject().GetComponent<kiln::ui::RectNode>()->screenRect());
+    }
+    for (std::size_t i = 0; i < areas.size(); ++i) {
+        const glm::vec4 a = areas[i];
+        EXPECT_GE(a.x, panel.x);
+        EXPECT_LE(a.x + a.z, panel.x + panel.z);
+        EXPECT_GE(a.y, panel.y);
+        EXPECT_LE(a.y + a.w, panel.y + panel.w);
+        for (std::size_t j = 0; j < i; ++j) {
+            const glm::vec4 b = areas[j];
+            const bool apart =
+                a.x >= b.x + b.z || b.x >= a.x + a.z || a.y >= b.y + b.w || b.y >= a.y + a.w;
+            EXPECT_TRUE(apart) << "buttons " << j + 1 << " and " << i + 1 << " overlap";
+        }
+    }
+    // Four to a row, the first row on top, left to right.
+    EXPECT_FLOAT_EQ(areas[0].y, areas[3].y);
+    EXPECT_LT(areas[0].x, areas[1].x);
+    EXPECT_GT(areas[0].y, areas[4].y);
+}
+
+}  // namespace
