@@ -42,12 +42,10 @@ void releaseSlot(Record& record, std::vector<std::uint32_t>& free) {
     free.push_back(record.slot);
 }
 
-void buildColliderShape(ColliderRecord& record) {
+void buildColliderShape(ColliderRecord& record, bullet::ShapeCache& shapes) {
     std::string error;
-    record.built = bullet::buildShape(record.def.shape, record.def.scale, error);
-    if (record.built.shape) {
-        markShape(*record.built.shape, record);
-    } else if (!error.empty()) {
+    record.built = bullet::buildShape(record.def.shape, record.def.scale, shapes, error);
+    if (!record.built.shape && !error.empty()) {
         log::error("physics: collider left out of the simulation: " + error);
     }
 }
@@ -486,7 +484,7 @@ ColliderId PhysicsWorld::createCollider(const ColliderDef& def, BodyId bodyId) {
     std::uint32_t slot = allocateSlot(w.colliders, w.freeColliders);
     ColliderRecord& record = *w.colliders[slot];
     record.def = def;
-    buildColliderShape(record);
+    buildColliderShape(record, w.shapes);
     if (owner) {
         record.body = owner->slot;
         owner->colliders.push_back(slot);
@@ -585,7 +583,7 @@ void PhysicsWorld::setColliderShape(ColliderId id, const ColliderShape& shape, g
     w.retiredShapes.push_back(std::move(record->built));
     record->def.shape = shape;
     record->def.scale = scale;
-    buildColliderShape(*record);
+    buildColliderShape(*record, w.shapes);
     w.refreshCollider(*record);
 }
 

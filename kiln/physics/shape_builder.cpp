@@ -74,7 +74,7 @@ void buildHull(const TriangleMesh& mesh, glm::vec3 scale, BuiltShape& out) {
                      0.0f);
         shrunk = 0.0f;
     }
-    auto shape = std::make_unique<btConvexHullShape>();
+    auto shape = std::make_shared<btConvexHullShape>();
     for (int i = 0; i < hull.vertices.size(); ++i) shape->addPoint(hull.vertices[i], false);
     shape->recalcLocalAabb();
     shape->setMargin(std::max(shrunk, 0.0f));
@@ -122,7 +122,7 @@ void buildTriangles(const TriangleMesh& mesh, glm::vec3 scale, BuiltShape& out) 
         static_cast<int>(indexCount / 3), out.indices.get(), 3 * static_cast<int>(sizeof(int)),
         static_cast<int>(vertexCount), out.vertices[0].m_floats,
         static_cast<int>(sizeof(btVector3)));
-    out.shape = std::make_unique<btBvhTriangleMeshShape>(out.triangles.get(), true);
+    out.shape = std::make_shared<btBvhTriangleMeshShape>(out.triangles.get(), true);
     // A hollow mesh has no volume of its own; its box stands in when it shares a body's mass.
     btVector3 half = ((hi - lo) * 0.5f).absolute();
     half.setMax(btVector3(kMinSize, kMinSize, kMinSize));
@@ -134,7 +134,8 @@ void buildTriangles(const TriangleMesh& mesh, glm::vec3 scale, BuiltShape& out) 
 
 }  // namespace
 
-BuiltShape buildShape(const ColliderShape& description, glm::vec3 scale, std::string& error) {
+BuiltShape buildShape(const ColliderShape& description, glm::vec3 scale, ShapeCache& cache,
+                      std::string& error) {
     BuiltShape out;
     glm::vec3 s = glm::abs(scale);
     switch (description.kind) {
@@ -145,7 +146,8 @@ BuiltShape buildShape(const ColliderShape& description, glm::vec3 scale, std::st
                 return out;
             }
             float r = std::max(description.radius * std::max({s.x, s.y, s.z}), kMinSize);
-            out.shape = std::make_unique<btSphereShape>(r);
+            out.shape = cache.get(0, btVector3(r, 0, 0), 0.0f,
+                                  [&] { return std::make_shared<btSphereShape>(r); });
             out.volume = 4.0f / 3.0f * kPi * r * r * r;
             out.unitInertia = btVector3(0.4f, 0.4f, 0.4f) * r * r;
             return out;
@@ -157,10 +159,12 @@ BuiltShape buildShape(const ColliderShape& description, glm::vec3 scale, std::st
                 return out;
             }
             btVector3 half = toBt(glm::max(h * s, glm::vec3(kMinSize)));
-            auto box = std::make_unique<btBoxShape>(half);
-            // The margin lies inside the box; a thin box must keep some core.
-            box->setMargin(std::min(0.04f, 0.25f * half[half.minAxis()]));
-            out.shape = std::move(box);
+            out.shape = cache.get(1, half, 0.0f, [&] {
+                auto box = std::make_shared<btBoxShape>(half);
+                // The margin lies inside the box; a thin box must keep some core.
+                box->setMargin(std::min(0.04f, 0.25f * half[half.minAxis()]));
+                return box;
+            });
             out.volume = 8.0f * half.x() * half.y() * half.z();
             out.unitInertia = boxInertia(half);
             return out;
@@ -177,13 +181,16 @@ BuiltShape buildShape(const ColliderShape& description, glm::vec3 scale, std::st
             float across = std::max(s[(axis + 1) % 3], s[(axis + 2) % 3]);
             float r = std::max(description.radius * across, kMinSize);
             float cylinder = std::max(description.height * s[axis] - 2.0f * r, 0.0f);
-            if (axis == 0) {
-                out.shape = std::make_unique<btCapsuleShapeX>(r, cylinder);
-            } else if (axis == 1) {
-                out.shape = std::make_unique<btCapsuleShape>(r, cylinder);
-            } else {
-                out.shape = std::make_unique<btCapsuleShapeZ>(r, cylinder);
-            }
+            out.shape = cache.get(2 + axis, btVector3(r, cylinder, 0), 0.0f,
+                                  [&]() -> std::shared_ptr<btCollisionShape> {
+                                      if (axis == 0) {
+                                          return std::make_shared<btCapsuleShapeX>(r, cylinder);
+                                      }
+                                      if (axis == 1) {
+                                          return std::make_shared<btCapsuleShape>(r, cylinder);
+                                      }
+                                      return std::make_shared<btCapsuleShapeZ>(r, cylinder);
+                                  });
             out.volume = kPi * r * r * cylinder + 4.0f / 3.0f * kPi * r * r * r;
             // Cylinder plus two half spheres, each about the capsule's centre.
             float cylMass = kPi * r * r * cylinder / out.volume;

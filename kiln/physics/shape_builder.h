@@ -6,15 +6,19 @@
 #include <BulletCollision/CollisionShapes/btTriangleIndexVertexArray.h>
 #include <LinearMath/btMatrix3x3.h>
 
+#include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 
 #include "kiln/physics/collider_shape.h"
 
 namespace kiln::bullet {
 
 struct BuiltShape {
-    std::unique_ptr<btCollisionShape> shape;  // null when the description could not be built
+    // Null when the description could not be built. Spheres, boxes and capsules of one size are
+    // one shape shared by all their colliders: fewer cache lines for the narrowphase to touch.
+    std::shared_ptr<btCollisionShape> shape;
     // Triangle meshes keep their scaled copy of the triangles here; the shape points into it.
     std::unique_ptr<btTriangleIndexVertexArray> triangles;
     std::unique_ptr<btVector3[]> vertices;
@@ -25,9 +29,28 @@ struct BuiltShape {
     bool concave = false;
 };
 
+// The primitive shapes already made, by kind and size.
+class ShapeCache {
+public:
+    template <class Make>
+    std::shared_ptr<btCollisionShape> get(int kind, btVector3 size, float extra, Make&& make) {
+        auto key = std::make_tuple(kind, size.x(), size.y(), size.z(), extra);
+        std::shared_ptr<btCollisionShape> found = shapes_[key].lock();
+        if (!found) {
+            found = make();
+            shapes_[key] = found;
+        }
+        return found;
+    }
+
+private:
+    std::map<std::tuple<int, float, float, float, float>, std::weak_ptr<btCollisionShape>> shapes_;
+};
+
 // On failure `error` says what is wrong with the description, or stays empty for a mesh shape
 // without a mesh yet. The scale never fails: sizes it shrinks to nothing are kept at a tenth of
 // a millimetre.
-BuiltShape buildShape(const ColliderShape& description, glm::vec3 scale, std::string& error);
+BuiltShape buildShape(const ColliderShape& description, glm::vec3 scale, ShapeCache& cache,
+                      std::string& error);
 
 }  // namespace kiln::bullet

@@ -25,20 +25,12 @@ const ObjectTag* tagOf(const btCollisionObject* object) {
     return static_cast<const ObjectTag*>(object->getUserPointer());
 }
 
-const ColliderRecord* colliderOfShape(const btCollisionShape* shape) {
-    if (!shape || shape->getUserIndex() != kOurs) return nullptr;
-    return static_cast<const ColliderRecord*>(shape->getUserPointer());
-}
-
-// The collider behind a shape seen during narrowphase: a triangle of a mesh only knows its mesh
-// through the wrapper it came from.
+// The collider behind a wrapper the narrowphase hands out, in whichever world made its object.
 const ColliderRecord* colliderOfWrapper(const btCollisionObjectWrapper* wrapper) {
-    for (; wrapper; wrapper = wrapper->m_parent) {
-        if (const ColliderRecord* found = colliderOfShape(wrapper->getCollisionShape())) {
-            return found;
-        }
-    }
-    return nullptr;
+    const btCollisionObjectWrapper* top = wrapper;
+    while (top->m_parent) top = top->m_parent;
+    const ObjectTag* tag = tagOf(top->getCollisionObject());
+    return tag ? tag->world->colliderOf(wrapper) : nullptr;
 }
 
 // --- Callbacks shared by every world in the process ------------------------------------------
@@ -159,8 +151,8 @@ struct LayerFilter : btCollisionAlgorithmCreateFunc {
     btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& info,
                                                    const btCollisionObjectWrapper* body0,
                                                    const btCollisionObjectWrapper* body1) override {
-        const ColliderRecord* a = colliderOfShape(body0->getCollisionShape());
-        const ColliderRecord* b = colliderOfShape(body1->getCollisionShape());
+        const ColliderRecord* a = colliderOfWrapper(body0);
+        const ColliderRecord* b = colliderOfWrapper(body1);
         if (a && b && !matrix->collides(a->def.layer, b->def.layer)) {
             return empty.CreateCollisionAlgorithm(info, body0, body1);
         }
@@ -459,11 +451,14 @@ void PhysicsWorld::Impl::rebuildBody(BodyRecord& record) {
     // The shape: a single centred collider goes in as it is, anything else as a compound.
     btCollisionShape* shape = &emptyShape;
     record.compound.reset();
+    record.children.clear();
+    std::uint32_t alone = kNone;
     bool uniformMaterial = true;
     btTransform toPrincipal = record.principal.inverse();
     if (parts.size() == 1 && parts[0].collider->built.centroid.fuzzyZero()) {
         shape = parts[0].collider->built.shape.get();
         parts[0].collider->inBodyFrame.setIdentity();
+        alone = parts[0].collider->slot;
     } else if (!parts.empty()) {
         record.compound = std::make_unique<btCompoundShape>(parts.size() > 8);
         for (Part& part : parts) {
@@ -471,6 +466,7 @@ void PhysicsWorld::Impl::rebuildBody(BodyRecord& record) {
             part.collider->childIndex = record.compound->getNumChildShapes();
             record.compound->addChildShape(part.collider->inBodyFrame,
                                            part.collider->built.shape.get());
+            record.children.push_back(part.collider->slot);
             uniformMaterial =
                 uniformMaterial && part.collider->def.material == parts[0].collider->def.material;
         }
@@ -510,7 +506,7 @@ void PhysicsWorld::Impl::rebuildBody(BodyRecord& record) {
                                 rigid.getAngularVelocity().cross(shift));
     }
 
-    record.tag = {this, record.slot, kNone, false, false, !record.kinematic};
+    record.tag = {this, record.slot, alone, false, false, !record.kinematic};
     rigid.setUserPointer(&record.tag);
     rigid.setUserIndex2(kOurs);
     int group = 0;
@@ -655,24 +651,45 @@ void PhysicsWorld::Impl::afterStep() {
 
 // --- Contacts ----------------------------------------------------------------------------------
 
+const ColliderRecord* PhysicsWorld::Impl::childCollider(const ObjectTag& tag, int index) const {
+    if (tag.body == kNone || index < 0) return nullptr;
+    const BodyRecord& body = *bodies[tag.body];
+    if (static_cast<std::size_t>(index) >= body.children.size()) return nullptr;
+    return colliders[body.children[static_cast<std::size_t>(index)]].get();
+}
+
+const ColliderRecord* PhysicsWorld::Impl::colliderOf(
+    const btCollisionObjectWrapper* wrapper) const {
+    // Climb to the object's own wrapper; the one just below it, if any, is a compound child.
+    const btCollisionObjectWrapper* below = nullptr;
+    const btCollisionObjectWrapper* top = wrapper;
+    while (top->m_parent) {
+        below = top;
+        top = top->m_parent;
+    }
+    const ObjectTag* tag = tagOf(top->getCollisionObject());
+    if (!tag) return nullptr;
+    if (tag->collider != kNone) return colliders[tag->collider].get();
+    return below ? childCollider(*tag, below->m_index) : nullptr;
+}
+
 const ColliderRecord* PhysicsWorld::Impl::colliderAt(const btCollisionObject* object, int partId,
-                                                     int index, const btVector3& worldPoint) const {
+                                                     int index,
+                                                     const btVector3& worldPoint) const {
     const ObjectTag* tag = tagOf(object);
     if (!tag) return nullptr;
     if (tag->collider != kNone) return colliders[tag->collider].get();
     const btCollisionShape* shape = object->getCollisionShape();
-    if (!shape->isCompound()) return colliderOfShape(shape);
+    if (!shape->isCompound()) return nullptr;
     const auto* compound = static_cast<const btCompoundShape*>(shape);
-    if (partId == -1 && index >= 0 && index < compound->getNumChildShapes()) {
-        return colliderOfShape(compound->getChildShape(index));
-    }
+    if (partId == -1) return childCollider(*tag, index);
     // A triangle of a mesh collider: the mesh child whose bounds hold the point.
     btVector3 local = object->getWorldTransform().invXform(worldPoint);
     const ColliderRecord* fallback = nullptr;
     for (int i = 0; i < compound->getNumChildShapes(); ++i) {
         const btCollisionShape* child = compound->getChildShape(i);
         if (!child->isConcave()) continue;
-        const ColliderRecord* found = colliderOfShape(child);
+        const ColliderRecord* found = childCollider(*tag, i);
         if (!fallback) fallback = found;
         btVector3 lo, hi;
         child->getAabb(compound->getChildTransform(i), lo, hi);
@@ -680,11 +697,6 @@ const ColliderRecord* PhysicsWorld::Impl::colliderAt(const btCollisionObject* ob
         if (TestPointAgainstAabb2(lo - slack, hi + slack, local)) return found;
     }
     return fallback;
-}
-
-void markShape(btCollisionShape& shape, const ColliderRecord& record) {
-    shape.setUserPointer(const_cast<ColliderRecord*>(&record));
-    shape.setUserIndex(kOurs);
 }
 
 // --- Ray casts ---------------------------------------------------------------------------------
@@ -709,9 +721,10 @@ struct NearestHit : btCollisionWorld::RayResultCallback {
 };
 
 struct RayVisitor : btBroadphaseRayCallback {
-    RayVisitor(const btVector3& from, const btVector3& to, LayerMask mask, bool triggers,
-               NearestHit& hit)
-        : from(btQuaternion::getIdentity(), from),
+    RayVisitor(const PhysicsWorld::Impl& world, const btVector3& from, const btVector3& to,
+               LayerMask mask, bool triggers, NearestHit& hit)
+        : world(world),
+          from(btQuaternion::getIdentity(), from),
           to(btQuaternion::getIdentity(), to),
           mask(mask),
           triggers(triggers),
@@ -736,20 +749,20 @@ struct RayVisitor : btBroadphaseRayCallback {
         const ObjectTag* tag = tagOf(object);
         if (!tag) return true;
         const btCollisionShape* shape = object->getCollisionShape();
-        if (shape->isCompound()) {
+        if (tag->collider != kNone) {
+            test(object, world.colliders[tag->collider].get(), shape, object->getWorldTransform());
+        } else if (shape->isCompound()) {
             const auto* compound = static_cast<const btCompoundShape*>(shape);
             for (int i = 0; i < compound->getNumChildShapes(); ++i) {
-                test(object, compound->getChildShape(i),
+                test(object, world.childCollider(*tag, i), compound->getChildShape(i),
                      object->getWorldTransform() * compound->getChildTransform(i));
             }
-        } else {
-            test(object, shape, object->getWorldTransform());
         }
         return true;
     }
 
-    void test(btCollisionObject* object, const btCollisionShape* shape, const btTransform& pose) {
-        const ColliderRecord* record = colliderOfShape(shape);
+    void test(btCollisionObject* object, const ColliderRecord* record,
+              const btCollisionShape* shape, const btTransform& pose) {
         if (!record || !(mask & layerBit(record->def.layer))) return;
         if (record->def.isTrigger && !triggers) return;
         hit.current = record;
@@ -757,6 +770,7 @@ struct RayVisitor : btBroadphaseRayCallback {
         btCollisionWorld::rayTestSingle(from, to, object, shape, pose, hit);
     }
 
+    const PhysicsWorld::Impl& world;
     btTransform from, to;
     LayerMask mask;
     bool triggers;
@@ -777,7 +791,7 @@ std::optional<RayHit> PhysicsWorld::Impl::rayCast(glm::vec3 origin, glm::vec3 di
     btVector3 from = toBt(origin);
     btVector3 to = toBt(origin + unit * maxDistance);
     NearestHit hit;
-    RayVisitor visitor(from, to, mask, hitTriggers, hit);
+    RayVisitor visitor(*this, from, to, mask, hitTriggers, hit);
     broadphase.rayTest(from, to, visitor);
     if (!hit.best) return std::nullopt;
     RayHit result;

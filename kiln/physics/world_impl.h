@@ -20,7 +20,8 @@ inline constexpr float kWorldExtent = 5000.0f;
 inline constexpr int kMaxObjects = 65536;
 
 // Hung on every collision object the world makes, so the library's callbacks can find their way
-// back: to the body for a body's own object, to the collider for a static or trigger collider.
+// back: to the body for a body's own object, and to the collider when the object's shape is one
+// collider's alone (a static or trigger collider, or a body of one centred collider).
 struct ObjectTag {
     PhysicsWorld::Impl* world = nullptr;
     std::uint32_t body = kNone;
@@ -64,6 +65,7 @@ struct BodyRecord {
     // From the body's own frame to its centre-of-mass frame, which is the library's body frame.
     btTransform principal = btTransform::getIdentity();
     std::vector<std::uint32_t> colliders;
+    std::vector<std::uint32_t> children;  // the collider of each child of the compound shape
     std::vector<std::uint32_t> joints;
     std::vector<std::uint32_t> triggers;  // of `colliders`, those with their own object
     btVector3 force{0, 0, 0};
@@ -96,9 +98,6 @@ struct JointRecord {
     std::unique_ptr<btHingeConstraint> constraint;
     bool dirty = true;
 };
-
-// Lets the callbacks find the collider behind a shape.
-void markShape(btCollisionShape& shape, const ColliderRecord& collider);
 
 struct PhysicsWorld::Impl {
     explicit Impl(const WorldSettings& settings);
@@ -144,6 +143,10 @@ struct PhysicsWorld::Impl {
     std::optional<RayHit> rayCast(glm::vec3 origin, glm::vec3 direction, float maxDistance,
                                   LayerMask mask, bool hitTriggers);
 
+    // The collider behind a shape seen during narrowphase, from its object and child index.
+    const ColliderRecord* colliderOf(const btCollisionObjectWrapper* wrapper) const;
+    // The collider of child `index` of a body's compound shape.
+    const ColliderRecord* childCollider(const ObjectTag& tag, int index) const;
     // Finds the collider behind one side of a contact.
     const ColliderRecord* colliderAt(const btCollisionObject* object, int partId, int index,
                                      const btVector3& worldPoint) const;
@@ -157,6 +160,7 @@ struct PhysicsWorld::Impl {
     std::unique_ptr<btOverlapFilterCallback> pairFilter;
     std::vector<std::unique_ptr<btCollisionAlgorithmCreateFunc>> layerFilters;
     btCompoundShape emptyShape;
+    bullet::ShapeCache shapes;
 
     std::vector<std::unique_ptr<BodyRecord>> bodies;
     std::vector<std::unique_ptr<ColliderRecord>> colliders;
