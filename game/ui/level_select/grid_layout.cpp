@@ -27,6 +27,9 @@ void GridLayout::LateUpdate() {
         cell->setAnchors({0.5f, 1.0f}, {0.5f, 1.0f});
         cell->setPivot({0.5f, 0.5f});
         cell->setSizeDelta(cellSize);
+        // A cell is cellSize big whatever scale it brought along: a button moved here from
+        // another parent keeping its world placement carries the inverse of the canvas scale.
+        child->setLocalScale(glm::vec3(1.0f));
         cell->setAnchoredPosition(
             {-rowWidth / 2 + static_cast<float>(column) * (cellSize.x + spacing.x) + cellSize.x / 2,
              -(padding + static_cast<float>(row) * (cellSize.y + spacing.y) + cellSize.y / 2)});

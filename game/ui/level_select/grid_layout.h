@@ -1,7 +1,7 @@
 // GridLayout: lays out the UI children of its object in rows of `columns` equal cells, left to
-// right and top to bottom in sibling order, centred across its width from its top edge down,
-// and makes its own rectangle as tall as the rows need. The level list's content node carries
-// it, so that level buttons put there line up however many there are.
+// right and top to bottom in sibling order, centred across its width from its top edge down, at
+// scale 1, and makes its own rectangle as tall as the rows need. The level list's content node
+// carries it, so that level buttons put there line up however many there are.
 #pragma once
 
 #include <glm/vec2.hpp>

@@ -38,6 +38,7 @@ protected:
 };
 
 TEST_F(GridLayoutTest, PlacesCellsInRowsFromTheTopCentreAndFitsItsHeightToThem) {
+    cells[4]->node().setLocalScale({2, 2, 1});
     engine->frame();
     // Rows of 320 units centred across the canvas, from its top (960 above its centre) down.
     const glm::vec2 expected[] = {{-110, 930}, {0, 930},   {110, 930}, {-110, 860},
@@ -47,6 +48,7 @@ TEST_F(GridLayoutTest, PlacesCellsInRowsFromTheTopCentreAndFitsItsHeightToThem) 
         EXPECT_NEAR(centre(i).y, expected[i].y, 1e-3f) << i;
         EXPECT_EQ(cells[i]->gameObject().GetComponent<kiln::ui::RectNode>()->size(),
                   glm::vec2(100, 50));
+        EXPECT_EQ(cells[i]->node().localScale(), glm::vec3(1.0f));
     }
     EXPECT_FLOAT_EQ(content->sizeDelta().y, 5 + 3 * 50 + 2 * 20 + 5);
 }

@@ -132,6 +132,9 @@ TEST_F(LevelSelectUIControllerTest, EachCallAppendsAndNoLevelsMakeNoButtons) {
 }
 
 TEST_F(LevelSelectUIControllerTest, TheListLaysTheButtonsOutInRowsInsideThePanel) {
+    // Half the reference size: the canvas draws at half scale.
+    engine->input().setScreenSize({540, 960});
+    engine->frame();
     controller->TestLevels();
     controller->ShowUI();
     engine->frame();
