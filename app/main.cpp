@@ -5,6 +5,8 @@
 #include "app/demo_overlay.h"
 #include "game/game_types.h"
 #include "kiln/anim/anim_types.h"
+#include "kiln/fx/fx_types.h"
+#include "kiln/physics/physics_system.h"
 #include "kiln/app/application.h"
 #include "kiln/app/demo_scene.h"
 #include "kiln/assets/project_settings.h"
@@ -20,6 +22,8 @@ namespace {
 // Every component type the scene files may name, engine and game alike.
 void registerAllTypes() {
     kiln::registerRenderTypes();
+    kiln::registerPhysicsTypes();
+    kiln::registerFxTypes();
     kiln::registerAnimTypes();
     kiln::ui::registerTypes();
     registerGameTypes();
