@@ -1,9 +1,11 @@
 // N small balls bouncing inside a closed glass shell that rolls down a slope: the game's glass
-// ball full of coloured balls. The same scene runs through kiln's physics world
-// (ShellSpheres_kiln/N) and written straight against Bullet (ShellSpheres_bullet/N), with the same
-// library settings, so that the difference is what kiln's layer costs. Each iteration is one
-// fixed step; "ms_per_step" is the wall time of one step. At the end a table gives each N's
-// kiln/Bullet ratio.
+// ball full of coloured balls. The same scene runs three ways with the same library settings:
+//   ShellSpheres_kiln/N        through scene objects and components (Rigidbody, SphereCollider,
+//                              MeshCollider), one engine frame of one fixed step per iteration;
+//   ShellSpheres_kiln_world/N  through kiln's physics world alone, one step per iteration;
+//   ShellSpheres_bullet/N      written straight against Bullet, one step per iteration.
+// "ms_per_step" is the wall time of one step. At the end a table gives each N's kiln/Bullet
+// ratios, from the quickest of the repetitions when --benchmark_repetitions is given.
 #include <BulletCollision/CollisionDispatch/btEmptyCollisionAlgorithm.h>
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
@@ -12,13 +14,21 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <numbers>
 #include <string>
 #include <vector>
 
+#include "kiln/core/engine.h"
+#include "kiln/physics/box_collider.h"
+#include "kiln/physics/mesh_collider.h"
+#include "kiln/physics/physics_system.h"
 #include "kiln/physics/physics_world.h"
+#include "kiln/physics/rigidbody.h"
+#include "kiln/physics/sphere_collider.h"
 
 namespace {
 
@@ -102,9 +112,10 @@ void report(benchmark::State& state, double totalMs) {
     state.counters["ms_per_step"] = benchmark::Counter(totalMs, benchmark::Counter::kAvgIterations);
 }
 
-// --- Through kiln ------------------------------------------------------------------------------
+// --- Through kiln's physics world
+// ------------------------------------------------------------------------------
 
-void ShellSpheres_kiln(benchmark::State& state) {
+void ShellSpheres_kiln_world(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     kiln::WorldSettings settings;
     settings.collisionMatrix.set(kBallLayer, kOuterLayer, false);
@@ -152,6 +163,61 @@ void ShellSpheres_kiln(benchmark::State& state) {
     }
     report(state, totalMs);
     state.counters["shell_x"] = world.bodyPose(shell).position.x;
+}
+
+// --- Through scene objects and components ----------------------------------------------------
+
+void ShellSpheres_kiln(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    // The layers: the outer sphere meets the slope, the inner mesh meets the balls.
+    const std::filesystem::path assets =
+        std::filesystem::temp_directory_path() / "orbel-bench-physics";
+    std::filesystem::create_directories(assets);
+    std::ofstream(assets / "project.json") << R"({"layers": ["Outer", "Inner", "Balls"],
+        "ignoreCollisions": [["Outer", "Balls"], ["Outer", "Inner"]]})";
+    kiln::EngineConfig config;
+    config.assetsRoot = assets;
+    config.frameDuration = kStep;
+    kiln::Engine engine(config);
+    engine.loadProjectSettings();
+
+    kiln::SceneObject& slope = engine.CreateObject("Slope");
+    slope.node().setRotation(kSlopeTilt);
+    slope.AddComponent<kiln::BoxCollider>().setSize(kSlopeHalf * 2.0f);
+
+    kiln::SceneObject& shell = engine.CreateObject("Shell");
+    shell.node().setPosition(shellStart());
+    kiln::Rigidbody& shellBody = shell.AddComponent<kiln::Rigidbody>();
+    shellBody.setMass(kShellMass);
+    shellBody.setAngularDrag(0.0f);
+    shell.AddComponent<kiln::SphereCollider>().setRadius(kShellRadius);
+    kiln::SceneObject& inner = engine.CreateObject("Inner", &shell.node());
+    inner.setLayer(kInnerLayer);
+    inner.AddComponent<kiln::MeshCollider>().setMesh(
+        std::make_shared<kiln::TriangleMesh>(innerShell()));
+
+    // As in the game, the balls are children of the shell until they are let out.
+    for (glm::vec3 at : ballStarts(count)) {
+        kiln::SceneObject& ball = engine.CreateObject("Ball", &shell.node());
+        ball.setLayer(kBallLayer);
+        ball.node().setLocalPosition(at);
+        kiln::Rigidbody& body = ball.AddComponent<kiln::Rigidbody>();
+        body.setMass(kBallMass);
+        body.setAngularDrag(0.0f);
+        ball.AddComponent<kiln::SphereCollider>().setRadius(kBallRadius);
+    }
+    for (int i = 0; i < kSettleSteps; ++i) engine.frame();
+
+    double totalMs = 0.0;
+    for (auto _ : state) {
+        auto begin = std::chrono::steady_clock::now();
+        engine.frame();
+        totalMs +=
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin)
+                .count();
+    }
+    report(state, totalMs);
+    state.counters["shell_x"] = shell.node().position().x;
 }
 
 // --- Straight against Bullet -------------------------------------------------------------------
@@ -332,6 +398,13 @@ BENCHMARK(ShellSpheres_kiln)
     ->Arg(2000)
     ->Iterations(kTimedSteps)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(ShellSpheres_kiln_world)
+    ->Arg(100)
+    ->Arg(500)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Iterations(kTimedSteps)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(ShellSpheres_bullet)
     ->Arg(100)
     ->Arg(500)
@@ -340,10 +413,12 @@ BENCHMARK(ShellSpheres_bullet)
     ->Iterations(kTimedSteps)
     ->Unit(benchmark::kMillisecond);
 
-// Prints the usual table, then each N's kiln/Bullet ratio of milliseconds per step.
+// Prints the usual table, then for each N the milliseconds per step of each way and the ratios
+// of the two kiln ways to Bullet.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     RatioReporter() : ConsoleReporter(OO_Tabular) {}
+
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
@@ -353,26 +428,32 @@ public:
             std::string name = run.benchmark_name();
             auto slash = name.find('/');
             if (slash == std::string::npos) continue;
-            std::string family = name.substr(0, slash);
             int n = std::stoi(name.substr(slash + 1));
-            auto& best = (family == "ShellSpheres_kiln" ? kiln_ : bullet_);
             // With --benchmark_repetitions, the quickest repetition: the one least disturbed.
-            auto [slot, fresh] = best.try_emplace(n, counter->second.value);
+            auto [slot, fresh] = best_[name.substr(0, slash)].try_emplace(n, counter->second.value);
             if (!fresh) slot->second = std::min(slot->second, double(counter->second.value));
         }
     }
+
     void Finalize() override {
         ConsoleReporter::Finalize();
-        std::printf("\n%8s %14s %14s %8s\n", "N", "kiln ms/step", "bullet ms/step", "ratio");
-        for (const auto& [n, kilnMs] : kiln_) {
-            auto raw = bullet_.find(n);
-            if (raw == bullet_.end()) continue;
-            std::printf("%8d %14.3f %14.3f %8.3f\n", n, kilnMs, raw->second, kilnMs / raw->second);
+        const auto& components = best_["ShellSpheres_kiln"];
+        const auto& world = best_["ShellSpheres_kiln_world"];
+        const auto& bullet = best_["ShellSpheres_bullet"];
+        std::printf("\n%6s %12s %12s %12s %12s %12s\n", "N", "kiln ms", "world ms", "bullet ms",
+                    "kiln/bullet", "world/bullet");
+        for (const auto& [n, rawMs] : bullet) {
+            auto kiln = components.find(n);
+            auto direct = world.find(n);
+            double kilnMs = kiln == components.end() ? 0.0 : kiln->second;
+            double worldMs = direct == world.end() ? 0.0 : direct->second;
+            std::printf("%6d %12.3f %12.3f %12.3f %12.3f %12.3f\n", n, kilnMs, worldMs, rawMs,
+                        kilnMs / rawMs, worldMs / rawMs);
         }
     }
 
 private:
-    std::map<int, double> kiln_, bullet_;
+    std::map<std::string, std::map<int, double>> best_;
 };
 
 }  // namespace

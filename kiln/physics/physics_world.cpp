@@ -147,7 +147,7 @@ BodyId PhysicsWorld::createBody(const BodyDef& def) {
     record.userData = def.userData;
     btRigidBody::btRigidBodyConstructionInfo info(record.mass, nullptr, &w.emptyShape,
                                                   btVector3(0.1f, 0.1f, 0.1f) * record.mass);
-    record.rigid = std::make_unique<btRigidBody>(info);
+    record.rigid = w.bodyPool.make(info);
     btTransform pose = toBt(def.pose);
     record.rigid->setWorldTransform(pose);
     record.rigid->setInterpolationWorldTransform(pose);

@@ -180,6 +180,25 @@ btVector3 freezeFactor(std::uint8_t freeze, int firstBit) {
 
 }  // namespace
 
+// --- Body storage ------------------------------------------------------------------------------
+
+BodyPool::Body BodyPool::make(const btRigidBody::btRigidBodyConstructionInfo& info) {
+    if (free_.empty()) {
+        chunks_.push_back(std::make_unique<Slot[]>(kChunk));
+        Slot* chunk = chunks_.back().get();
+        // Handed out from the lowest address up, so bodies made together sit together.
+        for (std::size_t i = kChunk; i-- > 0;) free_.push_back(&chunk[i]);
+    }
+    Slot* slot = free_.back();
+    free_.pop_back();
+    return Body(new (slot->bytes) btRigidBody(info), Release{this});
+}
+
+void BodyPool::release(btRigidBody* body) {
+    body->~btRigidBody();
+    free_.push_back(reinterpret_cast<Slot*>(body));
+}
+
 // --- Construction ------------------------------------------------------------------------------
 
 PhysicsWorld::Impl::Impl(const WorldSettings& worldSettings)
@@ -674,8 +693,7 @@ const ColliderRecord* PhysicsWorld::Impl::colliderOf(
 }
 
 const ColliderRecord* PhysicsWorld::Impl::colliderAt(const btCollisionObject* object, int partId,
-                                                     int index,
-                                                     const btVector3& worldPoint) const {
+                                                     int index, const btVector3& worldPoint) const {
     const ObjectTag* tag = tagOf(object);
     if (!tag) return nullptr;
     if (tag->collider != kNone) return colliders[tag->collider].get();
