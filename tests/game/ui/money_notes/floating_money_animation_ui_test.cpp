@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
 #include "kiln/anim/anim_types.h"
@@ -16,11 +15,7 @@ protected:
     void SetUp() override {
         kiln::registerAnimTypes();
         // The game's own animation, beside a small tree of bills.
-        const auto animations = env.assets().path() / "animations";
-        std::filesystem::create_directories(animations);
-        std::filesystem::copy_file(
-            std::filesystem::path(ORBEL_ASSETS_DIR) / "animations/floating_money.json",
-            animations / "floating_money.json");
+        ship({"animations/floating_money.json"});
         std::string bills;
         for (const char* bill : {"Bill1", "Bill2", "Bill3"}) {
             bills += std::string(bills.empty() ? "" : ",") + R"({"name": ")" + bill +
@@ -40,26 +35,26 @@ protected:
         ASSERT_TRUE(engine->LoadScene("money"));
         money = engine->FindObject("FloatingMoney")->GetComponent<FloatingMoneyAnimationUI>();
         ASSERT_NE(money, nullptr);
-        bills_ = &money->node().child(0).object();
+        billsGroup = &money->node().child(0).object();
     }
 
     FloatingMoneyAnimationUI* money = nullptr;
-    kiln::SceneObject* bills_ = nullptr;
+    kiln::SceneObject* billsGroup = nullptr;
 };
 
 TEST_F(FloatingMoneyAnimationUITest, TheBillsRestHiddenAndFloatOnceOnTheTrigger) {
     kiln::LogCapture log;
     engine->runFrames(5);
     EXPECT_EQ(money->animator->currentState(), "Idle");
-    EXPECT_FALSE(bills_->activeSelf());
+    EXPECT_FALSE(billsGroup->activeSelf());
 
     money->PlayMoneyAnimation();
     engine->frame();
     EXPECT_EQ(money->animator->currentState(), "Float");
-    EXPECT_TRUE(bills_->activeSelf());
+    EXPECT_TRUE(billsGroup->activeSelf());
     engine->runFor(1.5f);
     EXPECT_EQ(money->animator->currentState(), "Idle");
-    EXPECT_FALSE(bills_->activeSelf());
+    EXPECT_FALSE(billsGroup->activeSelf());
     // Every event of the animation found its receiver.
     EXPECT_EQ(log.countLevel(kiln::LogLevel::Error), 0u) << log.texts().front();
 }

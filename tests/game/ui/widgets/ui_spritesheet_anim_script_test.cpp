@@ -3,7 +3,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <utility>
 #include <vector>
 
@@ -20,12 +19,7 @@ class SpriteSheetAnimTest : public orbel_test::UiFixture {
 protected:
     // The game's own sheet, copied into the test's assets folder.
     void shipTheSheet() {
-        const std::filesystem::path from = std::filesystem::path(ORBEL_ASSETS_DIR) / "resources";
-        const std::filesystem::path to = env.assets().path() / "resources";
-        std::filesystem::create_directories(to);
-        for (const char* file : {"tick-icon_spritesheet.json", "tick-icon_spritesheet.png"}) {
-            std::filesystem::copy_file(from / file, to / file);
-        }
+        ship({"resources/tick-icon_spritesheet.json", "resources/tick-icon_spritesheet.png"});
         sheet = kiln::RenderAssets::forRoot(env.assets().path())
                     .spriteSheet(UI_spritesheet_anim_script::kSpriteSheetResource);
         ASSERT_NE(sheet, nullptr);
