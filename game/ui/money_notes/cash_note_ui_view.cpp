@@ -1,6 +1,7 @@
 #include "game/ui/money_notes/cash_note_ui_view.h"
 
 #include <cstdio>
+#include <string>
 
 #include "kiln/core/engine.h"
 #include "kiln/core/errors.h"
@@ -13,6 +14,13 @@ constexpr float kGrowth = 0.25f;
 constexpr float kGrowSeconds = 0.25f;
 constexpr float kHoldSeconds = 0.5f;
 constexpr float kShrinkSeconds = 0.25f;
+
+// "+" and the amount in the general form of a float: "+7", "+2.5", "+1234567".
+std::string MoneyText(float p_moneyEarned) {
+    char digits[32];
+    std::snprintf(digits, sizeof digits, "%.7g", static_cast<double>(p_moneyEarned));
+    return std::string("+") + digits;
+}
 }  // namespace
 
 void CashNoteUIView::describe(kiln::TypeBuilder<CashNoteUIView>& type) {
@@ -28,12 +36,6 @@ void CashNoteUIView::Create(const kiln::Ref<kiln::ui::Canvas>& p_canvas,
 
 CashNoteUIModel* CashNoteUIView::UIModel() const {
     return dynamic_cast<CashNoteUIModel*>(_baseAssetModel.get());
-}
-
-std::string CashNoteUIView::MoneyText(float p_moneyEarned) {
-    char digits[32];
-    std::snprintf(digits, sizeof digits, "%.7g", static_cast<double>(p_moneyEarned));
-    return std::string("+") + digits;
 }
 
 void CashNoteUIView::ShowMoneyEarned(float p_moneyEarned) {

@@ -5,7 +5,6 @@
 #pragma once
 
 #include <functional>
-#include <string>
 
 #include "game/ui/framework/mvc_ui_view.h"
 #include "game/ui/money_notes/cash_note_ui_model.h"
@@ -29,7 +28,4 @@ public:
     // An empty note list shows nothing and ends with the engine's index error; a note without
     // its "TextMoneyEarned" text is left switched on, not popping, with an engine error.
     void ShowMoneyEarned(float p_moneyEarned);
-
-    // "+" and the amount as the notes write it: "+7", "+2.5", "+1234567".
-    static std::string MoneyText(float p_moneyEarned);
 };
