@@ -13,6 +13,10 @@ struct Case {
     int pieces;
 };
 
+void PrintTo(const Case& c, std::ostream* out) {
+    *out << c.size.x << "x" << c.size.y << " pane, " << c.pieces << " pieces";
+}
+
 class ShatterPattern : public ::testing::TestWithParam<Case> {};
 
 TEST_P(ShatterPattern, FragmentsAreConvexAndTogetherCoverThePaneOnce) {
