@@ -3,19 +3,36 @@
 #include "game/ui/framework/mvc_ui_controller.h"
 #include "game/ui/framework/mvc_ui_model.h"
 #include "game/ui/framework/mvc_ui_view.h"
+#include "game/ui/framework/open_screen_button.h"
 #include "game/ui/framework/ui_config.h"
+#include "game/ui/ingame/ingame_ui_controller.h"
+#include "game/ui/ingame/ingame_ui_model.h"
+#include "game/ui/ingame/ingame_ui_view.h"
+#include "game/ui/ingame/progress_bar_ui.h"
+#include "game/ui/ingame/restart_level_button.h"
 #include "game/ui/level_select/grid_layout.h"
 #include "game/ui/level_select/level_button.h"
 #include "game/ui/level_select/level_select_ui_controller.h"
 #include "game/ui/level_select/level_select_ui_model.h"
 #include "game/ui/level_select/level_select_ui_view.h"
 #include "game/ui/main_menu/main_menu_ui_controller.h"
+#include "game/ui/main_menu/main_menu_ui_model.h"
+#include "game/ui/main_menu/main_menu_ui_view.h"
+#include "game/ui/main_menu/tutorial_on_game_start.h"
 #include "game/ui/money_notes/cash_note_ui.h"
 #include "game/ui/money_notes/cash_note_ui_controller.h"
 #include "game/ui/money_notes/cash_note_ui_model.h"
 #include "game/ui/money_notes/cash_note_ui_view.h"
 #include "game/ui/money_notes/floating_money_animation_ui.h"
 #include "game/ui/post_game/post_game_ui_controller.h"
+#include "game/ui/post_game/post_game_ui_model.h"
+#include "game/ui/post_game/post_game_ui_view.h"
+#include "game/ui/post_game/star_rating_by_health.h"
+#include "game/ui/post_game/three_star_rating_ui.h"
+#include "game/ui/settings/settings_switches.h"
+#include "game/ui/settings/settings_ui_controller.h"
+#include "game/ui/settings/settings_ui_model.h"
+#include "game/ui/settings/settings_ui_view.h"
 #include "game/ui/widgets/animation_events.h"
 #include "game/ui/widgets/button_sound.h"
 #include "game/ui/widgets/canvas_scaler_adjuster.h"
@@ -32,8 +49,25 @@ void registerGameUITypes() {
     registry.add<Vantorel::MVCUIView>("Vantorel.MVCUIView");
     registry.add<Vantorel::MVCUIController>("Vantorel.MVCUIController");
     registry.add<Vantorel::UIConfig>("Vantorel.UIConfig");
+    registry.add<OpenScreenButton>("OpenScreenButton");
+    registry.add<MainMenuUIModel>("MainMenuUIModel");
+    registry.add<MainMenuUIView>("MainMenuUIView");
     registry.add<Vantorel::MainMenuUIController>("Vantorel.MainMenuUIController");
+    registry.add<TutorialOnGameStart>("TutorialOnGameStart");
+    registry.add<SettingsUIModel>("SettingsUIModel");
+    registry.add<SettingsUIView>("SettingsUIView");
+    registry.add<Vantorel::SettingsUIController>("Vantorel.SettingsUIController");
+    registry.add<SettingsSwitches>("SettingsSwitches");
+    registry.add<IngameUIModel>("IngameUIModel");
+    registry.add<IngameUIView>("IngameUIView");
+    registry.add<Vantorel::IngameUIController>("Vantorel.IngameUIController");
+    registry.add<ProgressBarUI>("ProgressBarUI");
+    registry.add<RestartLevelButton>("RestartLevelButton");
+    registry.add<PostGameUIModel>("PostGameUIModel");
+    registry.add<PostGameUIView>("PostGameUIView");
     registry.add<Vantorel::PostGameUIController>("Vantorel.PostGameUIController");
+    registry.add<ThreeStarRatingUI>("ThreeStarRatingUI");
+    registry.add<StarRatingByHealth>("StarRatingByHealth");
     registry.add<CashNoteUIModel>("CashNoteUIModel");
     registry.add<CashNoteUIView>("CashNoteUIView");
     registry.add<Vantorel::CashNoteUIController>("Vantorel.CashNoteUIController");

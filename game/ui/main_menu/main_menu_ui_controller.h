@@ -2,16 +2,52 @@
 // first tap starts the level.
 #pragma once
 
-#include "kiln/core/component.h"
+#include "game/ui/framework/mvc_ui_controller.h"
+#include "game/ui/framework/template_ref.h"
+#include "game/ui/main_menu/main_menu_ui_model.h"
+#include "game/ui/main_menu/main_menu_ui_view.h"
 #include "kiln/core/event.h"
+#include "kiln/core/ref.h"
+#include "kiln/core/scene_node.h"
+#include "kiln/core/type_registry.h"
 
 namespace Vantorel {
 
-class MainMenuUIController : public kiln::Component {
+class IngameUIController;
+
+class MainMenuUIController : public MVCUIController, public MainMenuUIView::IListener {
 public:
+    static void describe(kiln::TypeBuilder<MainMenuUIController>& type);
+
     // Raised when the player starts the level: the first press after a level load that is not
     // over a UI element.
     static inline kiln::Event<> onGameStarted;
+
+private:
+    TemplateRef<MainMenuUIModel> m_mainMenuUIModel;
+    kiln::Ref<MainMenuUIView> m_mainMenuUIView;
+
+public:
+    // The HUD, hidden while the menu waits and shown when the level starts.
+    kiln::Ref<IngameUIController> m_ingameUIController;
+
+private:
+    // Set once the current level has been started; only a level load clears it.
+    bool m_hasStarted = false;
+
+public:
+    void InstantiateUI() override;
+    // The settings button's notice; the button opens the settings screen on its own.
+    void OnClickSettings() override;
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void Start() override;
+    // Watches for the tap that starts the level, whether or not the menu is showing.
+    void Update() override;
+
+private:
+    void OnLevelLoaded(kiln::SceneNode& p_startingPos);
 };
 
 }  // namespace Vantorel

@@ -1,0 +1,48 @@
+#include "game/ui/ingame/ingame_ui_controller.h"
+
+#include "game/core/player_data.h"
+#include "game/level/level.h"
+
+namespace Vantorel {
+
+void IngameUIController::describe(kiln::TypeBuilder<IngameUIController>& type) {
+    type.inherits<MVCUIController>().field("m_ingameUIModel", &IngameUIController::m_ingameUIModel);
+}
+
+void IngameUIController::Start() {
+    InstantiateUI();
+}
+
+void IngameUIController::InstantiateUI() {
+    IngameUIView::Create(_canvas, *m_ingameUIModel, [this](IngameUIView& p_view) {
+        m_ingameUIView = kiln::Ref<IngameUIView>(&p_view);
+        p_view.Subscribe(*this);
+        InitUI(p_view.UIModel(), p_view);
+        PlayerData::onMoneyUpdated.add(&p_view, &IngameUIView::SetMoneyText);
+        PlayerData::onBaallsUpdated.add(&p_view, &IngameUIView::SetBallText);
+        Level::distanceUpdate.add(&p_view, &IngameUIView::UpdateLevelProgress);
+        HideUI();
+    });
+}
+
+void IngameUIController::ShowUI() {
+    MVCUIController::ShowUI();
+    m_ingameUIView->SetLevelText(PlayerData::currentLevel);
+    m_ingameUIView->SetBallText(PlayerData::currentBalls);
+    m_ingameUIView->SetMoneyText(PlayerData::currentMoney);
+}
+
+void IngameUIController::OnClickRestart() {
+    HideUI();
+}
+
+void IngameUIController::OnDestroy() {
+    IngameUIView* view = m_ingameUIView.get();
+    if (!view) return;
+    view->Unsubscribe(*this);
+    PlayerData::onMoneyUpdated.remove(view, &IngameUIView::SetMoneyText);
+    PlayerData::onBaallsUpdated.remove(view, &IngameUIView::SetBallText);
+    Level::distanceUpdate.remove(view, &IngameUIView::UpdateLevelProgress);
+}
+
+}  // namespace Vantorel

@@ -1,0 +1,33 @@
+// IngameUIController: the HUD shown while a level is played. Its texts and progress bar follow
+// the game's money, ball and progress events from creation on, whether it shows or not, and
+// showing it fills the texts in afresh.
+#pragma once
+
+#include "game/ui/framework/mvc_ui_controller.h"
+#include "game/ui/framework/template_ref.h"
+#include "game/ui/ingame/ingame_ui_model.h"
+#include "game/ui/ingame/ingame_ui_view.h"
+#include "kiln/core/ref.h"
+#include "kiln/core/type_registry.h"
+
+namespace Vantorel {
+
+class IngameUIController : public MVCUIController, public IngameUIView::IListener {
+public:
+    static void describe(kiln::TypeBuilder<IngameUIController>& type);
+
+    void InstantiateUI() override;
+    // Shows the HUD (and places it), then writes level, balls and money from PlayerData.
+    void ShowUI() override;
+    // Hides the HUD; the level itself is restarted by the button's own wiring.
+    void OnClickRestart() override;
+
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    TemplateRef<IngameUIModel> m_ingameUIModel;
+    kiln::Ref<IngameUIView> m_ingameUIView;
+};
+
+}  // namespace Vantorel

@@ -1,0 +1,58 @@
+#include "game/ui/ingame/restart_level_button.h"
+
+#include <string>
+
+#include "game/core/game_manager.h"
+#include "game/core/player_data.h"
+#include "game/level/breakable_glass.h"
+#include "game/level/finish_line.h"
+#include "game/level/gumball_machine.h"
+#include "kiln/core/scene_object.h"
+#include "kiln/ui/button.h"
+// button.h needs the graphic's definition for its inline setter.
+#include "kiln/ui/graphic.h"
+
+void RestartLevelButton::describe(kiln::TypeBuilder<RestartLevelButton>& type) {
+    type.field("onRestart", &RestartLevelButton::onRestart)
+        .method("RestartLevel", &RestartLevelButton::RestartLevel);
+}
+
+// The HUD shows again only once a new level has started, so enabling starts afresh.
+void RestartLevelButton::OnEnable() {
+    m_armed = false;
+    m_isDecided = false;
+    GumballMachine::onDone.add(this, &RestartLevelButton::OnLevelDecided);
+    FinishLine::onReachedFinishLineEmpty.add(this, &RestartLevelButton::OnLevelDecided);
+    BreakableGlass::onGameOver.add(this, &RestartLevelButton::OnLevelDecided);
+    PlayerData::onPlayerReduceHP.add(this, &RestartLevelButton::OnPlayerHP);
+}
+
+void RestartLevelButton::OnDisable() {
+    GumballMachine::onDone.remove(this, &RestartLevelButton::OnLevelDecided);
+    FinishLine::onReachedFinishLineEmpty.remove(this, &RestartLevelButton::OnLevelDecided);
+    BreakableGlass::onGameOver.remove(this, &RestartLevelButton::OnLevelDecided);
+    PlayerData::onPlayerReduceHP.remove(this, &RestartLevelButton::OnPlayerHP);
+}
+
+void RestartLevelButton::Update() {
+    const auto* button = gameObject().GetComponent<kiln::ui::Button>();
+    if (button && !button->pressed()) m_armed = true;
+}
+
+void RestartLevelButton::OnLevelDecided() {
+    m_isDecided = true;
+}
+
+void RestartLevelButton::OnPlayerHP(int p_currentHP) {
+    if (p_currentHP <= 0) m_isDecided = true;
+}
+
+void RestartLevelButton::RestartLevel() {
+    if (!m_armed || m_isDecided) return;
+    m_isDecided = true;  // one restart per level
+    const std::vector<kiln::ui::MethodCall> calls = onRestart;
+    for (std::size_t i = 0; i < calls.size(); ++i) {
+        calls[i].invoke(*this, "onRestart[" + std::to_string(i) + "]");
+    }
+    GameManager::instance()->ClickContinue(false);
+}

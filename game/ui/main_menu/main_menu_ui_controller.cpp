@@ -1,0 +1,69 @@
+#include "game/ui/main_menu/main_menu_ui_controller.h"
+
+#include "game/camera/camera_manager.h"
+#include "game/core/player_data.h"
+#include "game/core/sorn_manager.h"
+#include "game/level/level.h"
+#include "game/ui/ingame/ingame_ui_controller.h"
+#include "kiln/core/engine.h"
+#include "kiln/ui/ui_system.h"
+
+namespace Vantorel {
+
+namespace {
+constexpr int kPrimaryPointer = 0;
+constexpr int kPrimaryButton = 0;
+constexpr float kStartBlendSeconds = 0.5f;
+}  // namespace
+
+void MainMenuUIController::describe(kiln::TypeBuilder<MainMenuUIController>& type) {
+    type.inherits<MVCUIController>()
+        .field("m_mainMenuUIModel", &MainMenuUIController::m_mainMenuUIModel)
+        .field("m_ingameUIController", &MainMenuUIController::m_ingameUIController);
+}
+
+void MainMenuUIController::OnEnable() {
+    Level::onLevelLoaded.add(this, &MainMenuUIController::OnLevelLoaded);
+}
+
+void MainMenuUIController::OnDisable() {
+    Level::onLevelLoaded.remove(this, &MainMenuUIController::OnLevelLoaded);
+    // A screen that was never created has no one to unsubscribe from.
+    if (m_mainMenuUIView) m_mainMenuUIView->Unsubscribe(*this);
+}
+
+void MainMenuUIController::Start() {
+    InstantiateUI();
+}
+
+void MainMenuUIController::InstantiateUI() {
+    MainMenuUIView::Create(_canvas, *m_mainMenuUIModel, [this](MainMenuUIView& p_view) {
+        m_mainMenuUIView = kiln::Ref<MainMenuUIView>(&p_view);
+        p_view.Subscribe(*this);
+        InitUI(p_view.UIModel(), p_view);
+        HideUI();
+    });
+}
+
+void MainMenuUIController::OnClickSettings() {}
+
+void MainMenuUIController::OnLevelLoaded(kiln::SceneNode&) {
+    ShowUI();
+    m_ingameUIController->HideUI();
+    m_hasStarted = false;
+}
+
+void MainMenuUIController::Update() {
+    if (m_hasStarted || !kiln::input().getMouseButtonDown(kPrimaryButton)) return;
+    if (kiln::ui::isPointerOverUi(kPrimaryPointer)) return;
+
+    onGameStarted.raise();
+    m_hasStarted = true;
+    CameraManager::Instance->TransitionCamera(CameraState::Main, kiln::BlendStyle::EaseIn,
+                                              kStartBlendSeconds);
+    HideUI();
+    SornManager::instance()->CallSornEventGameStart(PlayerData::currentLevel);
+    m_ingameUIController->ShowUI();
+}
+
+}  // namespace Vantorel

@@ -1,0 +1,23 @@
+#include "game/ui/main_menu/main_menu_ui_view.h"
+
+void MainMenuUIView::describe(kiln::TypeBuilder<MainMenuUIView>& type) {
+    type.inherits<Vantorel::MVCUIView>();
+}
+
+void MainMenuUIView::Create(const kiln::Ref<kiln::ui::Canvas>& p_canvas,
+                            const MainMenuUIModel& p_assets,
+                            const std::function<void(MainMenuUIView&)>& p_onCreate) {
+    CreateView<MainMenuUIView>("MainMenuUIView", p_canvas, p_assets, p_onCreate);
+}
+
+kiln::Ref<MainMenuUIModel> MainMenuUIView::UIModel() const {
+    return kiln::refCast<MainMenuUIModel>(_baseAssetModel);
+}
+
+void MainMenuUIView::Subscribe(IListener& p_listener) {
+    BoundModel<MainMenuUIModel>().onClickSettings.add(&p_listener, &IListener::OnClickSettings);
+}
+
+void MainMenuUIView::Unsubscribe(IListener& p_listener) {
+    BoundModel<MainMenuUIModel>().onClickSettings.remove(&p_listener, &IListener::OnClickSettings);
+}

@@ -1,0 +1,24 @@
+// TutorialOnGameStart: shows a screen's tutorial hint (the HUD's "swipe to steer") when the
+// player starts a level: the first start only, until that screen's tutorial is reset.
+#pragma once
+
+#include "game/ui/framework/mvc_ui_controller.h"
+#include "kiln/core/component.h"
+#include "kiln/core/ref.h"
+#include "kiln/core/type_registry.h"
+
+class TutorialOnGameStart : public kiln::Component {
+public:
+    static void describe(kiln::TypeBuilder<TutorialOnGameStart>& type);
+
+    // The screen whose hint shows.
+    kiln::Ref<Vantorel::MVCUIController> controller;
+    // Seconds of game time the hint stays.
+    float duration = 3.0f;
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    void OnGameStarted();
+};

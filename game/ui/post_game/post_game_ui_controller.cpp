@@ -1,0 +1,103 @@
+#include "game/ui/post_game/post_game_ui_controller.h"
+
+#include <cstdint>
+
+#include "game/core/player_data.h"
+#include "game/level/breakable_glass.h"
+#include "game/level/finish_line.h"
+#include "game/level/gumball_machine.h"
+#include "kiln/core/log.h"
+
+namespace Vantorel {
+
+namespace {
+constexpr float kResultDelaySeconds = 2.0f;
+}  // namespace
+
+void PostGameUIController::describe(kiln::TypeBuilder<PostGameUIController>& type) {
+    type.inherits<MVCUIController>()
+        .field("m_postGameUIModel", &PostGameUIController::m_postGameUIModel)
+        .method("ShowLoseUI", &PostGameUIController::ShowLoseUI)
+        .method("ShowWinUI", &PostGameUIController::ShowWinUI);
+}
+
+void PostGameUIController::Start() {
+    InstantiateUI();
+}
+
+void PostGameUIController::InstantiateUI() {
+    PostGameUIView::Create(_canvas, *m_postGameUIModel, [this](PostGameUIView& p_view) {
+        m_postGameUIView = kiln::Ref<PostGameUIView>(&p_view);
+        p_view.Subscribe(*this);
+        InitUI(p_view.UIModel(), p_view);
+        p_view.HideUI();
+    });
+}
+
+void PostGameUIController::OnEnable() {
+    PlayerData::onPlayerReduceHP.add(this, &PostGameUIController::OnPlayerBump);
+    GumballMachine::onDone.add(this, &PostGameUIController::ShowWinUI);
+    FinishLine::onReachedFinishLineEmpty.add(this, &PostGameUIController::ShowLoseUI);
+    BreakableGlass::onGameOver.add(this, &PostGameUIController::ShowLoseUI);
+}
+
+void PostGameUIController::OnDisable() {
+    PlayerData::onPlayerReduceHP.remove(this, &PostGameUIController::OnPlayerBump);
+    GumballMachine::onDone.remove(this, &PostGameUIController::ShowWinUI);
+    FinishLine::onReachedFinishLineEmpty.remove(this, &PostGameUIController::ShowLoseUI);
+    BreakableGlass::onGameOver.remove(this, &PostGameUIController::ShowLoseUI);
+}
+
+void PostGameUIController::OnDestroy() {
+    // A screen that was never created has no one to unsubscribe from.
+    if (m_postGameUIView) m_postGameUIView->Unsubscribe(*this);
+}
+
+void PostGameUIController::OnPlayerBump(int p_currentHP) {
+    if (p_currentHP <= 0) ShowLoseUI();
+}
+
+void PostGameUIController::ShowLoseUI() {
+    m_postGameUIView->DisableTap();
+    kiln::log::error("DEADS");
+    StartTask("DelayedLoseUI", DelayedLoseUI(kResultDelaySeconds));
+}
+
+void PostGameUIController::ShowWinUI() {
+    StartTask("DelayedWinUI", DelayedWinUI(kResultDelaySeconds));
+}
+
+void PostGameUIController::OnClickPlay() {
+    kiln::log::error("CLICK PLAY");
+    onClickedContinue.raise(m_isWon);
+    HideUI();
+}
+
+kiln::Task PostGameUIController::DelayedWinUI(float p_delayTime) {
+    m_isWon = true;
+    m_postGameUIView->EnableTap();
+    co_await kiln::Wait{p_delayTime};
+    ShowResult(true);
+}
+
+kiln::Task PostGameUIController::DelayedLoseUI(float p_delayTime) {
+    m_isWon = false;
+    co_await kiln::Wait{p_delayTime};
+    ShowResult(false);
+}
+
+void PostGameUIController::ShowResult(bool p_won) {
+    PostGameUIView& view = *m_postGameUIView;
+    view.ShowUI();
+    if (p_won) {
+        view.ShowWinUI();
+    } else {
+        view.ShowLoseUI();
+    }
+    view.MakeLastSibling();
+    // The level has not advanced yet: this is the one just played, counted from 1.
+    view.DisplayCurrentLevel(static_cast<int>(std::int64_t{PlayerData::currentLevel} + 1));
+    view.DisplayMoneyDetails(PlayerData::moneyCollectedPerLevel, PlayerData::currentMoney);
+}
+
+}  // namespace Vantorel

@@ -1,0 +1,60 @@
+#include "game/ui/post_game/post_game_ui_view.h"
+
+#include <string>
+
+void PostGameUIView::describe(kiln::TypeBuilder<PostGameUIView>& type) {
+    type.inherits<Vantorel::MVCUIView>()
+        .method("DisableTap", &PostGameUIView::DisableTap)
+        .method("EnableTap", &PostGameUIView::EnableTap)
+        .method("ShowWinUI", &PostGameUIView::ShowWinUI)
+        .method("ShowLoseUI", &PostGameUIView::ShowLoseUI)
+        .method("DisplayCurrentLevel", &PostGameUIView::DisplayCurrentLevel);
+}
+
+void PostGameUIView::Create(const kiln::Ref<kiln::ui::Canvas>& p_canvas,
+                            const PostGameUIModel& p_assets,
+                            const std::function<void(PostGameUIView&)>& p_onCreate) {
+    CreateView<PostGameUIView>("PostGameUIView", p_canvas, p_assets, p_onCreate);
+}
+
+kiln::Ref<PostGameUIModel> PostGameUIView::UIModel() const {
+    return kiln::refCast<PostGameUIModel>(_baseAssetModel);
+}
+
+void PostGameUIView::Subscribe(IListener& p_listener) {
+    BoundModel<PostGameUIModel>().onClickPlay.add(&p_listener, &IListener::OnClickPlay);
+}
+
+void PostGameUIView::Unsubscribe(IListener& p_listener) {
+    BoundModel<PostGameUIModel>().onClickPlay.remove(&p_listener, &IListener::OnClickPlay);
+}
+
+void PostGameUIView::DisableTap() {
+    BoundModel<PostGameUIModel>().btnTap->setEnabled(false);
+}
+
+void PostGameUIView::EnableTap() {
+    BoundModel<PostGameUIModel>().btnTap->setEnabled(true);
+}
+
+void PostGameUIView::ShowWinUI() {
+    PostGameUIModel& model = BoundModel<PostGameUIModel>();
+    model.goLose->SetActive(false);
+    model.goWin->SetActive(true);
+}
+
+void PostGameUIView::ShowLoseUI() {
+    PostGameUIModel& model = BoundModel<PostGameUIModel>();
+    model.goLose->SetActive(true);
+    model.goWin->SetActive(false);
+}
+
+void PostGameUIView::DisplayCurrentLevel(int p_level) {
+    BoundModel<PostGameUIModel>().txtLevel->setText("Level " + std::to_string(p_level));
+}
+
+void PostGameUIView::DisplayMoneyDetails(int p_currentCollected, int p_currentMoney) {
+    PostGameUIModel& model = BoundModel<PostGameUIModel>();
+    model.txtMoneyCollectedOnCurrentLevel->setText(std::to_string(p_currentCollected));
+    model.txtCurrentMoney->setText(std::to_string(p_currentMoney));
+}

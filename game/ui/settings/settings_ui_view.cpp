@@ -1,0 +1,61 @@
+#include "game/ui/settings/settings_ui_view.h"
+
+namespace {
+
+void showSwitch(bool p_state, const kiln::Ref<kiln::ui::Image>& p_on,
+                const kiln::Ref<kiln::ui::Image>& p_off) {
+    if (p_state) {
+        p_off->gameObject().SetActive(false);
+        p_on->gameObject().SetActive(true);
+    } else {
+        p_off->gameObject().SetActive(true);
+        p_on->gameObject().SetActive(false);
+    }
+}
+
+}  // namespace
+
+void SettingsUIView::describe(kiln::TypeBuilder<SettingsUIView>& type) {
+    type.inherits<Vantorel::MVCUIView>();
+}
+
+void SettingsUIView::Create(const kiln::Ref<kiln::ui::Canvas>& p_canvas,
+                            const SettingsUIModel& p_assets,
+                            const std::function<void(SettingsUIView&)>& p_onCreate) {
+    CreateView<SettingsUIView>("SettingsUIView", p_canvas, p_assets, p_onCreate);
+}
+
+kiln::Ref<SettingsUIModel> SettingsUIView::UIModel() const {
+    return kiln::refCast<SettingsUIModel>(_baseAssetModel);
+}
+
+void SettingsUIView::Subscribe(IListener& p_listener) {
+    SettingsUIModel& model = BoundModel<SettingsUIModel>();
+    model.onTapticClicked.add(&p_listener, &IListener::OnClickHaptic);
+    model.onSoundSornced.add(&p_listener, &IListener::OnClickSound);
+    model.onMusicClicked.add(&p_listener, &IListener::OnClickMusic);
+    model.onCloseClicked.add(&p_listener, &IListener::OnClickClose);
+}
+
+void SettingsUIView::Unsubscribe(IListener& p_listener) {
+    SettingsUIModel& model = BoundModel<SettingsUIModel>();
+    model.onTapticClicked.remove(&p_listener, &IListener::OnClickHaptic);
+    model.onSoundSornced.remove(&p_listener, &IListener::OnClickSound);
+    model.onMusicClicked.remove(&p_listener, &IListener::OnClickMusic);
+    model.onCloseClicked.remove(&p_listener, &IListener::OnClickClose);
+}
+
+void SettingsUIView::ToggleToptic(bool p_state) {
+    SettingsUIModel& model = BoundModel<SettingsUIModel>();
+    showSwitch(p_state, model.imgTapticON, model.imgTapticOFF);
+}
+
+void SettingsUIView::ToggleSFX(bool p_state) {
+    SettingsUIModel& model = BoundModel<SettingsUIModel>();
+    showSwitch(p_state, model.imgSFXON, model.imgSFXOFF);
+}
+
+void SettingsUIView::ToggleMusic(bool p_state) {
+    SettingsUIModel& model = BoundModel<SettingsUIModel>();
+    showSwitch(p_state, model.imgMusicON, model.imgMusicOFF);
+}

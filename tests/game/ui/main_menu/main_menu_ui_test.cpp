@@ -1,0 +1,206 @@
+// The main menu on the game's own templates: its binding order, showing at a level load, and
+// the first-tap rule that starts the level (not over a UI element, once per level); the settings
+// button opening the settings screen.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "core/analytics_records.h"
+#include "game/camera/camera_manager.h"
+#include "game/core/player_data.h"
+#include "game/level/level.h"
+#include "game/ui/ingame/ingame_ui_view.h"
+#include "game/ui/main_menu/main_menu_ui_view.h"
+#include "game/ui/settings/settings_ui_view.h"
+#include "kiln/core/log.h"
+#include "ui/screen_fixture.h"
+
+namespace {
+
+using orbel_test::BindingProbe;
+using orbel_test::ScreenFixture;
+
+class MainMenuUITest : public ScreenFixture {
+protected:
+    void SetUp() override {
+        Vantorel::MainMenuUIController::onGameStarted.add(&MainMenuUITest::OnGameStarted);
+        starts = 0;
+    }
+    void TearDown() override {
+        Vantorel::MainMenuUIController::onGameStarted.remove(&MainMenuUITest::OnGameStarted);
+    }
+    static void OnGameStarted() { ++starts; }
+
+    // The screens and the camera manager; a level announces itself.
+    void loadAndAnnounceLevel() {
+        loadScreens(orbel_test::cameraObjects());
+        announceLevel();
+    }
+    void announceLevel() {
+        Level::onLevelLoaded.raise(engine->FindObject("Main Camera")->node());
+        engine->frame();
+    }
+    MainMenuUIModel& menu() const { return modelOf<MainMenuUIView>("MainMenuUIView"); }
+    IngameUIModel& hud() const { return modelOf<IngameUIView>("IngameUIView"); }
+    SettingsUIModel& settingsScreen() const { return modelOf<SettingsUIView>("SettingsUIView"); }
+    int mainCameraPriority() const {
+        return engine->FindObject("Main")->GetComponent<kiln::VirtualCamera>()->priority;
+    }
+    std::vector<nlohmann::json> levelStarts() const {
+        std::vector<nlohmann::json> found;
+        for (const nlohmann::json& record : orbel_test::analyticsRecords(env)) {
+            if (record["report"] == "missionStarted") found.push_back(record);
+        }
+        return found;
+    }
+
+    static inline int starts = 0;
+};
+
+TEST_F(MainMenuUITest, BindingSubscribesToTheViewBeforeInitAndHidesLast) {
+    BindingProbe probe;
+    bool subscribedAtInit = false;
+    bool showingAtInit = false;
+    probe.check = [&] {
+        subscribedAtInit = menu().onClickSettings.size() == 1;
+        showingAtInit = menu().parentDisplay->object().activeSelf();
+    };
+    loadScreens("", [&] { mainMenu->onUIINstantiated.add(&probe, &BindingProbe::OnBound); });
+    EXPECT_EQ(probe.calls, 1);
+    EXPECT_TRUE(subscribedAtInit) << "subscribed before InitUI";
+    EXPECT_TRUE(showingAtInit) << "the template's saved state until the binding hides it";
+    EXPECT_FALSE(mainMenu->IsShowing());
+    EXPECT_TRUE(mainMenu->isInitialized);
+    EXPECT_EQ(engine->FindObject("MainMenuUIView")->node().parent(),
+              &engine->FindObject("Main Camera")->node());
+    EXPECT_EQ(menu().node().parent(), &engine->FindObject("UI")->node());
+}
+
+TEST_F(MainMenuUITest, ALevelLoadShowsTheMenuOnTopAndHidesTheHud) {
+    loadScreens(orbel_test::cameraObjects());
+    ingame->ShowUI();
+    announceLevel();
+    EXPECT_TRUE(mainMenu->IsShowing());
+    EXPECT_FALSE(ingame->IsShowing());
+    const kiln::SceneNode& canvas = engine->FindObject("UI")->node();
+    EXPECT_EQ(menu().node().siblingIndex(), static_cast<int>(canvas.childCount()) - 1)
+        << "siblingIndex -1: above the other screens";
+}
+
+TEST_F(MainMenuUITest, TheFirstTapOffTheUIStartsTheLevel) {
+    PlayerData::currentLevel = 2;
+    PlayerData::currentBalls = 7;
+    PlayerData::currentMoney = 150;
+    loadAndAnnounceLevel();
+    ASSERT_NE(mainCameraPriority(), 10);
+
+    tap(kOpenGround);
+    EXPECT_EQ(starts, 1);
+    EXPECT_EQ(mainCameraPriority(), 10) << "blending to the main framing";
+    EXPECT_EQ(engine->FindObject("Brain")->GetComponent<kiln::CameraBrain>()->defaultBlend.style,
+              kiln::BlendStyle::EaseIn);
+    EXPECT_FALSE(mainMenu->IsShowing());
+    EXPECT_TRUE(ingame->IsShowing());
+    EXPECT_EQ(hud().txtLevel->text(), "Lv. 3") << "counted from 1 on screen";
+    EXPECT_EQ(hud().txtBall->text(), "7");
+    EXPECT_EQ(hud().txtMoney->text(), "150");
+    ASSERT_EQ(levelStarts().size(), 1u);
+    EXPECT_EQ(levelStarts()[0]["level"], 2) << "reported counted from 0";
+}
+
+TEST_F(MainMenuUITest, OnlyTheFrameThePointerGoesDownCountsAndOnlyOncePerLevel) {
+    loadAndAnnounceLevel();
+    press(kOpenGround);
+    engine->runFrames(5);  // held down
+    release(kOpenGround);
+    EXPECT_EQ(starts, 1);
+    tap(kOpenGround);
+    tap(kOpenGround + glm::vec2(100, 100));
+    EXPECT_EQ(starts, 1) << "started already";
+
+    announceLevel();
+    EXPECT_TRUE(mainMenu->IsShowing());
+    EXPECT_FALSE(ingame->IsShowing());
+    tap(kOpenGround);
+    EXPECT_EQ(starts, 2) << "the next level starts with its own first tap";
+    EXPECT_EQ(levelStarts().size(), 2u);
+}
+
+TEST_F(MainMenuUITest, TheFirstTouchStartsTheLevelAsTheMouseDoes) {
+    loadAndAnnounceLevel();
+    engine->input().pushTouch(0, kiln::TouchPhase::Began, kOpenGround);
+    engine->frame();
+    EXPECT_EQ(starts, 1);
+    engine->input().pushTouch(0, kiln::TouchPhase::Ended, kOpenGround);
+    engine->frame();
+    EXPECT_TRUE(ingame->IsShowing());
+}
+
+TEST_F(MainMenuUITest, AStartNeedsNoShowingMenuOnlyAClearFlag) {
+    loadScreens(orbel_test::cameraObjects());  // no level has announced itself yet
+    ASSERT_FALSE(mainMenu->IsShowing());
+    tap(kOpenGround);
+    EXPECT_EQ(starts, 1);
+    EXPECT_TRUE(ingame->IsShowing());
+}
+
+TEST_F(MainMenuUITest, ATapOnTheSettingsButtonOpensSettingsAndNeverStartsTheLevel) {
+    struct Clicks {
+        int count = 0;
+        void OnClick() { ++count; }
+    } clicks;
+    loadAndAnnounceLevel();
+    menu().onClickSettings.add(&clicks, &Clicks::OnClick);
+    kiln::SceneObject& button = menu().btnSettings->gameObject();
+
+    tap(button);
+    EXPECT_EQ(starts, 0);
+    EXPECT_EQ(clicks.count, 1) << "the model's callback reaches its listeners";
+    EXPECT_TRUE(settings->IsShowing());
+    EXPECT_TRUE(mainMenu->IsShowing()) << "the menu stays under the settings";
+
+    tap(kOpenGround);
+    EXPECT_EQ(starts, 0) << "the settings screen's backdrop is a UI element";
+    tap(settingsScreen().btnClose->gameObject());
+    EXPECT_FALSE(settings->IsShowing());
+    EXPECT_EQ(starts, 0);
+
+    tap(kOpenGround);
+    EXPECT_EQ(starts, 1);
+}
+
+TEST_F(MainMenuUITest, WithoutAnyoneListeningTheStartStillRunsItsSteps) {
+    Vantorel::MainMenuUIController::onGameStarted.remove(&MainMenuUITest::OnGameStarted);
+    loadAndAnnounceLevel();
+    tap(kOpenGround);
+    EXPECT_FALSE(mainMenu->IsShowing());
+    EXPECT_TRUE(ingame->IsShowing());
+    EXPECT_EQ(levelStarts().size(), 1u);
+    Vantorel::MainMenuUIController::onGameStarted.add(&MainMenuUITest::OnGameStarted);
+}
+
+TEST_F(MainMenuUITest, AMissingHudReferenceIsOneErrorLineAtTheLevelLoad) {
+    loadScreens(orbel_test::cameraObjects());
+    mainMenu->m_ingameUIController.reset();
+    kiln::LogCapture capture;
+    Level::onLevelLoaded.raise(engine->FindObject("Main Camera")->node());
+    EXPECT_TRUE(mainMenu->IsShowing()) << "the steps before the fault ran";
+    EXPECT_EQ(capture.countContaining("field 'm_ingameUIController'"), 1u);
+}
+
+TEST_F(MainMenuUITest, TheSwipeHintShowsAtTheFirstStartOnly) {
+    loadAndAnnounceLevel();
+    kiln::SceneObject& hint = *hud().goTutorial;
+    tap(kOpenGround);
+    EXPECT_TRUE(showing(hint));
+    engine->runFor(3.1f);
+    EXPECT_FALSE(hint.activeSelf());
+    announceLevel();
+    tap(kOpenGround);
+    EXPECT_FALSE(hint.activeSelf()) << "once, until the HUD's tutorial is reset";
+}
+
+}  // namespace
