@@ -12,9 +12,10 @@ void ContactTracker::started(const void* manifold, Party a, Party b, bool trigge
     blank.a = a;
     blank.b = b;
     blank.trigger = trigger;
-    blank.detail = detail;
+    blank.detail = static_cast<std::uint32_t>(details_.size());
     bool inserted = false;
     Pair& pair = pairs_.insert(pairKey, blank, inserted);
+    if (inserted) details_.push_back(detail);
     ++pair.manifolds;
     markDirty(pairKey, pair);
 }

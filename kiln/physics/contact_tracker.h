@@ -50,7 +50,9 @@ public:
 private:
     struct Pair {
         Party a, b;
-        Detail detail;
+        // Into details_: a new pair is always decided in the step that made it, so its detail is
+        // needed only until then, and the pairs themselves stay small.
+        std::uint32_t detail = 0;
         int manifolds = 0;
         bool trigger = false;
         bool reported = false;  // an enter went out and no exit yet
@@ -70,6 +72,7 @@ private:
     FlatMap<std::uint64_t, Pair> pairs_;
     FlatMap<const void*, std::uint64_t> manifolds_;
     std::vector<std::uint64_t> dirty_;
+    std::vector<Detail> details_;
 };
 
 template <class IncarnationOf>
@@ -89,15 +92,16 @@ void ContactTracker::finish(IncarnationOf&& incarnationOf, std::vector<Report>& 
         if (touching && !pair.reported) {
             pair.reported = true;
             out.push_back({pair.trigger ? Change::TriggerEnter : Change::CollisionEnter, pair.a,
-                           pair.b, pair.detail});
+                           pair.b, details_[pair.detail]});
         } else if (!touching) {
             if (pair.reported && pair.trigger) {
-                out.push_back({Change::TriggerExit, pair.a, pair.b, pair.detail});
+                out.push_back({Change::TriggerExit, pair.a, pair.b, Detail{}});
             }
             pairs_.erase(pairKey);
         }
     }
     dirty_.clear();
+    details_.clear();
 }
 
 }  // namespace kiln

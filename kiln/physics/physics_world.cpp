@@ -16,8 +16,8 @@ using bullet::toPose;
 namespace {
 
 template <class Record>
-std::uint32_t allocateSlot(std::vector<std::unique_ptr<Record>>& records,
-                           std::vector<std::uint32_t>& free) {
+std::uint32_t allocateSlot(std::vector<typename ChunkPool<Record>::Ptr>& records,
+                           ChunkPool<Record>& pool, std::vector<std::uint32_t>& free) {
     std::uint32_t slot = 0;
     std::uint32_t generation = 1;
     if (!free.empty()) {
@@ -28,7 +28,7 @@ std::uint32_t allocateSlot(std::vector<std::unique_ptr<Record>>& records,
         *records[slot] = Record{};
     } else {
         slot = static_cast<std::uint32_t>(records.size());
-        records.push_back(std::make_unique<Record>());
+        records.push_back(pool.make());
     }
     records[slot]->generation = generation;
     records[slot]->slot = slot;
@@ -131,7 +131,7 @@ std::span<const ContactEvent> PhysicsWorld::contactEvents() const {
 
 BodyId PhysicsWorld::createBody(const BodyDef& def) {
     Impl& w = *impl_;
-    std::uint32_t slot = allocateSlot(w.bodies, w.freeBodies);
+    std::uint32_t slot = allocateSlot(w.bodies, w.bodyPool, w.freeBodies);
     BodyRecord& record = *w.bodies[slot];
     record.mass = def.mass;
     if (!(def.mass > 0.0f) || !std::isfinite(def.mass)) {
@@ -147,7 +147,7 @@ BodyId PhysicsWorld::createBody(const BodyDef& def) {
     record.userData = def.userData;
     btRigidBody::btRigidBodyConstructionInfo info(record.mass, nullptr, &w.emptyShape,
                                                   btVector3(0.1f, 0.1f, 0.1f) * record.mass);
-    record.rigid = w.bodyPool.make(info);
+    record.rigid = w.rigidPool.make(info);
     btTransform pose = toBt(def.pose);
     record.rigid->setWorldTransform(pose);
     record.rigid->setInterpolationWorldTransform(pose);
@@ -481,7 +481,7 @@ ColliderId PhysicsWorld::createCollider(const ColliderDef& def, BodyId bodyId) {
         owner = w.body(bodyId, "createCollider");
         if (!owner) log::error("physics: the collider is made static instead");
     }
-    std::uint32_t slot = allocateSlot(w.colliders, w.freeColliders);
+    std::uint32_t slot = allocateSlot(w.colliders, w.colliderPool, w.freeColliders);
     ColliderRecord& record = *w.colliders[slot];
     record.def = def;
     buildColliderShape(record, w.shapes);
@@ -686,7 +686,7 @@ JointId PhysicsWorld::createHinge(const HingeDef& def) {
         log::error("physics: a hinge needs a finite anchor and an axis of some length");
         return {};
     }
-    std::uint32_t slot = allocateSlot(w.joints, w.freeJoints);
+    std::uint32_t slot = allocateSlot(w.joints, w.jointPool, w.freeJoints);
     JointRecord& record = *w.joints[slot];
     record.body = owner->slot;
     record.frameInBody = hingeFrame(def.anchor, def.axis);

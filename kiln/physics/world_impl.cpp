@@ -180,25 +180,6 @@ btVector3 freezeFactor(std::uint8_t freeze, int firstBit) {
 
 }  // namespace
 
-// --- Body storage ------------------------------------------------------------------------------
-
-BodyPool::Body BodyPool::make(const btRigidBody::btRigidBodyConstructionInfo& info) {
-    if (free_.empty()) {
-        chunks_.push_back(std::make_unique<Slot[]>(kChunk));
-        Slot* chunk = chunks_.back().get();
-        // Handed out from the lowest address up, so bodies made together sit together.
-        for (std::size_t i = kChunk; i-- > 0;) free_.push_back(&chunk[i]);
-    }
-    Slot* slot = free_.back();
-    free_.pop_back();
-    return Body(new (slot->bytes) btRigidBody(info), Release{this});
-}
-
-void BodyPool::release(btRigidBody* body) {
-    body->~btRigidBody();
-    free_.push_back(reinterpret_cast<Slot*>(body));
-}
-
 // --- Construction ------------------------------------------------------------------------------
 
 PhysicsWorld::Impl::Impl(const WorldSettings& worldSettings)
@@ -250,7 +231,8 @@ PhysicsWorld::Impl::~Impl() {
 
 namespace {
 template <class Record, class Id>
-Record* lookup(const std::vector<std::unique_ptr<Record>>& records, Id id, const char* what) {
+Record* lookup(const std::vector<typename ChunkPool<Record>::Ptr>& records, Id id,
+               const char* what) {
     if (id.index < records.size()) {
         Record* record = records[id.index].get();
         if (record && record->generation == id.generation && id.generation != 0) return record;
@@ -261,22 +243,22 @@ Record* lookup(const std::vector<std::unique_ptr<Record>>& records, Id id, const
 }  // namespace
 
 BodyRecord* PhysicsWorld::Impl::body(BodyId id, const char* what) {
-    return lookup(bodies, id, what);
+    return lookup<BodyRecord>(bodies, id, what);
 }
 const BodyRecord* PhysicsWorld::Impl::body(BodyId id, const char* what) const {
-    return lookup(bodies, id, what);
+    return lookup<BodyRecord>(bodies, id, what);
 }
 ColliderRecord* PhysicsWorld::Impl::collider(ColliderId id, const char* what) {
-    return lookup(colliders, id, what);
+    return lookup<ColliderRecord>(colliders, id, what);
 }
 const ColliderRecord* PhysicsWorld::Impl::collider(ColliderId id, const char* what) const {
-    return lookup(colliders, id, what);
+    return lookup<ColliderRecord>(colliders, id, what);
 }
 JointRecord* PhysicsWorld::Impl::joint(JointId id, const char* what) {
-    return lookup(joints, id, what);
+    return lookup<JointRecord>(joints, id, what);
 }
 const JointRecord* PhysicsWorld::Impl::joint(JointId id, const char* what) const {
-    return lookup(joints, id, what);
+    return lookup<JointRecord>(joints, id, what);
 }
 
 BodyId PhysicsWorld::Impl::bodyId(std::uint32_t slot) const {

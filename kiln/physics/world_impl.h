@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "kiln/physics/chunk_pool.h"
 #include "kiln/physics/contact_tracker.h"
 #include "kiln/physics/physics_world.h"
 #include "kiln/physics/shape_builder.h"
@@ -49,29 +50,6 @@ struct ColliderRecord {
     int childIndex = -1;  // in the body's compound shape
 };
 
-// Keeps the library's bodies side by side in memory: each step walks all of them several times,
-// and bodies scattered between other allocations cost those walks cache misses.
-class BodyPool {
-public:
-    struct Release {
-        BodyPool* pool = nullptr;
-        void operator()(btRigidBody* body) const { pool->release(body); }
-    };
-    using Body = std::unique_ptr<btRigidBody, Release>;
-
-    Body make(const btRigidBody::btRigidBodyConstructionInfo& info);
-
-private:
-    struct alignas(16) Slot {
-        unsigned char bytes[sizeof(btRigidBody)];
-    };
-    static constexpr std::size_t kChunk = 128;
-    void release(btRigidBody* body);
-
-    std::vector<std::unique_ptr<Slot[]>> chunks_;
-    std::vector<Slot*> free_;
-};
-
 struct BodyRecord {
     std::uint32_t generation = 0;
     std::uint32_t lastGeneration = 0;
@@ -83,7 +61,7 @@ struct BodyRecord {
     bool kinematic = false;
     std::uint8_t freeze = 0;
     std::uint64_t userData = 0;
-    BodyPool::Body rigid;
+    ChunkPool<btRigidBody>::Ptr rigid;
     std::unique_ptr<btCompoundShape> compound;
     // From the body's own frame to its centre-of-mass frame, which is the library's body frame.
     btTransform principal = btTransform::getIdentity();
@@ -185,10 +163,14 @@ struct PhysicsWorld::Impl {
     btCompoundShape emptyShape;
     bullet::ShapeCache shapes;
 
-    BodyPool bodyPool;  // before the records, which give their bodies back to it
-    std::vector<std::unique_ptr<BodyRecord>> bodies;
-    std::vector<std::unique_ptr<ColliderRecord>> colliders;
-    std::vector<std::unique_ptr<JointRecord>> joints;
+    // Declared before the records, which give their storage back to them.
+    ChunkPool<btRigidBody> rigidPool;
+    ChunkPool<BodyRecord> bodyPool;
+    ChunkPool<ColliderRecord> colliderPool;
+    ChunkPool<JointRecord> jointPool;
+    std::vector<ChunkPool<BodyRecord>::Ptr> bodies;
+    std::vector<ChunkPool<ColliderRecord>::Ptr> colliders;
+    std::vector<ChunkPool<JointRecord>::Ptr> joints;
     std::vector<std::uint32_t> freeBodies, freeColliders, freeJoints;
     std::vector<std::uint32_t> dirtyBodies;
     std::vector<std::uint32_t> dynamicBodies;  // dynamic bodies in the world, for the force pass
