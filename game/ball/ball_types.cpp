@@ -1,13 +1,18 @@
 #include "game/ball/ball_types.h"
 
+#include "game/ball/ball_grounder.h"
 #include "game/ball/gesture_controller.h"
 #include "game/ball/hp_visual_handler.h"
 #include "game/ball/orbel_controller.h"
 #include "kiln/core/type_registry.h"
+#include "kiln/physics/physics_system.h"
 
 void registerGameBallTypes() {
+    // The ball's template and the level scenes name the engine's bodies and colliders.
+    kiln::registerPhysicsTypes();
     kiln::TypeRegistry& registry = kiln::TypeRegistry::global();
     registry.add<Orbel::GestureController>("Orbel.GestureController");
     registry.add<HPVisualHandler>("HPVisualHandler");
     registry.add<OrbelController>("OrbelController");
+    registry.add<BallGrounder>("BallGrounder");
 }

@@ -14,11 +14,10 @@
 #include "kiln/core/event.h"
 #include "kiln/core/ref.h"
 #include "kiln/core/type_registry.h"
+#include "kiln/ui/graphic.h"
 #include "kiln/ui/method_call.h"
 
 namespace kiln::ui {
-
-class Graphic;
 
 class Button : public Component {
 public:

@@ -1,0 +1,508 @@
+#include "game/ball/orbel_controller.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/ball/ball_grounder.h"
+#include "game/ball/gesture_controller.h"
+#include "game/camera/camera_manager.h"
+#include "game/camera/hard_follow.h"
+#include "game/core/player_data.h"
+#include "game/level/coin.h"
+#include "game/level/collectible.h"
+#include "game/level/level.h"
+#include "game/level/obstacle.h"
+#include "game/ui/main_menu/main_menu_ui_controller.h"
+#include "game_test_env.h"
+#include "kiln/assets/project_settings.h"
+#include "kiln/core/log.h"
+#include "kiln/physics/box_collider.h"
+#include "kiln/physics/sphere_collider.h"
+
+namespace {
+
+using kiln::Ref;
+
+constexpr float kStep = 0.02f;
+constexpr float kTolerance = 1e-4f;
+
+void expectNear(glm::vec3 actual, glm::vec3 expected, const std::string& what) {
+    EXPECT_NEAR(actual.x, expected.x, kTolerance) << what;
+    EXPECT_NEAR(actual.y, expected.y, kTolerance) << what;
+    EXPECT_NEAR(actual.z, expected.z, kTolerance) << what;
+}
+
+// Records the ball's velocity in each physics step after the controller has written it, before
+// the simulation changes it.
+class VelocityProbe : public kiln::Component {
+public:
+    kiln::Rigidbody* body = nullptr;
+    std::vector<glm::vec3> seen;
+    void FixedUpdate() override { seen.push_back(body->velocity()); }
+};
+
+class OrbelControllerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        env.assets().write("project.json", R"({
+            "fixedStep": 0.02,
+            "gravity": [0, -9.81, 0],
+            "layers": ["Default", "Ground", "Ramp", "Balls"]
+        })");
+        engine = env.makeEngine();
+        ASSERT_TRUE(engine->loadProjectSettings());
+        buildCameras();
+        buildBall();
+        start = &engine->CreateObject("Start").node();
+        start->setPosition({3, 40, 5});
+        start->setEulerAngles({0, 90, 0});
+        probe = &engine->CreateObject("Probe").AddComponent<VelocityProbe>();
+        probe->body = body;
+        step();  // every Start
+    }
+
+    void buildCameras() {
+        brain = &engine->CreateObject("Main Camera").AddComponent<kiln::CameraBrain>();
+        kiln::SceneObject& holder = engine->CreateObject("CameraManager");
+        holder.SetActive(false);
+        manager = &holder.AddComponent<CameraManager>();
+        manager->m_cameraBrain = Ref<kiln::CameraBrain>(brain);
+        manager->m_camStates.mainVCam = Ref<kiln::VirtualCamera>(&camera("main", 5));
+        manager->m_camStates.deadVCam = Ref<kiln::VirtualCamera>(&camera("dead", 4));
+        manager->m_camStates.mainMenuVCam = Ref<kiln::VirtualCamera>(&camera("menu", 3));
+        manager->m_camStates.rampcam = Ref<kiln::VirtualCamera>(&camera("ramp", 2));
+        holder.SetActive(true);
+    }
+    kiln::VirtualCamera& camera(const std::string& name, int priority) {
+        kiln::SceneObject& object = engine->CreateObject(name);
+        object.AddComponent<kiln::FramingBody>();
+        kiln::VirtualCamera& added = object.AddComponent<kiln::VirtualCamera>();
+        added.priority = priority;
+        return added;
+    }
+    kiln::VirtualCamera& cam(CameraState state) { return *manager->GetCamStateVCam(state); }
+
+    // Home node > parent node > the ball with its body, collider, controller and grounder.
+    void buildBall() {
+        home = &engine->CreateObject("Home").node();
+        parent = &engine->CreateObject("Glass Ball", home).node();
+        kiln::SceneObject& object = engine->CreateObject("Ball", parent);
+        object.SetActive(false);
+        body = &object.AddComponent<kiln::Rigidbody>();
+        body->setMass(2.0f);
+        collider = &object.AddComponent<kiln::SphereCollider>();
+        ball = &object.AddComponent<OrbelController>();
+        grounder = &engine->CreateObject("Grounder", &object.node()).AddComponent<BallGrounder>();
+        grounder->lengthRaycast = 100.0f;
+        effect = &engine->CreateObject("Hit FX");
+        effect->SetActive(false);
+        ball->goVFXBallHit = Ref<kiln::SceneObject>(effect);
+        ball->ballGrounder = Ref<BallGrounder>(grounder);
+        ball->velocityLimit = 10.0f;
+        ball->waterPhyMat = {0.1f, 0.1f, 0.0f};
+        ball->normalPhyMat = {0.6f, 0.6f, 0.2f};
+        object.SetActive(true);
+    }
+
+    // A ramp far below the ball's path, as a trigger so that the ball falls through it.
+    kiln::BoxCollider& addRamp() {
+        kiln::SceneObject& object = engine->CreateObject("Ramp");
+        object.setLayer(engine->project().layerIndex("Ramp"));
+        object.node().setPosition({3, -30, 5});
+        kiln::BoxCollider& box = object.AddComponent<kiln::BoxCollider>();
+        box.setSize({200, 1, 200});
+        box.setTrigger(true);
+        return box;
+    }
+
+    void step(int frames = 1) {
+        for (int i = 0; i < frames; ++i) engine->frame(kStep);
+    }
+    void startLevel() { Level::onLevelLoaded.raise(*start); }
+    void startGame() { Vantorel::MainMenuUIController::onGameStarted.raise(); }
+    void swipe(float x, float y) { Orbel::GestureController::onSwipe.raise(x, y); }
+    // Places the ball, starts the game and gives it its first swipe, which resumes the body.
+    void rollFromStart() {
+        startLevel();
+        startGame();
+        swipe(0.0f, -1.0f);
+    }
+    // What the controller wrote to the body in the next physics step, from `velocity`.
+    glm::vec3 ruleFrom(glm::vec3 velocity) {
+        body->setVelocity(velocity);
+        probe->seen.clear();
+        step();
+        return probe->seen.at(0);
+    }
+
+    orbel_test::GameTestEnv env;
+    std::unique_ptr<kiln::Engine> engine;
+    kiln::CameraBrain* brain = nullptr;
+    CameraManager* manager = nullptr;
+    kiln::SceneNode* home = nullptr;
+    kiln::SceneNode* parent = nullptr;
+    kiln::SceneNode* start = nullptr;
+    kiln::Rigidbody* body = nullptr;
+    kiln::SphereCollider* collider = nullptr;
+    OrbelController* ball = nullptr;
+    BallGrounder* grounder = nullptr;
+    kiln::SceneObject* effect = nullptr;
+    VelocityProbe* probe = nullptr;
+};
+
+TEST_F(OrbelControllerTest, ALevelStartPlacesAndPausesTheBallOnTheMainMenuFraming) {
+    parent->setPosition({50, 0, 0});
+    ball->node().setLocalPosition({1, 2, 3});
+    ball->node().setLocalEulerAngles({10, 20, 30});
+    manager->TransitionCamera(CameraState::Main, kiln::BlendStyle::Cut, 0.0f);
+    kiln::LogCapture capture;
+
+    startLevel();
+
+    expectNear(parent->position(), {3, 40, 5}, "parent node at the starting point");
+    expectNear(parent->eulerAngles(), {0, 90, 0}, "and turned as it is");
+    expectNear(ball->node().localPosition(), {0, 0, 0}, "the ball at its parent's origin");
+    expectNear(ball->node().localEulerAngles(), {0, 0, 0}, "and not turned");
+    ASSERT_EQ(capture.count("LOADED"), 1u);
+    for (const auto& line : capture.lines()) {
+        if (line.text == "LOADED") {
+            EXPECT_EQ(line.level, kiln::LogLevel::Error);
+        }
+    }
+    EXPECT_TRUE(collider->enabled());
+    EXPECT_EQ(PlayerData::currentHP, PlayerData::MAX_HP);
+    EXPECT_EQ(manager->ActiveCam(), &cam(CameraState::MainMenuCam));
+    EXPECT_EQ(brain->defaultBlend.style, kiln::BlendStyle::EaseIn);
+    EXPECT_EQ(brain->defaultBlend.time, 0.5f);
+
+    // Paused: it stays where it was put, swipes or not, until the game has started.
+    swipe(-200.0f, -200.0f);
+    step(30);
+    expectNear(ball->node().position(), {3, 40, 5}, "still waiting at the start");
+    expectNear(body->velocity(), {0, 0, 0}, "no push while paused");
+}
+
+TEST_F(OrbelControllerTest, OnlyAfterTheGameStartedDoesTheFirstSwipeResumeAndPushTheBall) {
+    // A ball frozen by the last level keeps its frozen body through the level start.
+    rollFromStart();
+    ball->KillRigidbody();
+    startLevel();
+    EXPECT_TRUE(body->isKinematic());
+    EXPECT_TRUE(collider->isTrigger());
+    EXPECT_EQ(body->constraints(), kiln::FreezeAll);
+
+    swipe(0.0f, -50.0f);
+    EXPECT_TRUE(body->isKinematic()) << "a swipe before the game started does nothing";
+
+    startGame();
+    EXPECT_TRUE(body->isKinematic()) << "starting the game alone does not resume the body";
+    swipe(0.0f, -50.0f);
+    EXPECT_FALSE(body->isKinematic());
+    EXPECT_FALSE(collider->isTrigger());
+    EXPECT_TRUE(body->useGravity());
+    EXPECT_EQ(body->constraints(), kiln::FreezeNone);
+    EXPECT_GT(glm::length(body->velocity()), 0.5f) << "the same swipe pushed the ball";
+}
+
+TEST_F(OrbelControllerTest, ASwipeStepChangesTheVelocityRelativeToTheActiveCamera) {
+    struct Case {
+        glm::vec3 cameraEuler;
+        float x, y;
+        glm::vec3 change;
+    };
+    const Case cases[] = {
+        // Pitched down by 30 degrees, facing +z: the local -1 turns into a pull towards the
+        // camera, and the world height is replaced by -1.
+        {{30, 0, 0}, -50, 0, {1, -1, -0.5f}},
+        {{30, 0, 0}, 0, -50, {0, -1, 0.3660254f}},
+        // Facing +x: the camera's right is world -z, its forward world +x.
+        {{0, 90, 0}, -50, 0, {0, -1, -1}},
+        {{0, 90, 0}, 25, -100, {2, -1, 0.5f}},
+    };
+    for (const Case& row : cases) {
+        cam(CameraState::MainMenuCam).node().setEulerAngles(row.cameraEuler);
+        cam(CameraState::Main).node().setEulerAngles({0, 180, 0});  // not the active one
+        startLevel();
+        startGame();
+        const glm::vec3 before = body->velocity();
+        swipe(row.x, row.y);
+        expectNear(body->velocity() - before, row.change,
+                   "swipe (" + std::to_string(row.x) + ", " + std::to_string(row.y) + ")");
+    }
+}
+
+TEST_F(OrbelControllerTest, EachPhysicsStepBoundsEveryVelocityComponent) {
+    rollFromStart();
+    expectNear(ruleFrom({12, -15, 3}), {10, -10, 3}, "clamped per component");
+    expectNear(ruleFrom({-30, 4, -11}), {-10, 4, -10}, "on both sides");
+    expectNear(ruleFrom({10, 10, 10}), {10, 10, 10}, "so the speed may reach the root of 3 times");
+}
+
+TEST_F(OrbelControllerTest, NoVelocityRuleBeforeTheFirstSwipeOrWhilePausedOrDead) {
+    startLevel();
+    startGame();
+    body->setKinematic(false);
+    EXPECT_EQ(ruleFrom({30, 0, 0}).x, 30.0f) << "no swipe yet";
+    swipe(0, -1);
+    EXPECT_EQ(ruleFrom({30, 0, 0}).x, 10.0f);
+    ball->StopRigidbody();
+    EXPECT_EQ(ruleFrom({30, 0, 0}).x, 30.0f) << "stopped";
+    ball->ResumeRigidbody();
+    EXPECT_EQ(ruleFrom({30, 0, 0}).x, 10.0f) << "resumed";
+    ball->KillRigidbody();
+    ball->ResumeRigidbody();  // a resume that reaches a frozen ball leaves it dead
+    EXPECT_FALSE(body->isKinematic());
+    EXPECT_EQ(ruleFrom({30, 0, 0}).x, 30.0f) << "dead";
+}
+
+TEST_F(OrbelControllerTest, OverARampTheVerticalVelocityIsTheControllersOwn) {
+    kiln::BoxCollider& ramp = addRamp();
+    ramp.setEnabled(false);
+    rollFromStart();
+    EXPECT_FLOAT_EQ(ruleFrom({0, -2, 0}).y, -2.0f) << "no ramp yet: the body's own";
+    ramp.setEnabled(true);
+    EXPECT_FLOAT_EQ(ruleFrom({0, -2, 0}).y, -2.0f) << "the flag is the last frame's";
+    EXPECT_FLOAT_EQ(ruleFrom({0, 7, 0}).y, -2.6f) << "whatever the body's vertical velocity";
+    EXPECT_FLOAT_EQ(ruleFrom({0, -40, 0}).y, -3.2f) << "and without bound";
+    ramp.setEnabled(false);
+    EXPECT_FLOAT_EQ(ruleFrom({0, 3, 0}).y, -3.8f) << "the flag is still the last frame's";
+    EXPECT_FLOAT_EQ(ruleFrom({0, -40, 0}).y, -10.0f) << "off the ramp: the body's own, bounded";
+    const glm::vec3 sideways = ruleFrom({12, 0, -12});
+    EXPECT_EQ(sideways.x, 10.0f);
+    EXPECT_EQ(sideways.z, -10.0f);
+}
+
+TEST_F(OrbelControllerTest, TheRampPicksTheRampFramingAndLeavingItTheMainFraming) {
+    kiln::BoxCollider& ramp = addRamp();
+    ramp.setEnabled(false);
+    rollFromStart();
+    step(30);
+    EXPECT_EQ(manager->currentCamState(), CameraState::Main) << "rolling, no ramp";
+    EXPECT_EQ(manager->ActiveCam(), &cam(CameraState::Main));
+
+    ramp.setEnabled(true);
+    step(2);
+    EXPECT_EQ(manager->ActiveCam(), &cam(CameraState::RampCam)) << "the blend starts at once";
+    EXPECT_EQ(brain->defaultBlend.style, kiln::BlendStyle::EaseIn);
+    EXPECT_EQ(brain->defaultBlend.time, 0.5f);
+    EXPECT_EQ(manager->currentCamState(), CameraState::Main) << "recorded when the blend is over";
+    step(26);
+    EXPECT_EQ(manager->currentCamState(), CameraState::RampCam);
+
+    ramp.setEnabled(false);
+    step(2);
+    EXPECT_EQ(manager->ActiveCam(), &cam(CameraState::Main));
+    step(26);
+    EXPECT_EQ(manager->currentCamState(), CameraState::Main);
+}
+
+TEST_F(OrbelControllerTest, SpeedDamageFollowsTheMeanOfTheVelocityComponents) {
+    ball->velocityLimit = 100.0f;
+    rollFromStart();
+    struct Case {
+        glm::vec3 velocity;
+        float damage;
+    };
+    const Case cases[] = {
+        {{0, -3, 21}, 0},  {{14.9f, 15, 15}, 0}, {{15, 15, 15}, 1}, {{18, 0, 36}, 1},
+        {{19, 19, 19}, 1}, {{20, 20, 20}, 2},    {{25, 25, 25}, 2}, {{26, 25, 25}, 3},
+        {{30, 30, 30}, 3}, {{31, 31, 31}, 0},    {{-60, 0, 0}, 0},  {{0, 93, 0}, 0},
+    };
+    for (const Case& row : cases) {
+        ruleFrom(row.velocity);
+        EXPECT_EQ(ball->GetVelocityDamage(), row.damage)
+            << row.velocity.x << ", " << row.velocity.y << ", " << row.velocity.z;
+    }
+}
+
+TEST_F(OrbelControllerTest, TheWallTestLogsTheMeanVelocityAndPassesUpToFive) {
+    rollFromStart();
+    kiln::LogCapture capture;
+    ruleFrom({5, 5, 5});
+    EXPECT_TRUE(ball->GetWallVelocityThreshold());
+    EXPECT_TRUE(capture.contains("Ave velocity: 5"));
+    ruleFrom({5.01f, 5.01f, 5.01f});
+    EXPECT_FALSE(ball->GetWallVelocityThreshold());
+    EXPECT_TRUE(capture.contains("Ave velocity: 5.01"));
+    ruleFrom({-9, 0, 1.5f});
+    EXPECT_TRUE(ball->GetWallVelocityThreshold());
+    EXPECT_TRUE(capture.contains("Ave velocity: -2.5"));
+    EXPECT_EQ(capture.countLevel(kiln::LogLevel::Error), 3u);
+}
+
+TEST_F(OrbelControllerTest, TheLastHitPointFreezesTheBallBeforeTheThrowBack) {
+    rollFromStart();
+    ruleFrom({3, -2, 6});
+    kiln::LogCapture capture;
+    // What an obstacle does on a hit: report the damage, stop the ball, throw it back.
+    Obstacle::onHitPlayer.raise(100.0f);
+    ball->StopRigidbody();
+    ball->MoveBack({0, 0, -1});
+
+    EXPECT_EQ(PlayerData::currentHP, 0);
+    EXPECT_TRUE(capture.contains("GAME OVER HP: 0"));
+    EXPECT_FALSE(ball->IsInvoking("ResumeRigidbody")) << "a dead ball is not thrown back";
+    expectNear(body->velocity(), {0, 0, 0}, "no impulse");
+    EXPECT_TRUE(body->isKinematic());
+    EXPECT_TRUE(collider->isTrigger());
+    EXPECT_FALSE(body->useGravity());
+    EXPECT_EQ(body->constraints(), kiln::FreezeAll);
+    EXPECT_EQ(ball->GetVelocityDamage(), 0.0f);
+
+    capture.clear();
+    Obstacle::onHitPlayer.raise(1.0f);
+    EXPECT_EQ(capture.countContaining("HP Before"), 0u) << "hits no longer reach PlayerData";
+    const glm::vec3 at = ball->node().position();
+    swipe(-100, -100);
+    step(10);
+    expectNear(ball->node().position(), at, "frozen in place");
+}
+
+TEST_F(OrbelControllerTest, HitPointsAboveZeroLeaveTheBallRolling) {
+    rollFromStart();
+    kiln::LogCapture capture;
+    Obstacle::onHitPlayer.raise(3.0f);
+    EXPECT_EQ(PlayerData::currentHP, 1);
+    EXPECT_FALSE(body->isKinematic());
+    EXPECT_EQ(capture.countContaining("GAME OVER"), 0u);
+    EXPECT_EQ(ruleFrom({20, 0, 0}).x, 10.0f) << "the velocity rule still runs";
+}
+
+TEST_F(OrbelControllerTest, AThrowBackPushesAlongTheBallsForwardAndResumesASecondLater) {
+    rollFromStart();
+    ball->node().setEulerAngles({0, 90, 0});  // forward is world +x
+    step();
+    ball->StopRigidbody();
+    ball->MoveBack({0, 0, 1});
+    expectNear(body->velocity(), {5, 0, 0}, "an impulse of 10 on 2 kg, not along the argument");
+    step(40);
+    EXPECT_EQ(ruleFrom({30, 0, 0}).x, 30.0f) << "paused until the resume";
+    step(10);
+    EXPECT_EQ(ruleFrom({30, 0, 0}).x, 10.0f) << "resumed a second after the throw-back";
+}
+
+TEST_F(OrbelControllerTest, TheHitEffectHidesOneSecondAfterTheFirstOfTwoHits) {
+    rollFromStart();
+    ball->ShowHitFX({1, 2, 3});
+    EXPECT_TRUE(effect->activeSelf());
+    expectNear(effect->node().position(), {1, 2, 3}, "at the hit");
+    step(25);
+    ball->ShowHitFX({4, 5, 6});
+    expectNear(effect->node().position(), {4, 5, 6}, "moved by the second hit");
+    step(24);
+    EXPECT_TRUE(effect->activeSelf());
+    step(2);
+    EXPECT_FALSE(effect->activeSelf()) << "hidden 1 s after the first hit";
+}
+
+TEST_F(OrbelControllerTest, BreakingOpenForTheWinFreezesTheBallAndAnnouncesThePoint) {
+    std::vector<glm::vec3> announced;
+    struct Listener {
+        std::vector<glm::vec3>* into;
+        void OnBreakBall(glm::vec3 at) { into->push_back(at); }
+    } listener{&announced};
+    OrbelController::onBreakBall.add(&listener, &Listener::OnBreakBall);
+    rollFromStart();
+    ball->BreakOuterBallForWin({7, -3, 90});
+    OrbelController::onBreakBall.remove(&listener, &Listener::OnBreakBall);
+    ASSERT_EQ(announced.size(), 1u);
+    expectNear(announced[0], {7, -3, 90}, "the release point");
+    EXPECT_TRUE(body->isKinematic());
+    EXPECT_TRUE(collider->isTrigger());
+    ball->MoveBack({0, 0, 1});
+    EXPECT_FALSE(ball->IsInvoking("ResumeRigidbody"));
+}
+
+TEST_F(OrbelControllerTest, WaterChangesTheSurfaceAndTheRigsRotationFollowing) {
+    rollFromStart();
+    body->setMass(5.0f);
+    ruleFrom({4, 0, 4});
+    ball->EnterWater();
+    expectNear(body->velocity(), {0, 0, 0}, "stopped in the water");
+    EXPECT_EQ(collider->material(), ball->waterPhyMat);
+    EXPECT_TRUE(HardFollow::DontFollowRot);
+    ball->ExitWater();
+    EXPECT_EQ(collider->material(), ball->normalPhyMat);
+    EXPECT_FALSE(HardFollow::DontFollowRot);
+    EXPECT_EQ(body->mass(), 1.0f);
+}
+
+TEST_F(OrbelControllerTest, ReturnToParentPutsTheParentNodeBackUnderTheHomeNode) {
+    kiln::SceneNode& raft = engine->CreateObject("Raft").node();
+    raft.setPosition({0, 5, 0});
+    parent->setParent(&raft, true);
+    parent->setPosition({2, 6, 8});
+    ball->ReturnToParent();
+    EXPECT_EQ(parent->parent(), home);
+    expectNear(parent->position(), {2, 6, 8}, "keeping its world pose");
+}
+
+// PlayerData's coin and obstacle listeners stay registered once, whatever the order of level
+// starts, deaths and destructions: one coin counts once, one hit costs once.
+class PlayerListenersTest : public OrbelControllerTest {
+protected:
+    void SetUp() override {
+        OrbelControllerTest::SetUp();
+        coin = &engine->CreateObject("Coin").AddComponent<Coin>();
+    }
+    // The hit points one hit of 1 costs, and the money one coin of 5 brings.
+    std::pair<int, int> oneHitAndOneCoin() {
+        const int hp = PlayerData::currentHP;
+        const int money = PlayerData::currentMoney;
+        Obstacle::onHitPlayer.raise(1.0f);
+        Collectible::onCollideWithPlayer.raise(coin, 5);
+        return {hp - PlayerData::currentHP, PlayerData::currentMoney - money};
+    }
+    OrbelController& secondBall() {
+        kiln::SceneNode& holder = engine->CreateObject("Second Glass Ball", home).node();
+        kiln::SceneObject& object = engine->CreateObject("Second Ball", &holder);
+        object.AddComponent<kiln::Rigidbody>();
+        object.AddComponent<kiln::SphereCollider>();
+        return object.AddComponent<OrbelController>();
+    }
+    Coin* coin = nullptr;
+};
+
+TEST_F(PlayerListenersTest, EveryLevelStartOfOneBallRegistersOnce) {
+    startLevel();
+    EXPECT_EQ(oneHitAndOneCoin(), std::make_pair(1, 5));
+    startLevel();
+    startLevel();
+    EXPECT_EQ(oneHitAndOneCoin(), std::make_pair(1, 5));
+}
+
+TEST_F(PlayerListenersTest, ANewBallTakesOverBeforeTheOldOneIsDestroyed) {
+    startLevel();
+    OrbelController& next = secondBall();
+    startLevel();  // both balls hear this level start
+    engine->DestroyImmediate(ball->gameObject());
+    EXPECT_EQ(oneHitAndOneCoin(), std::make_pair(1, 5)) << "the old ball took nothing away";
+    engine->DestroyImmediate(next.gameObject());
+    EXPECT_EQ(oneHitAndOneCoin(), std::make_pair(0, 0)) << "the last ball took them with it";
+}
+
+TEST_F(PlayerListenersTest, ADeadBallRegistersAgainAtTheNextLevelStart) {
+    startLevel();
+    Obstacle::onHitPlayer.raise(100.0f);
+    EXPECT_EQ(oneHitAndOneCoin(), std::make_pair(0, 0)) << "dead: nothing counts";
+    startLevel();
+    EXPECT_EQ(PlayerData::currentHP, PlayerData::MAX_HP);
+    EXPECT_EQ(oneHitAndOneCoin(), std::make_pair(1, 5));
+    engine->DestroyImmediate(ball->gameObject());
+    EXPECT_EQ(oneHitAndOneCoin(), std::make_pair(0, 0));
+}
+
+TEST_F(PlayerListenersTest, OneRegistrationPerLevelAcrossLevelsWithAFreshBallEach) {
+    for (int level = 0; level < 3; ++level) {
+        OrbelController& current = level == 0 ? *ball : secondBall();
+        startLevel();
+        EXPECT_EQ(oneHitAndOneCoin(), std::make_pair(1, 5)) << "level " << level;
+        engine->DestroyImmediate(current.gameObject());
+    }
+    EXPECT_EQ(oneHitAndOneCoin(), std::make_pair(0, 0));
+}
+
+}  // namespace
