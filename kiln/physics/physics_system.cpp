@@ -119,8 +119,8 @@ void PhysicsSystem::placeCollider(Collider& collider, const Rigidbody* body, Pos
     pose = body ? relativeTo(nodePose(body->node()), world) : world;
 }
 
-ColliderDef PhysicsSystem::describe(const Collider& collider, const Rigidbody* body, Pose& pose,
-                                    glm::vec3& scale) const {
+ColliderDef PhysicsSystem::definitionOf(const Collider& collider, const Rigidbody* body, Pose& pose,
+                                        glm::vec3& scale) const {
     placeCollider(const_cast<Collider&>(collider), body, pose, scale);
     ColliderDef def;
     def.shape = collider.shape();
@@ -187,7 +187,7 @@ void PhysicsSystem::add(Collider& collider) {
     Rigidbody* body = nearestBody(collider);
     Pose pose;
     glm::vec3 scale;
-    ColliderDef def = describe(collider, body, pose, scale);
+    ColliderDef def = definitionOf(collider, body, pose, scale);
     collider.id_ = world_.createCollider(def, body ? body->id_ : BodyId{});
     collider.attached_ = body;
     collider.placed_ = pose;

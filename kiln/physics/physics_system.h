@@ -68,8 +68,8 @@ private:
     void followProjectSettings();
     Rigidbody* nearestBody(const Collider& collider) const;
     static bool hasBodyAbove(const SceneNode& node);
-    ColliderDef describe(const Collider& collider, const Rigidbody* body, Pose& pose,
-                         glm::vec3& scale) const;
+    ColliderDef definitionOf(const Collider& collider, const Rigidbody* body, Pose& pose,
+                             glm::vec3& scale) const;
     void placeCollider(Collider& collider, const Rigidbody* body, Pose& pose,
                        glm::vec3& scale) const;
     void rehome(Collider& collider, Rigidbody* body);

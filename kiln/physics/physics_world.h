@@ -49,7 +49,8 @@ public:
     // A step of zero or less, or not a number, is refused with an error line.
     void setFixedStep(float seconds);
     const CollisionMatrix& collisionMatrix() const;
-    // Takes effect from the next step on, for pairs that start touching and for pairs that touch.
+    // Takes effect from the next step on. Every touching pair is forgotten and found afresh, as
+    // for a collider's layer change (see ContactEvent).
     void setCollisionMatrix(const CollisionMatrix& matrix);
 
     // --- Stepping ------------------------------------------------------------------------------

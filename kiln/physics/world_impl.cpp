@@ -357,7 +357,6 @@ void PhysicsWorld::Impl::detachCollider(ColliderRecord& record) {
     std::erase(owner.triggers, record.slot);
     markBodyDirty(owner);
     record.body = kNone;
-    record.childIndex = -1;
 }
 
 void PhysicsWorld::Impl::placeAttachedTriggers(const BodyRecord& record) {
@@ -405,7 +404,6 @@ void PhysicsWorld::Impl::rebuildBody(BodyRecord& record) {
     record.triggers.clear();
     for (std::uint32_t slot : record.colliders) {
         ColliderRecord& part = *colliders[slot];
-        part.childIndex = -1;
         if (part.incarnation == 0) continue;
         if (part.def.isTrigger) {
             record.triggers.push_back(slot);
@@ -464,7 +462,6 @@ void PhysicsWorld::Impl::rebuildBody(BodyRecord& record) {
         record.compound = std::make_unique<btCompoundShape>(parts.size() > 8);
         for (Part& part : parts) {
             part.collider->inBodyFrame = toPrincipal * part.pose;
-            part.collider->childIndex = record.compound->getNumChildShapes();
             record.compound->addChildShape(part.collider->inBodyFrame,
                                            part.collider->built.shape.get());
             record.children.push_back(part.collider->slot);

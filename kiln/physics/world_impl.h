@@ -47,7 +47,6 @@ struct ColliderRecord {
     ObjectTag tag;
     // Where the collider sits relative to its body's centre-of-mass frame.
     btTransform inBodyFrame = btTransform::getIdentity();
-    int childIndex = -1;  // in the body's compound shape
 };
 
 struct BodyRecord {
