@@ -202,7 +202,7 @@ int main(int argc, char** argv) {
     write("panel.png", 450, 580, {{roundedRect(223, 288, 40), kWhite}});
     write("button.png", 300, 86, {{roundedRect(148, 41, 41), kWhite}});
     write("pill.png", 200, 64, {{roundedRect(98, 30, 30), kWhite}});
-    write("track.png", 310, 22, {{roundedRect(154, 10, 10), kWhite}});
+    write("track.png", 200, 22, {{roundedRect(99, 10, 10), kWhite}});
     write("circle.png", 128, 128, {{disc({0, 0}, 62), kWhite}});
     write("icon_gear.png", 128, 128, {{gear(), kWhite}});
     write("icon_restart.png", 128, 128, {{restartArrow(), kWhite}});

@@ -1,0 +1,185 @@
+// The screens drawn offscreen over the game's own main scene and first level, as a phone held
+// upright shows them (and the main menu on a landscape desktop window): the main menu, the HUD
+// in play, and the post-game win and lose panels. Each picture is checked for what must show,
+// and written as a PNG to $ORBEL_SCREENSHOT_DIR (the README's pictures: docs/screenshots) or to
+// a throw-away folder.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "game/core/player_data.h"
+#include "game/level/breakable_glass.h"
+#include "game/level/gumball_machine.h"
+#include "game/ui/ingame/ingame_ui_controller.h"
+#include "game/ui/main_menu/main_menu_ui_controller.h"
+#include "game/ui/post_game/post_game_ui_controller.h"
+#include "game/ui/settings/settings_ui_controller.h"
+#include "game_test_env.h"
+#include "kiln/anim/anim_types.h"
+#include "kiln/app/application.h"
+#include "kiln/assets/project_settings.h"
+#include "kiln/core/engine.h"
+#include "kiln/render/render_system.h"
+#include "kiln/render/texture.h"
+
+namespace {
+
+// Counts the pixels of a picture that pass `test`, in a band of rows given as shares of the
+// height from the bottom.
+int countPixels(const kiln::Texture& picture, float fromShare, float toShare,
+                const std::function<bool(glm::u8vec4)>& test) {
+    int count = 0;
+    const int from = static_cast<int>(fromShare * picture.height());
+    const int to = static_cast<int>(toShare * picture.height());
+    for (int y = from; y < to; ++y) {
+        for (int x = 0; x < picture.width(); ++x) count += test(picture.texel(x, y)) ? 1 : 0;
+    }
+    return count;
+}
+
+bool white(glm::u8vec4 p) {
+    return p.r > 235 && p.g > 235 && p.b > 235;
+}
+bool gold(glm::u8vec4 p) {
+    return p.r > 220 && p.g > 150 && p.g < 225 && p.b < 90;
+}
+bool green(glm::u8vec4 p) {
+    return p.g > 170 && p.r < 110 && p.b < 140;
+}
+bool red(glm::u8vec4 p) {
+    return p.r > 220 && p.g < 140 && p.b < 140;
+}
+
+class ScreensDrawTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        kiln::registerRenderTypes();
+        kiln::registerAnimTypes();
+        const char* folder = std::getenv("ORBEL_SCREENSHOT_DIR");
+        output = folder ? std::filesystem::path(folder) : scratch.path();
+    }
+
+    // The game's main scene in an offscreen window of `size` pixels, run until the first level
+    // has loaded, faded in and shown the main menu.
+    void start(glm::ivec2 size) {
+        kiln::EngineConfig config;
+        config.assetsRoot = ORBEL_ASSETS_DIR;
+        config.preferencesFile = env.preferencesFile();
+        engine = std::make_unique<kiln::Engine>(config);
+        kiln::AppSettings settings;
+        settings.mode = kiln::AppMode::Offscreen;
+        settings.size = size;
+        settings.vsync = false;
+        app = std::make_unique<kiln::Application>(settings);
+        app->attach(*engine);
+        ASSERT_NE(app->renderer(), nullptr) << "no offscreen GL context";
+        ASSERT_TRUE(engine->loadProjectSettings());
+        ASSERT_TRUE(engine->LoadScene(engine->project().mainScene));
+        run(1.5f);
+        mainMenu = engine->FindObjectOfType<Vantorel::MainMenuUIController>();
+        ingame = engine->FindObjectOfType<Vantorel::IngameUIController>();
+        postGame = engine->FindObjectOfType<Vantorel::PostGameUIController>();
+        ASSERT_TRUE(mainMenu && ingame && postGame);
+        ASSERT_TRUE(mainMenu->IsShowing());
+    }
+    void TearDown() override {
+        app.reset();
+        engine.reset();
+    }
+
+    void run(float seconds) {
+        for (int frames = static_cast<int>(seconds * 60); frames > 0; --frames) app->step();
+    }
+    // Draws one more frame into `name` and reads it back.
+    std::shared_ptr<kiln::Texture> picture(const std::string& name) {
+        const std::filesystem::path file = output / name;
+        app->requestScreenshot(file);
+        app->step();
+        return kiln::Texture::loadPng(file);
+    }
+    void tapAt(glm::vec2 share) {
+        const glm::vec2 point = share * glm::vec2(engine->input().screenSize());
+        engine->input().pushMouseButton(0, true, point);
+        app->step();
+        engine->input().pushMouseButton(0, false, point);
+        app->step();
+    }
+
+    orbel_test::GameTestEnv env;
+    orbel_test::TempFolder scratch{"orbel-screens-"};
+    std::filesystem::path output;
+    std::unique_ptr<kiln::Engine> engine;
+    std::unique_ptr<kiln::Application> app;
+    Vantorel::MainMenuUIController* mainMenu = nullptr;
+    Vantorel::IngameUIController* ingame = nullptr;
+    Vantorel::PostGameUIController* postGame = nullptr;
+};
+
+constexpr glm::ivec2 kPortrait{540, 960};
+
+TEST_F(ScreensDrawTest, TheMainMenuItsSettingsThenTheHudInPlay) {
+    start(kPortrait);
+    auto menu = picture("main_menu.png");
+    ASSERT_NE(menu, nullptr);
+    EXPECT_GT(countPixels(*menu, 0.75f, 0.9f, white), 2000) << "the title";
+    EXPECT_EQ(countPixels(*menu, 0.9f, 1.0f, gold), 0) << "no HUD yet";
+
+    auto* settingsScreen = engine->FindObjectOfType<Vantorel::SettingsUIController>();
+    tapAt({0.893f, 0.94f});  // the gear in the top right corner
+    ASSERT_TRUE(settingsScreen->IsShowing());
+    auto settings = picture("settings.png");
+    ASSERT_NE(settings, nullptr);
+    EXPECT_GT(countPixels(*settings, 0.3f, 0.65f, green), 3000) << "three switches, all on";
+    tapAt({0.88f, 0.719f});  // its close button
+    EXPECT_FALSE(settingsScreen->IsShowing());
+    EXPECT_FALSE(ingame->IsShowing()) << "neither tap started the level";
+
+    PlayerData::currentMoney = 120;
+    tapAt({0.5f, 0.55f});  // open ground: starts the level
+    ASSERT_TRUE(ingame->IsShowing());
+    PlayerData::onMoneyUpdated.raise(135);
+    PlayerData::onBaallsUpdated.raise(24);
+    run(0.5f);
+    auto hud = picture("hud.png");
+    ASSERT_NE(hud, nullptr);
+    EXPECT_GT(countPixels(*hud, 0.9f, 1.0f, gold), 300) << "the coin of the money counter";
+    EXPECT_LT(countPixels(*hud, 0.75f, 0.88f, white), 200) << "the title has gone";
+}
+
+TEST_F(ScreensDrawTest, TheWinPanelThenALossReplacingIt) {
+    start(kPortrait);
+    tapAt({0.5f, 0.55f});
+    PlayerData::currentLevel = 2;
+    PlayerData::moneyCollectedPerLevel = 35;
+    PlayerData::currentMoney = 1250;
+    PlayerData::currentHP = PlayerData::MAX_HP;
+    GumballMachine::onDone.raise();
+    run(2.0f + 1.5f);  // the wait, then the stars' animation
+    ASSERT_TRUE(postGame->IsShowing());
+    auto win = picture("post_game_win.png");
+    ASSERT_NE(win, nullptr);
+    EXPECT_GT(countPixels(*win, 0.55f, 0.78f, gold), 3000) << "three gold stars";
+    EXPECT_GT(countPixels(*win, 0.22f, 0.35f, green), 3000) << "the continue button";
+    EXPECT_EQ(countPixels(*win, 0.7f, 0.8f, red), 0);
+
+    BreakableGlass::onGameOver.raise();
+    run(2.1f);
+    auto lose = picture("post_game_lose.png");
+    ASSERT_NE(lose, nullptr);
+    EXPECT_GT(countPixels(*lose, 0.7f, 0.8f, red), 1000) << "the red header";
+    EXPECT_LT(countPixels(*lose, 0.55f, 0.78f, gold), 100) << "no stars";
+    EXPECT_GT(countPixels(*lose, 0.22f, 0.35f, green), 3000) << "the continue button";
+}
+
+TEST_F(ScreensDrawTest, TheMainMenuOnALandscapeDesktopWindow) {
+    start({1280, 720});
+    auto menu = picture("main_menu_landscape.png");
+    ASSERT_NE(menu, nullptr);
+    EXPECT_GT(countPixels(*menu, 0.7f, 0.9f, white), 2000) << "the title";
+}
+
+}  // namespace
