@@ -42,6 +42,50 @@ Pose nodePose(const SceneNode& node) {
     return {node.position(), node.rotation()};
 }
 
+// The world frame of the parent last asked about. Balls inside a glass ball are siblings, and
+// bodies are walked parents first, so one parent's frame serves a run of bodies in a row.
+class ParentFrames {
+public:
+    Pose worldPose(const SceneNode& node) {
+        const SceneNode* parent = node.parent();
+        if (!parent) return {node.localPosition(), node.localRotation()};
+        const Frame& frame = of(*parent);
+        return {glm::vec3(frame.toWorld * glm::vec4(node.localPosition(), 1.0f)),
+                frame.rotation * node.localRotation()};
+    }
+    void setWorldPose(SceneNode& node, const Pose& pose) {
+        const SceneNode* parent = node.parent();
+        if (!parent) {
+            node.setLocalPosition(pose.position);
+            node.setLocalRotation(pose.rotation);
+            return;
+        }
+        const Frame& frame = of(*parent);
+        node.setLocalPosition(glm::vec3(frame.toLocal * glm::vec4(pose.position, 1.0f)));
+        node.setLocalRotation(frame.inverseRotation * pose.rotation);
+    }
+
+private:
+    struct Frame {
+        const SceneNode* node = nullptr;
+        glm::mat4 toWorld{1.0f};
+        glm::mat4 toLocal{1.0f};
+        glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        glm::quat inverseRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    };
+    const Frame& of(const SceneNode& parent) {
+        if (frame_.node != &parent) {
+            frame_.node = &parent;
+            frame_.toWorld = parent.localToWorld();
+            frame_.toLocal = glm::inverse(frame_.toWorld);
+            frame_.rotation = parent.rotation();
+            frame_.inverseRotation = glm::inverse(frame_.rotation);
+        }
+        return frame_;
+    }
+    Frame frame_;
+};
+
 // The node moved by more than the rounding of writing a pose and reading it back.
 bool moved(const Pose& now, const Pose& before) {
     float slack = 1e-5f + 1e-6f * glm::length(before.position);
@@ -287,6 +331,7 @@ void PhysicsSystem::simulate(float dt) {
 
     // What the game moved since the last step.
     bool reorder = false;
+    ParentFrames before;
     for (Rigidbody* body : bodies_) {
         int depth = depthOf(body->node());
         if (depth != body->depth_) {
@@ -294,7 +339,7 @@ void PhysicsSystem::simulate(float dt) {
             body->nested_ = hasBodyAbove(body->node());
             reorder = true;
         }
-        Pose now = nodePose(body->node());
+        Pose now = before.worldPose(body->node());
         if (!moved(now, body->written_)) continue;
         if (body->isKinematic_ &&
             glm::length(now.position - body->written_.position) <= kLongestSweep) {
@@ -340,6 +385,7 @@ void PhysicsSystem::simulate(float dt) {
             [](const Rigidbody* a, const Rigidbody* b) { return a->depth_ < b->depth_; });
         for (std::size_t i = 0; i < bodies_.size(); ++i) bodies_[i]->index_ = i;
     }
+    ParentFrames after;
     for (Rigidbody* body : bodies_) {
         // The game drives kinematic bodies through their nodes, unless it asked for a move.
         if (body->isKinematic_ && !std::exchange(body->movePending_, false)) continue;
@@ -347,10 +393,10 @@ void PhysicsSystem::simulate(float dt) {
             Pose pose = world_.bodyPose(body->id_);
             // A nested body's node went along with the body above it; put it back.
             if (!body->nested_ && !moved(pose, body->written_)) continue;
-            body->node().setPositionAndRotation(pose.position, pose.rotation);
+            after.setWorldPose(body->node(), pose);
             body->written_ = pose;
-        } else if (body->nested_ && moved(nodePose(body->node()), body->written_)) {
-            body->node().setPositionAndRotation(body->written_.position, body->written_.rotation);
+        } else if (body->nested_ && moved(after.worldPose(body->node()), body->written_)) {
+            after.setWorldPose(body->node(), body->written_);
         }
     }
     pending_.assign(world_.contactEvents().begin(), world_.contactEvents().end());
