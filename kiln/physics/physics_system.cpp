@@ -212,15 +212,22 @@ void PhysicsSystem::remove(Rigidbody& body) {
     body.id_ = {};
     eraseAt(bodies_, body);
     unsorted_ = true;
+    // Colliders whose objects are going inactive with the body leave now, rather than standing
+    // alone for the moment before their own OnDisable; the others join the next body up, or
+    // stand alone where they are.
+    std::vector<Collider*> staying;
+    for (Collider* collider : body.gameObject().GetComponentsInChildren<Collider>(true)) {
+        if (collider->attached_ != &body || collider->id_.empty()) continue;
+        if (collider->gameObject().activeInHierarchy()) {
+            staying.push_back(collider);
+        } else {
+            remove(*collider);
+        }
+    }
     world_.destroyBody(id);
+    for (Collider* collider : staying) rehome(*collider, nearestBody(*collider));
     for (Rigidbody* below : body.gameObject().GetComponentsInChildren<Rigidbody>(true)) {
         if (below != &body) below->nested_ = hasBodyAbove(below->node());
-    }
-    // Its colliders join the next body up, or stand alone where they are.
-    for (Collider* collider : body.gameObject().GetComponentsInChildren<Collider>(true)) {
-        if (collider->attached_ == &body && !collider->id_.empty()) {
-            rehome(*collider, nearestBody(*collider));
-        }
     }
     for (HingeJoint* joint : joints_) syncJoint(*joint);
 }
