@@ -1,9 +1,13 @@
 #include "game/ball/ball_types.h"
 
 #include "game/ball/ball_grounder.h"
+#include "game/ball/colorful_ball.h"
+#include "game/ball/destructible_ball.h"
 #include "game/ball/gesture_controller.h"
 #include "game/ball/hp_visual_handler.h"
+#include "game/ball/inside_ball_handler.h"
 #include "game/ball/orbel_controller.h"
+#include "game/ball/shattered_glass_piece.h"
 #include "kiln/core/type_registry.h"
 #include "kiln/physics/physics_system.h"
 
@@ -14,5 +18,9 @@ void registerGameBallTypes() {
     registry.add<Orbel::GestureController>("Orbel.GestureController");
     registry.add<HPVisualHandler>("HPVisualHandler");
     registry.add<OrbelController>("OrbelController");
+    registry.add<ColorfulBall>("ColorfulBall");
+    registry.add<InsideBallHandler>("InsideBallHandler");
+    registry.add<ShatteredGlassPiece>("ShatteredGlassPiece");
+    registry.add<DestructibleBall>("DestructibleBall");
     registry.add<BallGrounder>("BallGrounder");
 }

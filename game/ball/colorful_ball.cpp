@@ -1,0 +1,98 @@
+#include "game/ball/colorful_ball.h"
+
+#include "game/ball/hp_visual_handler.h"
+#include "game/camera/camera_manager.h"
+#include "game/level/breakable_glass.h"
+#include "game/level/finish_line.h"
+#include "game/level/gumball_machine.h"
+#include "kiln/assets/project_settings.h"
+#include "kiln/core/engine.h"
+#include "kiln/core/errors.h"
+#include "kiln/physics/collider.h"
+#include "kiln/physics/rigidbody.h"
+
+namespace {
+constexpr float kRollingAcceleration = 200.0f;
+}  // namespace
+
+void ColorfulBall::describe(kiln::TypeBuilder<ColorfulBall>& type) {
+    type.method("StayInsideGumballMachine", &ColorfulBall::StayInsideGumballMachine)
+        .method("DisablePhysics", &ColorfulBall::DisablePhysics)
+        .method("PrepareForRollingChains", &ColorfulBall::PrepareForRollingChains)
+        .method("StartRolling", &ColorfulBall::StartRolling)
+        .method("StopRolling", &ColorfulBall::StopRolling)
+        .method("IncreaseVelocity", &ColorfulBall::IncreaseVelocity)
+        .method("IncreaseVelocityDoubled", &ColorfulBall::IncreaseVelocityDoubled);
+}
+
+void ColorfulBall::Awake() {
+    m_rigidBody = kiln::Ref<kiln::Rigidbody>(gameObject().GetComponent<kiln::Rigidbody>());
+    m_collider = kiln::Ref<kiln::Collider>(gameObject().GetComponent<kiln::Collider>());
+}
+
+void ColorfulBall::OnEnable() {
+    BreakableGlass::onBreakChain.add(this, &ColorfulBall::IncreaseVelocity);
+    FinishLine::onReachedFinishLine.add(this, &ColorfulBall::ChangeLayerToDefault);
+    HPVisualHandler::onDead.add(this, &ColorfulBall::ChangeLayerToDefault);
+    GumballMachine::onDone.add(this, &ColorfulBall::StopRolling);
+    BreakableGlass::onGameOver.add(this, &ColorfulBall::StopRolling);
+}
+
+void ColorfulBall::OnDisable() {
+    BreakableGlass::onBreakChain.remove(this, &ColorfulBall::IncreaseVelocity);
+    FinishLine::onReachedFinishLine.remove(this, &ColorfulBall::ChangeLayerToDefault);
+    HPVisualHandler::onDead.remove(this, &ColorfulBall::ChangeLayerToDefault);
+    GumballMachine::onDone.remove(this, &ColorfulBall::StopRolling);
+    BreakableGlass::onGameOver.remove(this, &ColorfulBall::StopRolling);
+}
+
+void ColorfulBall::FixedUpdate() {
+    if (!m_isRolling) return;
+    // The camera turns as the balls roll through the focus cameras, so the axis is read anew
+    // every step.
+    const glm::vec3 forward = CameraManager::Instance->LocalForward();
+    m_rigidBody->AddForce(forward * m_factorSpeedMultiplier * kiln::time().fixedDeltaTime,
+                          kiln::ForceMode::VelocityChange);
+}
+
+void ColorfulBall::StayInsideGumballMachine() {
+    m_isRolling = false;
+    m_rigidBody->Sleep();
+    m_rigidBody->setVelocity(glm::vec3(0.0f));
+    m_collider->setEnabled(true);
+}
+
+void ColorfulBall::DisablePhysics() {
+    m_rigidBody->Sleep();
+    m_collider->setEnabled(false);
+}
+
+void ColorfulBall::PrepareForRollingChains() {
+    m_rigidBody->setVelocity(glm::vec3(0.0f));
+}
+
+void ColorfulBall::StartRolling() {
+    m_isRolling = true;
+}
+
+void ColorfulBall::StopRolling() {
+    m_isRolling = false;
+}
+
+void ColorfulBall::IncreaseVelocity() {
+    m_factorSpeedMultiplier = kRollingAcceleration;
+}
+
+void ColorfulBall::IncreaseVelocityDoubled() {
+    const glm::vec3 forward = CameraManager::Instance->LocalForward();
+    // Straight out along the track: the sideways part of the camera's axis is left out.
+    m_rigidBody->AddForce(glm::vec3(0.0f, 1.25f, 50.0f * forward.z), kiln::ForceMode::Impulse);
+    m_isRolling = true;
+    m_factorSpeedMultiplier = kRollingAcceleration;
+}
+
+void ColorfulBall::ChangeLayerToDefault() {
+    const int water = gameObject().engine().project().layerIndex("Water");
+    if (water < 0) throw kiln::CallbackError("the project has no physics layer \"Water\"");
+    gameObject().setLayer(water);
+}

@@ -1,0 +1,39 @@
+#include "game/ball/shattered_glass_piece.h"
+
+#include "game/level/level.h"
+#include "kiln/physics/collider.h"
+#include "kiln/physics/rigidbody.h"
+
+void ShatteredGlassPiece::Awake() {
+    m_rigidbody = kiln::Ref<kiln::Rigidbody>(gameObject().GetComponent<kiln::Rigidbody>());
+    m_collider = kiln::Ref<kiln::Collider>(gameObject().GetComponent<kiln::Collider>());
+    Freeze();
+    m_initPos = node().localPosition();
+    m_initRot = node().localEulerAngles();
+}
+
+void ShatteredGlassPiece::OnEnable() {
+    Level::onLevelLoaded.add(this, &ShatteredGlassPiece::OnLevelLoaded);
+    Release();
+}
+
+void ShatteredGlassPiece::OnDisable() {
+    Freeze();
+    Level::onLevelLoaded.remove(this, &ShatteredGlassPiece::OnLevelLoaded);
+}
+
+void ShatteredGlassPiece::OnLevelLoaded(kiln::SceneNode& p_startingPos) {
+    (void)p_startingPos;
+    node().setLocalPosition(m_initPos);
+    node().setLocalEulerAngles(m_initRot);
+}
+
+void ShatteredGlassPiece::Freeze() {
+    m_rigidbody->setKinematic(true);
+    m_collider->setEnabled(false);
+}
+
+void ShatteredGlassPiece::Release() {
+    m_rigidbody->setKinematic(false);
+    m_collider->setEnabled(true);
+}
