@@ -41,15 +41,17 @@ inline void copyScreenAssets(const TempFolder& assets) {
     }
 }
 
-// The main scene's UI part: camera, canvas, configuration and the four screen controllers,
-// plus `extraObjects` (JSON objects, each followed by a comma).
-inline std::string screensScene(const std::string& extraObjects = "") {
+// The main scene's UI part: camera, canvas, configuration (in hide-UI mode when `hideUI`) and
+// the four screen controllers, plus `extraObjects` (JSON objects, each followed by a comma).
+inline std::string screensScene(const std::string& extraObjects = "", bool hideUI = false) {
     return R"({"objects": [)" + extraObjects + R"(
   {"name": "Main Camera", "position": [0, 6, -10], "components": [{"type": "Camera"}]},
   {"name": "UI", "components": [{"type": "RectNode"}, {"type": "Canvas"},
       {"type": "CanvasScaler", "fields": {"referenceResolution": [1080, 1920],
                                           "screenMatchMode": "Expand"}}]},
-  {"name": "UIConfig", "components": [{"type": "Vantorel.UIConfig", "fields": {"canvas": "UI"}}]},
+  {"name": "UIConfig", "components": [{"type": "Vantorel.UIConfig", "fields": {"canvas": "UI",
+      "hideUI": )" +
+           std::string(hideUI ? "true" : "false") + R"(}}]},
   {"name": "Screens", "children": [
     {"name": "MainMenuUIController", "components": [{"type": "Vantorel.MainMenuUIController",
         "fields": {"_canvas": "UI", "m_mainMenuUIModel": "templates/ui/main_menu.json",
@@ -108,8 +110,8 @@ protected:
     // Writes the main scene, loads it and runs its first frame, in which every screen is
     // created and bound. `beforeFirstFrame` runs between the load and that frame.
     void loadScreens(const std::string& extraObjects = "",
-                     const std::function<void()>& beforeFirstFrame = {}) {
-        env.assets().write("scenes/main.json", screensScene(extraObjects));
+                     const std::function<void()>& beforeFirstFrame = {}, bool hideUI = false) {
+        env.assets().write("scenes/main.json", screensScene(extraObjects, hideUI));
         ASSERT_TRUE(engine->LoadScene("main"));
         mainMenu = engine->FindObjectOfType<Vantorel::MainMenuUIController>();
         settings = engine->FindObjectOfType<Vantorel::SettingsUIController>();

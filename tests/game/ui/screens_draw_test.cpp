@@ -156,6 +156,7 @@ TEST_F(ScreensDrawTest, TheWinPanelThenALossReplacingIt) {
     PlayerData::currentLevel = 2;
     PlayerData::moneyCollectedPerLevel = 35;
     PlayerData::currentMoney = 1250;
+    PlayerData::onMoneyUpdated.raise(PlayerData::currentMoney);  // the HUD under the panel
     PlayerData::currentHP = PlayerData::MAX_HP;
     GumballMachine::onDone.raise();
     run(2.0f + 1.5f);  // the wait, then the stars' animation

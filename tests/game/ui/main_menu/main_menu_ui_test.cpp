@@ -16,6 +16,7 @@
 #include "game/ui/main_menu/main_menu_ui_view.h"
 #include "game/ui/settings/settings_ui_view.h"
 #include "kiln/core/log.h"
+#include "kiln/ui/image.h"
 #include "ui/screen_fixture.h"
 
 namespace {
@@ -201,6 +202,52 @@ TEST_F(MainMenuUITest, TheSwipeHintShowsAtTheFirstStartOnly) {
     announceLevel();
     tap(kOpenGround);
     EXPECT_FALSE(hint.activeSelf()) << "once, until the HUD's tutorial is reset";
+}
+
+TEST_F(MainMenuUITest, InHideUIModeTheGearIsAllButInvisibleAndStillOpensTheSettings) {
+    kiln::LogCapture capture;
+    loadScreens(orbel_test::cameraObjects(), {}, /*hideUI=*/true);
+    announceLevel();
+    const auto* gear = menu().btnSettings->gameObject().GetComponent<kiln::ui::Image>();
+    EXPECT_EQ(gear->color(), glm::vec4(1, 1, 1, 0.001f));
+    EXPECT_FALSE(part(menu(), "TapHint").activeSelf());
+    ingame->ShowUI();
+    EXPECT_FALSE(part(hud(), "Money").activeSelf());
+    EXPECT_EQ(hud().btnRestart->gameObject().GetComponent<kiln::ui::Image>()->color().a, 0.001f);
+    ingame->HideUI();
+
+    tap(menu().btnSettings->gameObject());
+    EXPECT_TRUE(settings->IsShowing());
+    EXPECT_EQ(starts, 0);
+    EXPECT_EQ(capture.countLevel(kiln::LogLevel::Error), 0u) << "every hideable widget is sound";
+}
+
+// The game's own main scene: every screen binds, and the first level brings up the menu.
+TEST(MainSceneScreensTest, EveryScreenBindsAndTheFirstLevelShowsTheMenu) {
+    orbel_test::GameTestEnv env;
+    kiln::registerRenderTypes();
+    kiln::registerAnimTypes();
+    kiln::EngineConfig config;
+    config.assetsRoot = ORBEL_ASSETS_DIR;
+    config.preferencesFile = env.preferencesFile();
+    kiln::Engine engine(config);
+    engine.input().setScreenSize(orbel_test::kPhoneScreen);
+    ASSERT_TRUE(engine.loadProjectSettings());
+    ASSERT_TRUE(engine.LoadScene("main"));
+    engine.runFor(1.5f);
+    auto* menu = engine.FindObjectOfType<Vantorel::MainMenuUIController>();
+    auto* settingsScreen = engine.FindObjectOfType<Vantorel::SettingsUIController>();
+    auto* hud = engine.FindObjectOfType<Vantorel::IngameUIController>();
+    auto* postGame = engine.FindObjectOfType<Vantorel::PostGameUIController>();
+    ASSERT_TRUE(menu && settingsScreen && hud && postGame);
+    for (const Vantorel::MVCUIController* screen :
+         std::vector<const Vantorel::MVCUIController*>{menu, settingsScreen, hud, postGame}) {
+        EXPECT_TRUE(screen->isInitialized) << screen->typeName();
+    }
+    EXPECT_TRUE(menu->IsShowing());
+    EXPECT_FALSE(settingsScreen->IsShowing());
+    EXPECT_FALSE(hud->IsShowing());
+    EXPECT_FALSE(postGame->IsShowing());
 }
 
 }  // namespace
