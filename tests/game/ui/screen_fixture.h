@@ -140,9 +140,6 @@ protected:
         EXPECT_NE(node, nullptr) << path;
         return node->object();
     }
-    static const std::string& textOf(const kiln::Ref<kiln::ui::Text>& text) { return text->text(); }
-    // Whether an object draws: active, and every canvas group above it visible.
-    static bool showing(const kiln::SceneObject& object) { return object.activeInHierarchy(); }
 
     // The centre of a laid-out UI object, in screen pixels.
     glm::vec2 centreOf(const kiln::SceneObject& object) const {

@@ -62,7 +62,6 @@ public:
     }
     TemplateRef<ProbeUIModel> m_probeUIModel;
     kiln::Ref<ProbeUIView> m_probeUIView;
-    std::vector<std::string>* journal = nullptr;
 
     void Start() override { InstantiateUI(); }
     void InstantiateUI() override {

@@ -196,7 +196,7 @@ TEST_F(MainMenuUITest, TheSwipeHintShowsAtTheFirstStartOnly) {
     loadAndAnnounceLevel();
     kiln::SceneObject& hint = *hud().goTutorial;
     tap(kOpenGround);
-    EXPECT_TRUE(showing(hint));
+    EXPECT_TRUE(hint.activeInHierarchy()) << "shown with the HUD";
     engine->runFor(3.1f);
     EXPECT_FALSE(hint.activeSelf());
     announceLevel();
