@@ -1,0 +1,389 @@
+#include "game/ball/inside_ball_handler.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "game/ball/colorful_ball.h"
+#include "game/ball/hp_visual_handler.h"
+#include "game/camera/camera_manager.h"
+#include "game/core/player_data.h"
+#include "game/level/ball.h"
+#include "game/level/coin.h"
+#include "game/level/level.h"
+#include "game_test_env.h"
+#include "kiln/assets/project_settings.h"
+#include "kiln/core/log.h"
+#include "kiln/physics/box_collider.h"
+#include "kiln/physics/mesh_collider.h"
+#include "kiln/physics/physics_system.h"
+#include "kiln/physics/rigidbody.h"
+#include "kiln/physics/sphere_collider.h"
+#include "kiln/render/render_system.h"
+
+namespace {
+
+using kiln::Ref;
+using Op = Gate::GATE_OPERATION;
+
+// A coloured ball that stays where it is made: no gravity and no collider, so the counts alone
+// decide what the tests see.
+std::string stillBall(const std::string& name) {
+    return R"({"object": {"name": ")" + name + R"(", "layer": "Balls", "components": [
+        {"type": "Rigidbody", "fields": {"useGravity": false}}, {"type": "ColorfulBall"}]}})";
+}
+
+// The camera manager whose active camera gives the coloured balls their forward axis.
+void addCameraManager(kiln::Engine& engine) {
+    auto& brain = engine.CreateObject("Main Camera").AddComponent<kiln::CameraBrain>();
+    kiln::SceneObject& holder = engine.CreateObject("CameraManager");
+    holder.SetActive(false);
+    auto& manager = holder.AddComponent<CameraManager>();
+    manager.m_cameraBrain = Ref<kiln::CameraBrain>(&brain);
+    Ref<kiln::VirtualCamera>* slots[] = {
+        &manager.m_camStates.mainVCam, &manager.m_camStates.deadVCam,
+        &manager.m_camStates.mainMenuVCam, &manager.m_camStates.rampcam};
+    for (Ref<kiln::VirtualCamera>* slot : slots) {
+        kiln::SceneObject& camera = engine.CreateObject("State Camera");
+        camera.AddComponent<kiln::FramingBody>();
+        *slot = Ref<kiln::VirtualCamera>(&camera.AddComponent<kiln::VirtualCamera>());
+    }
+    holder.SetActive(true);
+}
+
+class InsideBallHandlerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        env.assets().write("project.json",
+                           R"({"layers": ["Default", "Ground", "Ramp", "Water", "Balls"]})");
+        env.assets().write("templates/first.json", stillBall("First"));
+        env.assets().write("templates/second.json", stillBall("Second"));
+        engine = env.makeEngine();
+        ASSERT_TRUE(engine->loadProjectSettings());
+        addCameraManager(*engine);
+
+        glass = &engine->CreateObject("Glass Ball");
+        glass->SetActive(false);  // fields first, as a template sets them before the first call
+        inside = &engine->CreateObject("Inside", &glass->node()).node();
+        shell = &engine->CreateObject("Inner Shell", &glass->node())
+                     .AddComponent<kiln::SphereCollider>();
+        handler = &glass->AddComponent<InsideBallHandler>();
+        handler->ballsToInstantiate = {templateOf("templates/first.json")};
+        handler->insideParent = Ref<kiln::SceneNode>(inside);
+        handler->innerBallCollider = Ref<kiln::Collider>(shell);
+        glass->SetActive(true);
+        engine->frame();
+        PlayerData::onBaallsUpdated.add(this, &InsideBallHandlerTest::OnReport);
+    }
+    void TearDown() override {
+        PlayerData::onBaallsUpdated.remove(this, &InsideBallHandlerTest::OnReport);
+    }
+    void OnReport(int p_count) { reports.push_back(p_count); }
+
+    TemplateRef<ColorfulBall> templateOf(const std::string& path) {
+        const kiln::ObjectTemplate* stored = engine->loadTemplate(path);
+        EXPECT_NE(stored, nullptr) << path;
+        return TemplateRef<ColorfulBall>(*stored->root().GetComponent<ColorfulBall>());
+    }
+    // `count` balls through the add task, then a clean slate for the reports.
+    void fill(int count) {
+        handler->StartTask(handler->AddBallInside(count));
+        engine->runFrames(count + 2);
+        ASSERT_EQ(handler->BallCount(), count);
+        reports.clear();
+    }
+    std::vector<ColorfulBall*> balls() const {
+        std::vector<ColorfulBall*> listed;
+        for (const Ref<ColorfulBall>& ball : handler->instantiatedBalls()) {
+            listed.push_back(ball.get());
+        }
+        return listed;
+    }
+
+    orbel_test::GameTestEnv env;
+    std::unique_ptr<kiln::Engine> engine;
+    kiln::SceneObject* glass = nullptr;
+    kiln::SceneNode* inside = nullptr;
+    kiln::SphereCollider* shell = nullptr;
+    InsideBallHandler* handler = nullptr;
+    std::vector<int> reports;
+};
+
+TEST_F(InsideBallHandlerTest, AMultiplyGateFillsTheBallOneBallPerFrameAndReportsOnceAtTheEnd) {
+    fill(5);
+    Gate::onEnterGates.raise(Op::MULTIPLY, 3.0f);
+    EXPECT_EQ(handler->BallCount(), 6) << "the first new ball comes with the gate";
+    int previous = handler->BallCount();
+    int framesThatAdded = 1;
+    for (int frame = 0; frame < 20; ++frame) {
+        engine->frame();
+        const int now = handler->BallCount();
+        EXPECT_LE(now - previous, 1) << "at most one new ball per frame";
+        if (now > previous) ++framesThatAdded;
+        previous = now;
+        if (now < 15) {
+            EXPECT_TRUE(reports.empty()) << "no report while the ball fills";
+        }
+    }
+    EXPECT_EQ(handler->BallCount(), 15);
+    EXPECT_EQ(framesThatAdded, 10);
+    EXPECT_EQ(reports, std::vector<int>{15});
+    EXPECT_EQ(PlayerData::currentBalls, 15);
+    for (ColorfulBall* ball : balls()) {
+        ASSERT_NE(ball, nullptr);
+        EXPECT_EQ(ball->node().parent(), inside);
+        EXPECT_EQ(ball->node().localPosition(), glm::vec3(0.0f)) << "every ball starts there";
+    }
+}
+
+TEST_F(InsideBallHandlerTest, ADivideGateTakesTheOldestBallsAtOnceReportingEachStep) {
+    fill(5);
+    const std::vector<ColorfulBall*> before = balls();
+    Gate::onEnterGates.raise(Op::DIVIDE, 2.0f);
+    EXPECT_EQ(reports, (std::vector<int>{4, 3, 2, 2}));
+    EXPECT_EQ(balls(), (std::vector<ColorfulBall*>{before[3], before[4]})) << "the newest stay";
+    const Ref<ColorfulBall> oldest(before[0]);
+    const Ref<ColorfulBall> newest(before[4]);
+    engine->frame();
+    EXPECT_FALSE(oldest) << "taken balls are destroyed";
+    EXPECT_TRUE(newest);
+}
+
+struct GateCase {
+    const char* name;
+    int start;
+    Op operation;
+    float factor;
+    int count;
+    std::vector<int> reports;
+};
+
+void PrintTo(const GateCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class GateArithmeticTest : public InsideBallHandlerTest,
+                           public ::testing::WithParamInterface<GateCase> {};
+
+TEST_P(GateArithmeticTest, LeavesTheCountAndReportsAsTheGateSays) {
+    const GateCase& c = GetParam();
+    fill(c.start);
+    Gate::onEnterGates.raise(c.operation, c.factor);
+    engine->runFrames(c.start * 4 + 10);  // every task has ended by now
+    EXPECT_EQ(handler->BallCount(), c.count);
+    EXPECT_EQ(reports, c.reports);
+}
+
+const float kNotANumber = std::numeric_limits<float>::quiet_NaN();
+
+INSTANTIATE_TEST_SUITE_P(
+    Gates, GateArithmeticTest,
+    ::testing::Values(GateCase{"OneDividedByTwo", 1, Op::DIVIDE, 2.0f, 0, {0, 0}},
+                      GateCase{"DivideByAHalf", 3, Op::DIVIDE, 0.5f, 0, {2, 1, 0, 0}},
+                      GateCase{"DivideByMinusTwo", 2, Op::DIVIDE, -2.0f, 0, {1, 0, 0, 0}},
+                      GateCase{"DivideByOne", 3, Op::DIVIDE, 1.0f, 3, {3}},
+                      GateCase{"SubtractMoreThanThere", 3, Op::SUB, 5.0f, 0, {0}},
+                      GateCase{"SubtractFromNone", 0, Op::SUB, 1.0f, 0, {0}},
+                      GateCase{"FractionsCountWhole", 4, Op::SUB, 2.9f, 2, {2}},
+                      GateCase{"MultiplyByZero", 3, Op::MULTIPLY, 0.0f, 3, {3}},
+                      GateCase{"MultiplyByOne", 3, Op::MULTIPLY, 1.0f, 3, {3}},
+                      GateCase{"MultiplyByTwoPointNine", 2, Op::MULTIPLY, 2.9f, 4, {4}},
+                      GateCase{"AddZero", 2, Op::ADD, 0.0f, 2, {2}},
+                      GateCase{"AddTwoPointNine", 1, Op::ADD, 2.9f, 3, {3}},
+                      GateCase{"NoOperation", 2, Op::NONE, 5.0f, 2, {}},
+                      GateCase{"UnknownOperation", 2, static_cast<Op>(9), 5.0f, 2, {}},
+                      // Factors no whole number can hold: the nearest end of the range, or nothing.
+                      GateCase{"SubtractBeyondTheRange", 3, Op::SUB, 3e9f, 0, {0}},
+                      GateCase{"DivideBeyondTheRange", 2, Op::DIVIDE, -3e9f, 0, {1, 0, 0}},
+                      GateCase{"AddNotANumber", 2, Op::ADD, kNotANumber, 2, {2}},
+                      GateCase{"MultiplyNotANumber", 2, Op::MULTIPLY, kNotANumber, 2, {2}}),
+    [](const ::testing::TestParamInfo<GateCase>& info) { return std::string(info.param.name); });
+
+TEST_F(InsideBallHandlerTest, GatesEnteredTogetherInterleaveAndEachCountsItsOwnBalls) {
+    fill(2);
+    Gate::onEnterGates.raise(Op::MULTIPLY, 3.0f);  // 4 new balls, whatever else happens
+    Gate::onEnterGates.raise(Op::ADD, 2.0f);
+    Gate::onEnterGates.raise(Op::SUB, 1.0f);  // at once, while both tasks run
+    engine->runFrames(12);
+    EXPECT_EQ(handler->BallCount(), 2 + 4 + 2 - 1);
+    ASSERT_EQ(reports.size(), 3u);
+    EXPECT_EQ(reports.back(), 7);
+}
+
+TEST_F(InsideBallHandlerTest, BallPickUpsAddTheirAmountAndOtherPickUpsNothing) {
+    kiln::SceneObject& pickups = engine->CreateObject("Pick-ups");
+    Ball& ballPickUp = pickups.AddComponent<Ball>();
+    Coin& coin = pickups.AddComponent<Coin>();
+    Collectible& plain = pickups.AddComponent<Collectible>();
+
+    Collectible::onCollideWithPlayer.raise(&coin, 4);
+    Collectible::onCollideWithPlayer.raise(&plain, 4);
+    Collectible::onCollideWithPlayer.raise(nullptr, 4);
+    engine->runFrames(6);
+    EXPECT_EQ(handler->BallCount(), 0);
+    EXPECT_TRUE(reports.empty());
+
+    Collectible::onCollideWithPlayer.raise(&ballPickUp, 4);
+    engine->runFrames(6);
+    EXPECT_EQ(handler->BallCount(), 4);
+    EXPECT_EQ(reports, std::vector<int>{4});
+}
+
+TEST_F(InsideBallHandlerTest, NewBallsAreCopiesOfAnyTemplateButTheLast) {
+    handler->ballsToInstantiate = {templateOf("templates/first.json"),
+                                   templateOf("templates/second.json")};
+    fill(12);
+    for (ColorfulBall* ball : balls()) EXPECT_EQ(ball->gameObject().name(), "First");
+
+    handler->ballsToInstantiate = {templateOf("templates/second.json")};
+    Gate::onEnterGates.raise(Op::ADD, 1.0f);
+    EXPECT_EQ(balls().back()->gameObject().name(), "Second") << "a single template is used";
+}
+
+TEST_F(InsideBallHandlerTest, TheBreakOpenLetsTheBallsOutOldestFirstOnePerFrame) {
+    fill(20);
+    const std::vector<ColorfulBall*> listed = balls();
+    HPVisualHandler::onDoneBreaking.raise(glm::vec3(3.0f, 4.0f, 5.0f));
+    EXPECT_FALSE(shell->enabled()) << "the shell lets go at once";
+    for (int released = 1; released <= 20; ++released) {
+        for (int i = 0; i < 20; ++i) {
+            const bool out = listed[i]->node().parent() == nullptr;
+            ASSERT_EQ(out, i < released) << "ball " << i << " after " << released << " releases";
+        }
+        engine->frame();
+    }
+    EXPECT_EQ(handler->BallCount(), 20) << "released balls stay counted";
+    EXPECT_TRUE(reports.empty()) << "the release reports nothing";
+}
+
+TEST_F(InsideBallHandlerTest, ALevelStartDestroysEveryBallAndEndsARelease) {
+    fill(4);
+    const std::vector<ColorfulBall*> listed = balls();
+    HPVisualHandler::onDoneBreaking.raise(glm::vec3(0.0f));
+    engine->frame();
+    kiln::LogCapture log;
+    Level::onLevelLoaded.raise(*inside);
+    EXPECT_EQ(handler->BallCount(), 0);
+    std::vector<Ref<ColorfulBall>> refs(listed.begin(), listed.end());
+    engine->runFrames(6);
+    for (const Ref<ColorfulBall>& ball : refs) EXPECT_FALSE(ball);
+    EXPECT_TRUE(reports.empty()) << "the level start reports nothing here";
+    EXPECT_EQ(log.countLevel(kiln::LogLevel::Error), 0u);
+}
+
+TEST_F(InsideBallHandlerTest, ListensOnlyWhileEnabledAndOnceAfterEachEnable) {
+    handler->setEnabled(false);
+    Gate::onEnterGates.raise(Op::ADD, 3.0f);
+    engine->runFrames(5);
+    EXPECT_EQ(handler->BallCount(), 0);
+    handler->setEnabled(true);
+    Gate::onEnterGates.raise(Op::ADD, 3.0f);
+    engine->runFrames(5);
+    EXPECT_EQ(handler->BallCount(), 3);
+    EXPECT_EQ(reports, std::vector<int>{3});
+}
+
+TEST_F(InsideBallHandlerTest, AMissingParentIsOneErrorLineAndLeavesNoStrayBall) {
+    handler->insideParent = Ref<kiln::SceneNode>();
+    kiln::LogCapture log;
+    Gate::onEnterGates.raise(Op::SUB, 0.0f);  // nothing to create: no error
+    Gate::onEnterGates.raise(Op::ADD, 2.0f);
+    engine->runFrames(4);
+    EXPECT_EQ(log.countContaining("field 'insideParent'"), 1u);
+    EXPECT_EQ(handler->BallCount(), 0);
+    EXPECT_EQ(engine->FindObject("First"), nullptr);
+}
+
+// The game's own assets: the coloured-ball templates, the inner shell's mesh and the layers of
+// the project settings, in a glass ball built as its template builds it, rolling down a slope.
+class InnerShellTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        kiln::registerRenderTypes();
+        kiln::EngineConfig config;
+        config.assetsRoot = ORBEL_ASSETS_DIR;
+        config.preferencesFile = env.preferencesFile();
+        engine = std::make_unique<kiln::Engine>(config);
+        ASSERT_TRUE(engine->loadProjectSettings());
+        const kiln::ProjectSettings& project = engine->project();
+
+        kiln::SceneObject& slope = engine->CreateObject("Slope");
+        slope.setLayer(project.layerIndex("Ground"));
+        slope.node().setLocalEulerAngles({12.0f, 0.0f, 0.0f});  // downhill along +z
+        slope.AddComponent<kiln::BoxCollider>().setSize({8.0f, 1.0f, 120.0f});
+
+        glass = &engine->CreateObject("Glass Ball");
+        glass->SetActive(false);
+        glass->node().setPosition(slope.node().transformPoint({0.0f, 1.02f, -50.0f}));
+        glass->AddComponent<kiln::Rigidbody>();
+        glass->AddComponent<kiln::SphereCollider>().setRadius(0.5f);
+        kiln::SceneObject& shellObject = engine->CreateObject("Inner Shell", &glass->node());
+        shellObject.setLayer(project.layerIndex("Balls"));
+        shell = &shellObject.AddComponent<kiln::MeshCollider>();
+        shell->setMeshPath("meshes/inner_shell.obj");
+        handler = &glass->AddComponent<InsideBallHandler>();
+        for (const char* colour : {"red", "orange", "yellow", "green", "blue", "purple"}) {
+            const kiln::ObjectTemplate* stored =
+                engine->loadTemplate(std::string("templates/ball/coloured_") + colour + ".json");
+            ASSERT_NE(stored, nullptr) << colour;
+            handler->ballsToInstantiate.emplace_back(*stored->root().GetComponent<ColorfulBall>());
+        }
+        handler->insideParent =
+            Ref<kiln::SceneNode>(&engine->CreateObject("Inside", &glass->node()).node());
+        handler->innerBallCollider = Ref<kiln::Collider>(shell);
+        glass->SetActive(true);
+    }
+
+    struct Reach {
+        float whileFilling = 0.0f;  // the balls shove each other apart as they appear
+        float whileRolling = 0.0f;
+    };
+    // Fills the ball with 20 coloured balls, one per frame, and lets it roll: how far any ball
+    // got from the glass ball's centre during the fill and the second after it, and later.
+    Reach reachWhileRolling(float seconds) {
+        handler->StartTask(handler->AddBallInside(20));
+        Reach reach;
+        const int frames = static_cast<int>(seconds * 60.0f);
+        for (int frame = 0; frame < frames; ++frame) {
+            engine->frame();
+            float& farthest = frame < 80 ? reach.whileFilling : reach.whileRolling;
+            for (const Ref<ColorfulBall>& ball : handler->instantiatedBalls()) {
+                farthest = std::max(
+                    farthest, glm::distance(ball->node().position(), glass->node().position()));
+            }
+        }
+        return reach;
+    }
+
+    orbel_test::GameTestEnv env;
+    std::unique_ptr<kiln::Engine> engine;
+    kiln::SceneObject* glass = nullptr;
+    kiln::MeshCollider* shell = nullptr;
+    InsideBallHandler* handler = nullptr;
+};
+
+TEST_F(InnerShellTest, TheShellHoldsTheColouredBallsWhileTheGlassBallRolls) {
+    const glm::vec3 start = glass->node().position();
+    const Reach reach = reachWhileRolling(4.0f);
+    EXPECT_EQ(handler->BallCount(), 20);
+    EXPECT_GT(glass->node().position().z - start.z, 5.0f) << "the glass ball rolled downhill";
+    // Glass radius 0.5, shell radius 0.44, coloured-ball radius 0.09: a ball resting on the shell
+    // has its centre 0.35 from the middle; pressed into it, it must still not show through.
+    EXPECT_LT(reach.whileFilling + 0.09f, 0.5f) << "a ball showed through the glass";
+    EXPECT_LT(reach.whileRolling + 0.09f, 0.5f) << "a ball showed through the glass";
+    for (const Ref<ColorfulBall>& ball : handler->instantiatedBalls()) {
+        EXPECT_EQ(ball->gameObject().layer(), engine->project().layerIndex("Balls"));
+    }
+}
+
+TEST_F(InnerShellTest, WithoutTheShellTheBallsFallThroughTheGlass) {
+    shell->setEnabled(false);
+    EXPECT_GT(reachWhileRolling(2.0f).whileRolling, 1.0f)
+        << "the glass itself does not touch the coloured balls: only the shell holds them";
+}
+
+}  // namespace
