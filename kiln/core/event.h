@@ -5,6 +5,8 @@
 //    function).
 //  - A raise calls the callbacks present when it began: changes made by a callback affect the
 //    next raise, not the running one.
+//  - A callback bound to an engine object (a component) that has since been destroyed is
+//    skipped: nothing is ever called on a destroyed object.
 #pragma once
 
 #include <algorithm>
@@ -14,6 +16,8 @@
 #include <functional>
 #include <type_traits>
 #include <vector>
+
+#include "kiln/core/object.h"
 
 namespace kiln {
 
@@ -31,11 +35,14 @@ public:
     void add(C* object, void (C::*method)(Args...)) {
         const Component* subscriber = nullptr;
         if constexpr (std::is_base_of_v<Component, C>) subscriber = object;
-        entries_.push_back({object, keyOf(method), subscriber,
+        std::shared_ptr<detail::Liveness> life;
+        if constexpr (std::is_base_of_v<Object, C>) life = object->liveness();
+        forgetDestroyed();
+        entries_.push_back({object, keyOf(method), subscriber, std::move(life),
                             [object, method](Args... args) { (object->*method)(args...); }});
     }
     void add(void (*function)(Args...)) {
-        entries_.push_back({nullptr, keyOf(function), nullptr, function});
+        entries_.push_back({nullptr, keyOf(function), nullptr, nullptr, function});
     }
 
     template <class C>
@@ -48,6 +55,7 @@ public:
         if (entries_.empty()) return;
         const std::vector<Entry> snapshot = entries_;
         for (const Entry& entry : snapshot) {
+            if (entry.life && !entry.life->object) continue;  // its object was destroyed
             try {
                 entry.call(args...);
             } catch (...) {
@@ -77,8 +85,14 @@ private:
         const void* object;
         Key key;
         const Component* subscriber;  // for the error line when the callback fails
+        std::shared_ptr<detail::Liveness> life;  // set for engine objects
         std::function<void(Args...)> call;
     };
+
+    // Entries of destroyed objects never run again; dropping them keeps the list short.
+    void forgetDestroyed() {
+        std::erase_if(entries_, [](const Entry& e) { return e.life && !e.life->object; });
+    }
 
     void removeLast(const void* object, const Key& key) {
         auto found = std::find_if(entries_.rbegin(), entries_.rend(), [&](const Entry& entry) {

@@ -103,3 +103,27 @@ TEST(EventFailures, AFailingComponentCallbackIsLoggedAndTheRaiseGoesOn) {
 
 }  // namespace
 }  // namespace kiln::testing
+
+namespace kiln::testing {
+namespace {
+
+TEST(EventLiveness, CallbacksOfDestroyedComponentsAreSkipped) {
+    struct Listener : Component {
+        int* calls;
+        void OnPing() { ++*calls; }
+    };
+    Engine engine;
+    int calls = 0;
+    Listener& listener = engine.CreateObject("listener").AddComponent<Listener>();
+    listener.calls = &calls;
+    Event<> ping;
+    ping.add(&listener, &Listener::OnPing);
+    ping.raise();
+    engine.Destroy(listener.gameObject());
+    engine.frame();  // gone, its memory freed, and it never unsubscribed
+    ping.raise();
+    EXPECT_EQ(calls, 1);
+}
+
+}  // namespace
+}  // namespace kiln::testing
