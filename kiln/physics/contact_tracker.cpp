@@ -2,12 +2,8 @@
 
 namespace kiln {
 
-void ContactTracker::started(const void* manifold, Party a, Party b, bool trigger,
-                             const Detail& detail) {
-    std::uint64_t pairKey = key(a, b);
-    bool fresh = false;
-    manifolds_.insert(manifold, pairKey, fresh);
-    if (!fresh) return;  // a second first point without an end between: already counted
+void ContactTracker::started(Party a, Party b, bool trigger, const Detail& detail) {
+    std::uint64_t pairKey = key(a.incarnation, b.incarnation);
     Pair blank;
     blank.a = a;
     blank.b = b;
@@ -20,11 +16,7 @@ void ContactTracker::started(const void* manifold, Party a, Party b, bool trigge
     markDirty(pairKey, pair);
 }
 
-void ContactTracker::ended(const void* manifold) {
-    std::uint64_t* slot = manifolds_.find(manifold);
-    if (!slot) return;
-    std::uint64_t pairKey = *slot;
-    manifolds_.erase(manifold);
+void ContactTracker::ended(std::uint64_t pairKey) {
     Pair* pair = pairs_.find(pairKey);
     if (!pair) return;  // forgotten already
     --pair->manifolds;

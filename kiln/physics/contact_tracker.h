@@ -5,7 +5,7 @@
 // simulation. A pair is the two incarnations; when either collider has moved on to a new
 // incarnation (or left), the pair is forgotten without an exit. Several manifolds may serve one
 // pair; the pair touches while any of them has points. Touches that begin and end within one
-// step report nothing.
+// step report nothing. The caller sees that each manifold's start is told once and its end once.
 #pragma once
 
 #include <cstdint>
@@ -34,10 +34,17 @@ public:
         Detail detail;
     };
 
-    // `manifold` got its first point, between `a` and `b`.
-    void started(const void* manifold, Party a, Party b, bool trigger, const Detail& detail);
-    // `manifold` lost its last point or went away.
-    void ended(const void* manifold);
+    // A manifold between `a` and `b` got its first point.
+    void started(Party a, Party b, bool trigger, const Detail& detail);
+    // A manifold of the pair named by key(a, b) lost its last point or went away.
+    void ended(std::uint64_t pairKey);
+
+    // The pair's name: the two incarnations, smaller first.
+    static std::uint64_t key(std::uint32_t incarnationA, std::uint32_t incarnationB) {
+        std::uint32_t lo = incarnationA < incarnationB ? incarnationA : incarnationB;
+        std::uint32_t hi = incarnationA < incarnationB ? incarnationB : incarnationA;
+        return (std::uint64_t{hi} << 32) | lo;
+    }
 
     // After a step: appends the step's changes to `out` in the order they arose.
     // `incarnationOf(collider slot)` answers the collider's incarnation now.
@@ -58,11 +65,6 @@ private:
         bool reported = false;  // an enter went out and no exit yet
         bool dirty = false;
     };
-    static std::uint64_t key(Party a, Party b) {
-        std::uint32_t lo = a.incarnation < b.incarnation ? a.incarnation : b.incarnation;
-        std::uint32_t hi = a.incarnation < b.incarnation ? b.incarnation : a.incarnation;
-        return (std::uint64_t{hi} << 32) | lo;
-    }
     void markDirty(std::uint64_t pairKey, Pair& pair) {
         if (pair.dirty) return;
         pair.dirty = true;
@@ -70,7 +72,6 @@ private:
     }
 
     FlatMap<std::uint64_t, Pair> pairs_;
-    FlatMap<const void*, std::uint64_t> manifolds_;
     std::vector<std::uint64_t> dirty_;
     std::vector<Detail> details_;
 };

@@ -48,7 +48,11 @@ btVector3 velocityAt(const btCollisionObject* object, const btVector3& point) {
     return body->getVelocityInLocalPoint(point - body->getCenterOfMassPosition());
 }
 
+// A manifold counted as touching carries its pair's name in its two companion ids, which the
+// library keeps for us and does not use itself on one thread: the end of a touch then needs no
+// lookup of its own.
 void contactStarted(btPersistentManifold* const& manifold) {
+    if (manifold->m_companionIdA != 0) return;  // already counted
     const ObjectTag* tag0 = tagOf(manifold->getBody0());
     const ObjectTag* tag1 = tagOf(manifold->getBody1());
     if (!tag0 || !tag1 || tag0->world != tag1->world || manifold->getNumContacts() == 0) return;
@@ -64,15 +68,21 @@ void contactStarted(btPersistentManifold* const& manifold) {
     detail.normal = toGlm(point.m_normalWorldOnB);
     detail.relativeVelocity = toGlm(velocityAt(manifold->getBody0(), point.getPositionWorldOnA()) -
                                     velocityAt(manifold->getBody1(), point.getPositionWorldOnB()));
-    world.tracker.started(manifold, {a->slot, a->incarnation}, {b->slot, b->incarnation},
+    manifold->m_companionIdA = static_cast<int>(a->incarnation);
+    manifold->m_companionIdB = static_cast<int>(b->incarnation);
+    world.tracker.started({a->slot, a->incarnation}, {b->slot, b->incarnation},
                           a->def.isTrigger || b->def.isTrigger, detail);
 }
 
 void contactEnded(btPersistentManifold* const& manifold) {
+    if (manifold->m_companionIdA == 0) return;
     const ObjectTag* tag0 = tagOf(manifold->getBody0());
-    const ObjectTag* tag1 = tagOf(manifold->getBody1());
-    if (!tag0 || !tag1 || tag0->world != tag1->world) return;
-    tag0->world->tracker.ended(manifold);
+    if (!tag0) return;
+    auto incarnationA = static_cast<std::uint32_t>(manifold->m_companionIdA);
+    auto incarnationB = static_cast<std::uint32_t>(manifold->m_companionIdB);
+    manifold->m_companionIdA = 0;
+    manifold->m_companionIdB = 0;
+    tag0->world->tracker.ended(ContactTracker::key(incarnationA, incarnationB));
 }
 
 // Bodies whose solid colliders differ in material get each contact's values from the two

@@ -134,7 +134,11 @@ struct PhysicsWorld::Impl {
     void wake(BodyRecord& body);
     // False, with an error line, when the broadphase has no room for another object.
     bool roomForObject();
-    std::uint32_t nextIncarnation() { return ++incarnations; }
+    // Never 0, which means "not taking part".
+    std::uint32_t nextIncarnation() {
+        if (++incarnations == 0) ++incarnations;
+        return incarnations;
+    }
 
     // --- stepping ---
     void integrate(float dt);

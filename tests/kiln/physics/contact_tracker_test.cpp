@@ -18,19 +18,21 @@ protected:
         return out;
     }
     ContactTracker::Party party(std::uint32_t slot) { return {slot, incarnation[slot]}; }
+    std::uint64_t pair(std::uint32_t a, std::uint32_t b) {
+        return ContactTracker::key(incarnation[a], incarnation[b]);
+    }
 
     ContactTracker tracker;
     std::map<std::uint32_t, std::uint32_t> incarnation{{1, 10}, {2, 20}, {3, 30}};
-    const int m1 = 0, m2 = 0;
 };
 
 TEST_F(Tracker, ReportsATriggerEnterThenItsExit) {
-    tracker.started(&m1, party(1), party(2), true, {});
+    tracker.started(party(1), party(2), true, {});
     auto enter = finish();
     ASSERT_EQ(enter.size(), 1u);
     EXPECT_EQ(enter[0].change, Change::TriggerEnter);
     EXPECT_TRUE(finish().empty());
-    tracker.ended(&m1);
+    tracker.ended(pair(1, 2));
     auto exit = finish();
     ASSERT_EQ(exit.size(), 1u);
     EXPECT_EQ(exit[0].change, Change::TriggerExit);
@@ -38,53 +40,54 @@ TEST_F(Tracker, ReportsATriggerEnterThenItsExit) {
 }
 
 TEST_F(Tracker, SolidPairsReportOnlyTheirEnter) {
-    tracker.started(&m1, party(1), party(2), false, {});
+    tracker.started(party(1), party(2), false, {});
     ASSERT_EQ(finish().size(), 1u);
-    tracker.ended(&m1);
+    tracker.ended(pair(1, 2));
     EXPECT_TRUE(finish().empty());
 }
 
 TEST_F(Tracker, APairTouchesWhileAnyOfItsManifoldsHasPoints) {
-    tracker.started(&m1, party(1), party(2), true, {});
-    tracker.started(&m2, party(2), party(1), true, {});
+    tracker.started(party(1), party(2), true, {});
+    tracker.started(party(2), party(1), true, {});
     EXPECT_EQ(finish().size(), 1u);
-    tracker.ended(&m1);
+    tracker.ended(pair(1, 2));
     EXPECT_TRUE(finish().empty());
-    tracker.ended(&m2);
+    tracker.ended(pair(1, 2));
     EXPECT_EQ(finish().size(), 1u);
 }
 
 TEST_F(Tracker, ATouchThatEndsWithinTheStepReportsNothing) {
-    tracker.started(&m1, party(1), party(3), true, {});
-    tracker.ended(&m1);
+    tracker.started(party(1), party(3), true, {});
+    tracker.ended(pair(1, 3));
     EXPECT_TRUE(finish().empty());
 }
 
 TEST_F(Tracker, AManifoldReplacedWithinTheStepKeepsThePairQuiet) {
-    tracker.started(&m1, party(1), party(2), true, {});
+    tracker.started(party(1), party(2), true, {});
     finish();
-    tracker.ended(&m1);
-    tracker.started(&m2, party(1), party(2), true, {});
+    tracker.ended(pair(1, 2));
+    tracker.started(party(1), party(2), true, {});
     EXPECT_TRUE(finish().empty());
 }
 
 TEST_F(Tracker, APairWhoseColliderMovedOnIsForgottenWithoutAnExit) {
-    tracker.started(&m1, party(1), party(2), true, {});
+    tracker.started(party(1), party(2), true, {});
     finish();
+    std::uint64_t before = pair(1, 2);
     incarnation[2] = 21;
-    tracker.ended(&m1);
+    tracker.ended(before);
     EXPECT_TRUE(finish().empty());
     EXPECT_EQ(tracker.pairCount(), 0u);
     // Meeting again under the new incarnation is a fresh enter.
-    tracker.started(&m2, party(1), party(2), true, {});
+    tracker.started(party(1), party(2), true, {});
     auto again = finish();
     ASSERT_EQ(again.size(), 1u);
     EXPECT_EQ(again[0].change, Change::TriggerEnter);
 }
 
 TEST_F(Tracker, ReportsInTheOrderThePairsChanged) {
-    tracker.started(&m1, party(1), party(3), true, {});
-    tracker.started(&m2, party(1), party(2), false, {});
+    tracker.started(party(1), party(3), true, {});
+    tracker.started(party(1), party(2), false, {});
     auto out = finish();
     ASSERT_EQ(out.size(), 2u);
     EXPECT_EQ(out[0].b.collider, 3u);
