@@ -18,10 +18,10 @@ with a little randomness, so each one is a convex spherical polygon: their conve
 pieces' colliders) stay inside their own cells and do not overlap at the start.
 """
 import argparse
-import importlib.util
 import math
 import pathlib
 import random
+import sys
 
 OUTER = 0.5  # the intact glass's radius
 THICKNESS = 0.025
@@ -228,11 +228,10 @@ def broken_glass(pieces):
 
 def house_style(value):
     """The layout of tools/format_json.py, which the scene and template files follow."""
-    spec = importlib.util.spec_from_file_location(
-        "format_json", pathlib.Path(__file__).resolve().parent / "format_json.py")
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
-    return module.render(value, 0)
+    sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
+    import format_json
+
+    return format_json.render(value, 0)
 
 
 def icosphere(radius, levels):
