@@ -6,6 +6,7 @@
 
 #include "game/ball/ball_grounder.h"
 #include "game/ball/gesture_controller.h"
+#include "game/ball/inside_ball_handler.h"
 #include "game/camera/camera_manager.h"
 #include "game/camera/hard_follow.h"
 #include "game/core/player_data.h"
@@ -47,6 +48,7 @@ void OrbelController::describe(kiln::TypeBuilder<OrbelController>& type) {
     type.field("goVFXBallHit", &OrbelController::goVFXBallHit)
         .field("waterPhyMat", &OrbelController::waterPhyMat)
         .field("normalPhyMat", &OrbelController::normalPhyMat)
+        .field("insideBallHandler", &OrbelController::insideBallHandler)
         .field("velocityLimit", &OrbelController::velocityLimit)
         .field("ballGrounder", &OrbelController::ballGrounder)
         .method("HideHitFX", &OrbelController::HideHitFX)
@@ -161,6 +163,10 @@ void OrbelController::FixedUpdate() {
     const float z = bound(velocity.z, velocityLimit);
     m_currentvel = {x, y, z};
     body.setVelocity(m_currentvel);
+}
+
+int OrbelController::BallCount() const {
+    return insideBallHandler->BallCount();
 }
 
 float OrbelController::GetVelocityDamage() const {

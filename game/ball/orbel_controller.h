@@ -23,6 +23,7 @@
 #include "kiln/physics/rigidbody.h"
 
 class BallGrounder;
+class InsideBallHandler;
 
 class OrbelController : public kiln::Component {
 public:
@@ -46,6 +47,8 @@ public:
     // The collider's surface while the ball floats in water, and once it has left the water.
     kiln::PhysicsMaterial waterPhyMat;
     kiln::PhysicsMaterial normalPhyMat;
+    // The keeper of the coloured balls inside this ball.
+    kiln::Ref<InsideBallHandler> insideBallHandler;
     // The bound on each velocity component, m/s.
     float velocityLimit = 10.0f;
 
@@ -65,6 +68,8 @@ private:
 public:
     // Fans, platforms and obstacles act on the body through it.
     kiln::Rigidbody& RigidBody() const { return *m_rigidbody; }
+    // The number of coloured balls now inside.
+    int BallCount() const;
 
     // Speed damage, 0 to 3, from the mean of the last written velocity's components.
     float GetVelocityDamage() const;

@@ -1,0 +1,196 @@
+// The game's own main scene and first level, run headless frame by frame with no rendering: the
+// level loads beside the main scene behind the fade, the glass ball waits at the start, and with
+// scripted input standing in for the player it is started and swiped down the track, over the
+// ramp with the ramp framing, to the finish.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/ball/orbel_controller.h"
+#include "game/camera/camera_manager.h"
+#include "game/level/level.h"
+#include "game/ui/main_menu/main_menu_ui_controller.h"
+#include "game_test_env.h"
+#include "kiln/anim/anim_types.h"
+#include "kiln/assets/project_settings.h"
+#include "kiln/core/engine.h"
+#include "kiln/core/log.h"
+#include "kiln/input/scripted_input.h"
+#include "kiln/render/render_system.h"
+#include "kiln/ui/image.h"
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr glm::ivec2 kScreen{1080, 1920};
+
+struct Recorder {
+    int gameStarted = 0;
+    float bestProgress = -1.0f;
+    void OnGameStarted() { ++gameStarted; }
+    void OnDistance(float share) { bestProgress = std::max(bestProgress, share); }
+};
+
+class LevelRunTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        kiln::registerRenderTypes();
+        kiln::registerAnimTypes();
+        kiln::EngineConfig config;
+        config.assetsRoot = ORBEL_ASSETS_DIR;
+        config.deterministic = true;
+        config.preferencesFile = env.preferencesFile();
+        engine = std::make_unique<kiln::Engine>(config);
+        engine->input().setScreenSize(kScreen);
+        script = std::make_unique<kiln::ScriptedInput>(engine->input());
+        engine->setInputPump([this](kiln::Input&, std::uint64_t frame) { script->feed(frame); });
+        ASSERT_TRUE(engine->loadProjectSettings());
+        Vantorel::MainMenuUIController::onGameStarted.add(&recorder, &Recorder::OnGameStarted);
+        Level::distanceUpdate.add(&recorder, &Recorder::OnDistance);
+    }
+    void TearDown() override {
+        Vantorel::MainMenuUIController::onGameStarted.remove(&recorder, &Recorder::OnGameStarted);
+        Level::distanceUpdate.remove(&recorder, &Recorder::OnDistance);
+    }
+
+    // Loads the main scene and runs until the first level has loaded and faded in.
+    void startGame() {
+        ASSERT_TRUE(engine->LoadScene("main"));
+        engine->runFor(1.5f);
+        ball = engine->FindObjectOfType<OrbelController>();
+        ASSERT_NE(ball, nullptr);
+    }
+    kiln::SceneNode& levelNode(const std::string& path) {
+        Level* level = engine->FindObjectOfType<Level>();
+        EXPECT_NE(level, nullptr);
+        kiln::SceneNode* found = level ? level->node().find(path) : nullptr;
+        EXPECT_NE(found, nullptr) << path;
+        return *found;
+    }
+    kiln::VirtualCamera* stateCamera(CameraState state) {
+        return CameraManager::Instance->GetCamStateVCam(state);
+    }
+
+    orbel_test::GameTestEnv env;
+    std::unique_ptr<kiln::Engine> engine;
+    std::unique_ptr<kiln::ScriptedInput> script;
+    Recorder recorder;
+    OrbelController* ball = nullptr;
+};
+
+TEST_F(LevelRunTest, TheLevelLoadsBesideTheMainSceneBehindTheFadeAndTheBallWaitsAtTheStart) {
+    kiln::LogCapture capture;
+    ASSERT_TRUE(engine->LoadScene("main"));
+    kiln::SceneObject* black = engine->FindObject("Black");
+    ASSERT_NE(black, nullptr);
+    const auto* image = black->GetComponent<kiln::ui::Image>();
+    ASSERT_NE(image, nullptr);
+
+    // Solid until the level has loaded; then clear over 0.6 s.
+    double loadedAt = -1.0;
+    double fadeStartedAt = -1.0;
+    double clearAt = -1.0;
+    float lastAlpha = 1.0f;
+    while (engine->time().time < 2.0 && clearAt < 0.0) {
+        engine->frame();
+        const double now = engine->time().time;
+        if (loadedAt < 0.0 && engine->GetSceneByName("level01")) loadedAt = now;
+        const float alpha = image->color().a;
+        if (fadeStartedAt < 0.0 && alpha < 1.0f) {
+            fadeStartedAt = now;
+            EXPECT_GE(loadedAt, 0.0) << "no fade before the level has loaded";
+        }
+        EXPECT_LE(alpha, lastAlpha) << "at " << now;
+        lastAlpha = alpha;
+        if (!black->activeInHierarchy()) clearAt = now;
+    }
+    ASSERT_GE(fadeStartedAt, 0.0);
+    ASSERT_GE(clearAt, 0.0) << "the black screen went away";
+    EXPECT_NEAR(clearAt - fadeStartedAt, 0.6, 2.0 * kFrame);
+    EXPECT_EQ(image->color().a, 0.0f);
+
+    // Beside the main scene, which stays the active one.
+    EXPECT_EQ(engine->activeScene().name(), "main");
+    std::vector<std::string> loaded;
+    for (const kiln::Scene* scene : engine->loadedScenes()) loaded.push_back(scene->name());
+    EXPECT_NE(std::find(loaded.begin(), loaded.end(), "main"), loaded.end());
+    EXPECT_NE(std::find(loaded.begin(), loaded.end(), "level01"), loaded.end());
+
+    EXPECT_EQ(capture.count("Current Level: 0 all levels count: 1 Index: 0"), 1u);
+    ASSERT_EQ(capture.count("LOADED"), 1u);
+    for (const auto& line : capture.lines()) {
+        if (line.text == "LOADED") {
+            EXPECT_EQ(line.level, kiln::LogLevel::Error);
+        }
+    }
+
+    // The ball waits at the start, paused, under the main-menu framing.
+    ball = engine->FindObjectOfType<OrbelController>();
+    ASSERT_NE(ball, nullptr);
+    const glm::vec3 start = levelNode("Start").position();
+    engine->runFor(1.0f);
+    EXPECT_LT(glm::distance(ball->node().position(), start), 1e-3f);
+    EXPECT_LT(glm::distance(ball->node().parent()->position(), start), 1e-3f);
+    EXPECT_EQ(CameraManager::Instance->currentCamState(), CameraState::MainMenuCam);
+    EXPECT_EQ(recorder.gameStarted, 0);
+}
+
+TEST_F(LevelRunTest, AScriptedPlayerStartsTheLevelAndSwipesTheBallOverTheRampToTheFinish) {
+    startGame();
+    const std::uint64_t now = engine->time().frameCount;
+    // A tap on open ground starts the level; then quick swipes up the screen push the ball on,
+    // alternately a little to either side.
+    script->tap(now + 2, glm::vec2(kScreen) * glm::vec2(0.5f, 0.45f));
+    for (int k = 0; k < 30; ++k) {
+        const float side = k % 2 ? 60.0f : -60.0f;
+        script->drag(now + 20 + 40 * static_cast<std::uint64_t>(k), {540, 400}, {540 + side, 1500},
+                     10);
+    }
+    engine->runFor(0.2f);
+    EXPECT_EQ(recorder.gameStarted, 1) << "the tap started the level";
+
+    const glm::vec3 finish = levelNode("Finish").position();
+    const kiln::SceneNode& rampNode = levelNode("Track/Ramp");
+    kiln::CameraBrain* brain = engine->FindObjectOfType<kiln::CameraBrain>();
+    ASSERT_NE(brain, nullptr);
+    int framesOverRamp = 0;
+    int rampFramed = 0;
+    int otherFramedBeforeRamp = 0;
+    bool passedFinish = false;
+    float closestToFinish = 1e9f;
+    for (int frame = 0; frame < 40 * 60 && !passedFinish; ++frame) {
+        engine->frame();
+        const glm::vec3 at = ball->node().position();
+        closestToFinish = std::min(closestToFinish, glm::distance(at, finish));
+        const glm::vec3 onRamp = rampNode.inverseTransformPoint(at);  // the ramp is a unit box
+        const bool overRamp = std::abs(onRamp.x) < 0.5f && std::abs(onRamp.z) < 0.45f;
+        if (overRamp) {
+            ++framesOverRamp;
+            if (CameraManager::Instance->ActiveCam() == stateCamera(CameraState::RampCam) &&
+                brain->liveCamera() == stateCamera(CameraState::RampCam)) {
+                ++rampFramed;
+            }
+        } else if (at.z < rampNode.position().z - 10.0f && engine->time().time > 3.0 &&
+                   brain->liveCamera() != stateCamera(CameraState::Main)) {
+            ++otherFramedBeforeRamp;
+        }
+        if (at.z >= finish.z) {
+            passedFinish = true;
+            EXPECT_LT(std::abs(at.x), 3.75f) << "between the walls";
+            EXPECT_GT(at.y, finish.y - 1.5f) << "on the road, not under it";
+        }
+    }
+    EXPECT_TRUE(passedFinish) << "the ball got to z " << ball->node().position().z;
+    EXPECT_LT(closestToFinish, 3.0f);
+    EXPECT_GT(recorder.bestProgress, 0.97f) << "the level's progress reached the finish";
+    ASSERT_GT(framesOverRamp, 10) << "the ball rolled over the ramp";
+    EXPECT_GT(rampFramed, framesOverRamp / 2) << "the ramp framing showed over the ramp";
+    EXPECT_EQ(otherFramedBeforeRamp, 0) << "the main framing while rolling before the ramp";
+    EXPECT_EQ(brain->liveCamera(), stateCamera(CameraState::Main)) << "main framing after it";
+    EXPECT_EQ(CameraManager::Instance->currentCamState(), CameraState::Main);
+}
+
+}  // namespace
