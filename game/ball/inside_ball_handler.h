@@ -10,10 +10,6 @@
 #include <glm/vec3.hpp>
 #include <vector>
 
-// clang-format off
-// Before template_ref.h: its field codec calls into the engine without including it.
-#include "kiln/core/engine.h"
-// clang-format on
 #include "game/level/gate.h"
 #include "game/ui/framework/template_ref.h"
 #include "kiln/core/component.h"

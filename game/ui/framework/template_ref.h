@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "kiln/core/engine.h"
 #include "kiln/core/errors.h"
 #include "kiln/core/field_codec.h"
 #include "kiln/core/object_template.h"
