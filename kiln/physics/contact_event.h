@@ -2,7 +2,9 @@
 // it, in the order the step found them.
 //
 // A pair of colliders starts touching (enter) and stops touching (exit). Pairs that involve a
-// trigger report both; pairs of two solid colliders report only the enter. A pair also ends,
+// trigger report both; pairs of two solid colliders report only the enter, and one that parts
+// and touches again within 5 steps is still the same contact (a chattering contact reports one
+// enter, not one per bounce). A pair also ends,
 // without any exit, when one of its colliders leaves the simulation or changes what it may
 // touch: disabled, destroyed, moved to another layer or body, made a trigger or solid, given a
 // new shape. If the two still touch on the next step, that step reports a fresh enter.

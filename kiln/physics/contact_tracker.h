@@ -5,7 +5,9 @@
 // simulation. A pair is the two incarnations; when either collider has moved on to a new
 // incarnation (or left), the pair is forgotten without an exit. Several manifolds may serve one
 // pair; the pair touches while any of them has points. Touches that begin and end within one
-// step report nothing. The caller sees that each manifold's start is told once and its end once.
+// step report nothing. A solid pair that stops touching lingers a few steps: touching again
+// within them continues the same contact, so a chattering contact reports one enter, not one
+// per bounce. The caller sees that each manifold's start is told once and its end once.
 #pragma once
 
 #include <cstdint>
@@ -51,8 +53,11 @@ public:
     template <class IncarnationOf>
     void finish(IncarnationOf&& incarnationOf, std::vector<Report>& out);
 
-    // Pairs that are touching or waiting to be decided.
+    // Pairs that are touching, lingering or waiting to be decided.
     std::size_t pairCount() const { return pairs_.size(); }
+
+    // Steps a solid pair lingers after it stops touching.
+    static constexpr int kSolidGrace = 5;
 
 private:
     struct Pair {
@@ -61,9 +66,11 @@ private:
         // needed only until then, and the pairs themselves stay small.
         std::uint32_t detail = 0;
         int manifolds = 0;
+        int idle = 0;  // steps without touching, while lingering
         bool trigger = false;
         bool reported = false;  // an enter went out and no exit yet
         bool dirty = false;
+        bool lingering = false;
     };
     void markDirty(std::uint64_t pairKey, Pair& pair) {
         if (pair.dirty) return;
@@ -73,19 +80,22 @@ private:
 
     FlatMap<std::uint64_t, Pair> pairs_;
     std::vector<std::uint64_t> dirty_;
+    std::vector<std::uint64_t> lingering_;
     std::vector<Detail> details_;
 };
 
 template <class IncarnationOf>
 void ContactTracker::finish(IncarnationOf&& incarnationOf, std::vector<Report>& out) {
+    auto stale = [&](const Pair& pair) {
+        return incarnationOf(pair.a.collider) != pair.a.incarnation ||
+               incarnationOf(pair.b.collider) != pair.b.incarnation;
+    };
     for (std::uint64_t pairKey : dirty_) {
         Pair* found = pairs_.find(pairKey);
         if (!found) continue;
         Pair& pair = *found;
         pair.dirty = false;
-        bool stale = incarnationOf(pair.a.collider) != pair.a.incarnation ||
-                     incarnationOf(pair.b.collider) != pair.b.incarnation;
-        if (stale) {
+        if (stale(pair)) {
             pairs_.erase(pairKey);
             continue;
         }
@@ -94,15 +104,34 @@ void ContactTracker::finish(IncarnationOf&& incarnationOf, std::vector<Report>& 
             pair.reported = true;
             out.push_back({pair.trigger ? Change::TriggerEnter : Change::CollisionEnter, pair.a,
                            pair.b, details_[pair.detail]});
-        } else if (!touching) {
-            if (pair.reported && pair.trigger) {
-                out.push_back({Change::TriggerExit, pair.a, pair.b, Detail{}});
+        } else if (!touching && pair.reported && !pair.trigger) {
+            if (!pair.lingering) {
+                pair.lingering = true;
+                pair.idle = 0;
+                lingering_.push_back(pairKey);
             }
+        } else if (!touching) {
+            if (pair.reported) out.push_back({Change::TriggerExit, pair.a, pair.b, Detail{}});
             pairs_.erase(pairKey);
         }
     }
     dirty_.clear();
     details_.clear();
+    std::size_t kept = 0;
+    for (std::uint64_t pairKey : lingering_) {
+        Pair* pair = pairs_.find(pairKey);
+        if (!pair) continue;
+        if (stale(*pair)) {
+            pairs_.erase(pairKey);
+        } else if (pair->manifolds > 0) {
+            pair->lingering = false;  // touching again: the same contact goes on
+        } else if (++pair->idle > kSolidGrace) {
+            pairs_.erase(pairKey);
+        } else {
+            lingering_[kept++] = pairKey;
+        }
+    }
+    lingering_.resize(kept);
 }
 
 }  // namespace kiln

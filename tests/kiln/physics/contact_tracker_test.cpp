@@ -46,6 +46,23 @@ TEST_F(Tracker, SolidPairsReportOnlyTheirEnter) {
     EXPECT_TRUE(finish().empty());
 }
 
+TEST_F(Tracker, ASolidPairTouchingAgainWithinItsGraceIsTheSameContact) {
+    tracker.started(party(1), party(2), false, {});
+    ASSERT_EQ(finish().size(), 1u);
+    tracker.ended(pair(1, 2));
+    for (int step = 0; step < ContactTracker::kSolidGrace; ++step) EXPECT_TRUE(finish().empty());
+    tracker.started(party(1), party(2), false, {});
+    EXPECT_TRUE(finish().empty()) << "a bounce within the grace is no new enter";
+    // Apart for longer than the grace, the next touch is a new contact.
+    tracker.ended(pair(1, 2));
+    for (int step = 0; step <= ContactTracker::kSolidGrace; ++step) finish();
+    EXPECT_EQ(tracker.pairCount(), 0u);
+    tracker.started(party(1), party(2), false, {});
+    auto again = finish();
+    ASSERT_EQ(again.size(), 1u);
+    EXPECT_EQ(again[0].change, Change::CollisionEnter);
+}
+
 TEST_F(Tracker, APairTouchesWhileAnyOfItsManifoldsHasPoints) {
     tracker.started(party(1), party(2), true, {});
     tracker.started(party(2), party(1), true, {});
