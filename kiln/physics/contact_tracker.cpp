@@ -2,7 +2,7 @@
 
 namespace kiln {
 
-void ContactTracker::started(Party a, Party b, bool trigger, const Detail& detail) {
+ContactTracker::Detail* ContactTracker::started(Party a, Party b, bool trigger) {
     std::uint64_t pairKey = key(a.incarnation, b.incarnation);
     Pair blank;
     blank.a = a;
@@ -11,9 +11,11 @@ void ContactTracker::started(Party a, Party b, bool trigger, const Detail& detai
     blank.detail = static_cast<std::uint32_t>(details_.size());
     bool inserted = false;
     Pair& pair = pairs_.insert(pairKey, blank, inserted);
-    if (inserted) details_.push_back(detail);
     ++pair.manifolds;
     markDirty(pairKey, pair);
+    if (!inserted) return nullptr;
+    details_.emplace_back();
+    return &details_.back();
 }
 
 void ContactTracker::ended(std::uint64_t pairKey) {

@@ -36,8 +36,9 @@ public:
         Detail detail;
     };
 
-    // A manifold between `a` and `b` got its first point.
-    void started(Party a, Party b, bool trigger, const Detail& detail);
+    // A manifold between `a` and `b` got its first point. For a pair not seen before it returns
+    // the detail to fill in for the enter report (valid until the next call); otherwise null.
+    Detail* started(Party a, Party b, bool trigger);
     // A manifold of the pair named by key(a, b) lost its last point or went away.
     void ended(std::uint64_t pairKey);
 

@@ -549,7 +549,7 @@ void PhysicsWorld::setColliderPose(ColliderId id, const Pose& pose) {
     if (record->body != kNone) {
         BodyRecord& owner = *w.bodies[record->body];
         if (record->def.isTrigger) {
-            record->inBodyFrame = owner.principal.inverse() * toBt(pose);
+            record->inBodyFrame = owner.principalInverse * toBt(pose);
             if (owner.inWorld) w.placeAttachedTriggers(owner);
         } else {
             w.markBodyDirty(owner);

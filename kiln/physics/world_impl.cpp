@@ -63,15 +63,15 @@ void contactStarted(btPersistentManifold* const& manifold) {
     const ColliderRecord* b = world.colliderAt(manifold->getBody1(), point.m_partId1,
                                                point.m_index1, point.getPositionWorldOnB());
     if (!a || !b || a->incarnation == 0 || b->incarnation == 0) return;
-    ContactTracker::Detail detail;
-    detail.point = toGlm(point.getPositionWorldOnB());
-    detail.normal = toGlm(point.m_normalWorldOnB);
-    detail.relativeVelocity = toGlm(velocityAt(manifold->getBody0(), point.getPositionWorldOnA()) -
-                                    velocityAt(manifold->getBody1(), point.getPositionWorldOnB()));
     manifold->m_companionIdA = static_cast<int>(a->incarnation);
     manifold->m_companionIdB = static_cast<int>(b->incarnation);
-    world.tracker.started({a->slot, a->incarnation}, {b->slot, b->incarnation},
-                          a->def.isTrigger || b->def.isTrigger, detail);
+    ContactTracker::Detail* detail = world.tracker.started(
+        {a->slot, a->incarnation}, {b->slot, b->incarnation}, a->def.isTrigger || b->def.isTrigger);
+    if (!detail) return;
+    detail->point = toGlm(point.getPositionWorldOnB());
+    detail->normal = toGlm(point.m_normalWorldOnB);
+    detail->relativeVelocity = toGlm(velocityAt(manifold->getBody0(), point.getPositionWorldOnA()) -
+                                     velocityAt(manifold->getBody1(), point.getPositionWorldOnB()));
 }
 
 void contactEnded(btPersistentManifold* const& manifold) {
@@ -161,6 +161,10 @@ struct LayerFilter : btCollisionAlgorithmCreateFunc {
     btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& info,
                                                    const btCollisionObjectWrapper* body0,
                                                    const btCollisionObjectWrapper* body1) override {
+        // Two whole objects were let through by the broadphase's layer test already.
+        if (!body0->m_parent && !body1->m_parent) {
+            return inner->CreateCollisionAlgorithm(info, body0, body1);
+        }
         const ColliderRecord* a = colliderOfWrapper(body0);
         const ColliderRecord* b = colliderOfWrapper(body1);
         if (a && b && !matrix->collides(a->def.layer, b->def.layer)) {
@@ -284,7 +288,8 @@ ColliderId PhysicsWorld::Impl::colliderId(std::uint32_t slot) const {
 // --- Structure ---------------------------------------------------------------------------------
 
 btTransform PhysicsWorld::Impl::bodyFrame(const BodyRecord& record) const {
-    return record.rigid->getWorldTransform() * record.principal.inverse();
+    if (record.centred) return record.rigid->getWorldTransform();
+    return record.rigid->getWorldTransform() * record.principalInverse;
 }
 
 void PhysicsWorld::Impl::filterOf(const ColliderRecord& record, int& group, int& mask) const {
@@ -332,7 +337,7 @@ void PhysicsWorld::Impl::addColliderObject(ColliderRecord& record) {
     object.setRestitution(record.def.material.bounciness);
     if (attached) {
         const BodyRecord& owner = *bodies[record.body];
-        record.inBodyFrame = owner.principal.inverse() * toBt(record.def.pose);
+        record.inBodyFrame = owner.principalInverse * toBt(record.def.pose);
         object.setWorldTransform(owner.rigid->getWorldTransform() * record.inBodyFrame);
     } else {
         object.setWorldTransform(toBt(record.def.pose));
@@ -456,6 +461,9 @@ void PhysicsWorld::Impl::rebuildBody(BodyRecord& record) {
     }
     inertia.setMax(btVector3(1e-6f, 1e-6f, 1e-6f));
     record.inertia = inertia;
+    record.principalInverse = record.principal.inverse();
+    record.centred = record.principal.getOrigin().fuzzyZero() &&
+                     record.principal.getBasis() == btMatrix3x3::getIdentity();
 
     // The shape: a single centred collider goes in as it is, anything else as a compound.
     btCollisionShape* shape = &emptyShape;
@@ -463,7 +471,7 @@ void PhysicsWorld::Impl::rebuildBody(BodyRecord& record) {
     record.children.clear();
     std::uint32_t alone = kNone;
     bool uniformMaterial = true;
-    btTransform toPrincipal = record.principal.inverse();
+    const btTransform& toPrincipal = record.principalInverse;
     if (parts.size() == 1 && parts[0].collider->built.centroid.fuzzyZero()) {
         shape = parts[0].collider->built.shape.get();
         parts[0].collider->inBodyFrame.setIdentity();
@@ -557,11 +565,11 @@ void PhysicsWorld::Impl::rebuildJoint(JointRecord& record) {
     record.dirty = false;
     BodyRecord& owner = *bodies[record.body];
     if (!owner.inWorld) return;
-    btTransform inA = owner.principal.inverse() * record.frameInBody;
+    btTransform inA = owner.principalInverse * record.frameInBody;
     if (record.connected != kNone) {
         BodyRecord& other = *bodies[record.connected];
         if (!other.inWorld) return;
-        btTransform inB = other.principal.inverse() * record.frameInConnected;
+        btTransform inB = other.principalInverse * record.frameInConnected;
         record.constraint =
             std::make_unique<btHingeConstraint>(*owner.rigid, *other.rigid, inA, inB);
         if (record.useLimits) setHingeLimits(record);

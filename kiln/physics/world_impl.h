@@ -62,8 +62,11 @@ struct BodyRecord {
     std::uint64_t userData = 0;
     ChunkPool<btRigidBody>::Ptr rigid;
     std::unique_ptr<btCompoundShape> compound;
-    // From the body's own frame to its centre-of-mass frame, which is the library's body frame.
+    // From the body's own frame to its centre-of-mass frame, which is the library's body frame;
+    // its inverse, and whether it is the identity (one centred collider), for the hot paths.
     btTransform principal = btTransform::getIdentity();
+    btTransform principalInverse = btTransform::getIdentity();
+    bool centred = true;
     std::vector<std::uint32_t> colliders;
     std::vector<std::uint32_t> children;  // the collider of each child of the compound shape
     std::vector<std::uint32_t> joints;
