@@ -12,6 +12,7 @@
 #include "kiln/core/engine.h"
 #include "kiln/core/errors.h"
 #include "kiln/physics/collider.h"
+#include "kiln/physics/rigidbody.h"
 
 namespace {
 
@@ -80,6 +81,11 @@ void InsideBallHandler::CreateBall() {
     m_instantiatedBalls.emplace_back(copy.GetComponent<ColorfulBall>());
     copy.node().setParent(&parent, true);
     copy.node().setLocalPosition(glm::vec3(0.0f));
+    // A ball made at rest inside a rolling glass ball would meet the shell at the glass ball's
+    // speed and go straight through it: it starts moving with the glass around it.
+    kiln::Rigidbody* body = copy.GetComponent<kiln::Rigidbody>();
+    const kiln::Rigidbody* glass = parent.object().GetComponentInParent<kiln::Rigidbody>();
+    if (body && glass) body->setVelocity(glass->GetPointVelocity(copy.node().position()));
 }
 
 kiln::Task InsideBallHandler::AddBallInside(int p_count) {

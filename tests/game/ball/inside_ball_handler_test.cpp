@@ -387,3 +387,26 @@ TEST_F(InnerShellTest, WithoutTheShellTheBallsFallThroughTheGlass) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(InnerShellTest, BallsAddedWhileTheGlassBallMovesFastStartWithItsSpeed) {
+    // Flying at 12 m/s (no ground, no gravity, no spin), so only the new balls' start counts:
+    // a ball made at rest would meet the shell at 12 m/s and go through it.
+    kiln::Rigidbody& body = *glass->GetComponent<kiln::Rigidbody>();
+    body.setUseGravity(false);
+    glass->node().setPosition({0.0f, 50.0f, 0.0f});
+    engine->frame();
+    body.setVelocity({0.0f, 0.0f, 12.0f});
+    handler->StartTask(handler->AddBallInside(5));
+    for (int frame = 0; frame < 60; ++frame) {
+        engine->frame();
+        for (const Ref<ColorfulBall>& ball : handler->instantiatedBalls()) {
+            ASSERT_LT(glm::distance(ball->node().position(), glass->node().position()), 0.45f)
+                << "frame " << frame;
+        }
+    }
+    EXPECT_EQ(handler->BallCount(), 5);
+}
+
+}  // namespace
