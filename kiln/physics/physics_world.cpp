@@ -118,7 +118,9 @@ void PhysicsWorld::step() {
     float dt = w.settings.fixedStep;
     w.flush();
     w.integrate(dt);
+    w.beginStep();
     w.world.stepSimulation(dt, 0, dt);
+    w.endStep();
     w.afterStep();
     w.stepping = false;
 }

@@ -35,6 +35,27 @@ const ColliderRecord* colliderOfWrapper(const btCollisionObjectWrapper* wrapper)
 
 // --- Callbacks shared by every world in the process ------------------------------------------
 
+// The world whose step is running. Contacts start only inside a step, so this spares every
+// callback a look at a record that is rarely in the cache.
+PhysicsWorld::Impl* steppingWorld = nullptr;
+
+// Objects whose shape is one collider's alone carry that collider's slot and incarnation in
+// their user indices, which the narrowphase has at hand.
+bool partyOf(const PhysicsWorld::Impl& world, const btCollisionObject* object, int partId,
+             int index, const btVector3& point, ContactTracker::Party& party, bool& trigger) {
+    if (object->getUserIndex() >= 0) {
+        party = {static_cast<std::uint32_t>(object->getUserIndex()),
+                 static_cast<std::uint32_t>(object->getUserIndex3())};
+        trigger = object->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE;
+        return party.incarnation != 0;
+    }
+    const ColliderRecord* found = world.colliderAt(object, partId, index, point);
+    if (!found || found->incarnation == 0) return false;
+    party = {found->slot, found->incarnation};
+    trigger = found->def.isTrigger;
+    return true;
+}
+
 int liveWorlds = 0;
 ContactStartedCallback previousStarted = nullptr;
 ContactEndedCallback previousEnded = nullptr;
@@ -52,37 +73,47 @@ btVector3 velocityAt(const btCollisionObject* object, const btVector3& point) {
 // library keeps for us and does not use itself on one thread: the end of a touch then needs no
 // lookup of its own.
 void contactStarted(btPersistentManifold* const& manifold) {
-    if (manifold->m_companionIdA != 0) return;  // already counted
-    const ObjectTag* tag0 = tagOf(manifold->getBody0());
-    const ObjectTag* tag1 = tagOf(manifold->getBody1());
-    if (!tag0 || !tag1 || tag0->world != tag1->world || manifold->getNumContacts() == 0) return;
-    PhysicsWorld::Impl& world = *tag0->world;
+    if (manifold->m_companionIdA != 0 || !steppingWorld) return;  // counted, or not ours
+    const btCollisionObject* body0 = manifold->getBody0();
+    const btCollisionObject* body1 = manifold->getBody1();
+    if (body0->getUserIndex2() != kOurs || body1->getUserIndex2() != kOurs ||
+        manifold->getNumContacts() == 0) {
+        return;
+    }
+    PhysicsWorld::Impl& world = *steppingWorld;
     const btManifoldPoint& point = manifold->getContactPoint(0);
-    const ColliderRecord* a = world.colliderAt(manifold->getBody0(), point.m_partId0,
-                                               point.m_index0, point.getPositionWorldOnA());
-    const ColliderRecord* b = world.colliderAt(manifold->getBody1(), point.m_partId1,
-                                               point.m_index1, point.getPositionWorldOnB());
-    if (!a || !b || a->incarnation == 0 || b->incarnation == 0) return;
-    manifold->m_companionIdA = static_cast<int>(a->incarnation);
-    manifold->m_companionIdB = static_cast<int>(b->incarnation);
-    ContactTracker::Detail* detail = world.tracker.started(
-        {a->slot, a->incarnation}, {b->slot, b->incarnation}, a->def.isTrigger || b->def.isTrigger);
+    ContactTracker::Party a, b;
+    bool triggerA = false;
+    bool triggerB = false;
+    if (!partyOf(world, body0, point.m_partId0, point.m_index0, point.getPositionWorldOnA(), a,
+                 triggerA) ||
+        !partyOf(world, body1, point.m_partId1, point.m_index1, point.getPositionWorldOnB(), b,
+                 triggerB)) {
+        return;
+    }
+    manifold->m_companionIdA = static_cast<int>(a.incarnation);
+    manifold->m_companionIdB = static_cast<int>(b.incarnation);
+    ContactTracker::Detail* detail = world.tracker.started(a, b, triggerA || triggerB);
     if (!detail) return;
     detail->point = toGlm(point.getPositionWorldOnB());
     detail->normal = toGlm(point.m_normalWorldOnB);
-    detail->relativeVelocity = toGlm(velocityAt(manifold->getBody0(), point.getPositionWorldOnA()) -
-                                     velocityAt(manifold->getBody1(), point.getPositionWorldOnB()));
+    detail->relativeVelocity = toGlm(velocityAt(body0, point.getPositionWorldOnA()) -
+                                     velocityAt(body1, point.getPositionWorldOnB()));
 }
 
 void contactEnded(btPersistentManifold* const& manifold) {
     if (manifold->m_companionIdA == 0) return;
-    const ObjectTag* tag0 = tagOf(manifold->getBody0());
-    if (!tag0) return;
+    PhysicsWorld::Impl* world = steppingWorld;
+    if (!world) {
+        const ObjectTag* tag = tagOf(manifold->getBody0());
+        if (!tag) return;
+        world = tag->world;
+    }
     auto incarnationA = static_cast<std::uint32_t>(manifold->m_companionIdA);
     auto incarnationB = static_cast<std::uint32_t>(manifold->m_companionIdB);
     manifold->m_companionIdA = 0;
     manifold->m_companionIdB = 0;
-    tag0->world->tracker.ended(ContactTracker::key(incarnationA, incarnationB));
+    world->tracker.ended(ContactTracker::key(incarnationA, incarnationB));
 }
 
 // Bodies whose solid colliders differ in material get each contact's values from the two
@@ -142,12 +173,27 @@ struct PairFilter : btOverlapFilterCallback {
             !(proxy1->m_collisionFilterGroup & proxy0->m_collisionFilterMask)) {
             return false;
         }
-        const ObjectTag* a = tagOf(static_cast<btCollisionObject*>(proxy0->m_clientObject));
-        const ObjectTag* b = tagOf(static_cast<btCollisionObject*>(proxy1->m_clientObject));
-        if (!a || !b) return true;
-        if (a->body != kNone && a->body == b->body) return false;
-        if (a->isStatic && b->isStatic) return false;
-        return a->isDynamic || b->isDynamic || a->isTrigger || b->isTrigger;
+        const auto* a = static_cast<const btCollisionObject*>(proxy0->m_clientObject);
+        const auto* b = static_cast<const btCollisionObject*>(proxy1->m_clientObject);
+        if (a->getUserIndex2() != kOurs || b->getUserIndex2() != kOurs) return true;
+        constexpr int kStatic = btCollisionObject::CF_STATIC_OBJECT;
+        constexpr int kKinematic = btCollisionObject::CF_KINEMATIC_OBJECT;
+        constexpr int kTrigger = btCollisionObject::CF_NO_CONTACT_RESPONSE;
+        int flagsA = a->getCollisionFlags();
+        int flagsB = b->getCollisionFlags();
+        if ((flagsA & kStatic) && (flagsB & kStatic)) return false;
+        bool dynamicA = !(flagsA & (kStatic | kKinematic));
+        bool dynamicB = !(flagsB & (kStatic | kKinematic));
+        if (!dynamicA && !dynamicB && !(flagsA & kTrigger) && !(flagsB & kTrigger)) return false;
+        // Only a trigger riding a body can meet its own body, or another trigger on it.
+        bool ridingA = (flagsA & kKinematic) && (flagsA & kTrigger);
+        bool ridingB = (flagsB & kKinematic) && (flagsB & kTrigger);
+        if (ridingA || ridingB) {
+            std::uint32_t bodyA = static_cast<const ObjectTag*>(a->getUserPointer())->body;
+            std::uint32_t bodyB = static_cast<const ObjectTag*>(b->getUserPointer())->body;
+            if (bodyA != kNone && bodyA == bodyB) return false;
+        }
+        return true;
     }
 };
 
@@ -327,7 +373,9 @@ void PhysicsWorld::Impl::addColliderObject(ColliderRecord& record) {
     bool attached = record.body != kNone;
     record.tag = {this, record.body, record.slot, !attached, record.def.isTrigger, false};
     object.setUserPointer(&record.tag);
+    object.setUserIndex(static_cast<int>(record.slot));
     object.setUserIndex2(kOurs);
+    object.setUserIndex3(static_cast<int>(record.incarnation));
     int flags = 0;
     if (record.def.isTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     flags |=
@@ -547,6 +595,8 @@ void PhysicsWorld::Impl::rebuildBody(BodyRecord& record) {
     } else {
         rigid.activate(true);
     }
+    rigid.setUserIndex(alone == kNone ? -1 : static_cast<int>(alone));
+    rigid.setUserIndex3(alone == kNone ? 0 : static_cast<int>(colliders[alone]->incarnation));
     placeAttachedTriggers(record);
     for (std::uint32_t slot : record.joints) {
         joints[slot]->dirty = true;
@@ -633,6 +683,14 @@ void PhysicsWorld::Impl::integrate(float dt) {
             placeAttachedTriggers(*record);
         }
     }
+}
+
+void PhysicsWorld::Impl::beginStep() {
+    steppingWorld = this;
+}
+
+void PhysicsWorld::Impl::endStep() {
+    steppingWorld = nullptr;
 }
 
 void PhysicsWorld::Impl::afterStep() {

@@ -145,6 +145,9 @@ struct PhysicsWorld::Impl {
 
     // --- stepping ---
     void integrate(float dt);
+    // Around the library's step: contact callbacks know which world they serve.
+    void beginStep();
+    void endStep();
     void afterStep();
 
     std::optional<RayHit> rayCast(glm::vec3 origin, glm::vec3 direction, float maxDistance,
