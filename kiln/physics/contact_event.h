@@ -6,8 +6,9 @@
 // and touches again within 5 steps is still the same contact (a chattering contact reports one
 // enter, not one per bounce). A pair also ends,
 // without any exit, when one of its colliders leaves the simulation or changes what it may
-// touch: disabled, destroyed, moved to another layer or body, made a trigger or solid, given a
-// new shape. If the two still touch on the next step, that step reports a fresh enter.
+// touch: disabled, destroyed, moved to another layer or body, made a trigger or solid. If the
+// two still touch on the next step, that step reports a fresh enter. A new size or shape keeps
+// the collider's pairs.
 #pragma once
 
 #include <cstdint>

@@ -581,12 +581,33 @@ void PhysicsWorld::setColliderShape(ColliderId id, const ColliderShape& shape, g
     Impl& w = *impl_;
     ColliderRecord* record = w.collider(id, "setColliderShape");
     if (!record) return;
-    w.removeColliderObject(*record);
+    bool hadShape = record->built.shape != nullptr;
+    int oldType = hadShape ? record->built.shape->getShapeType() : -1;
     w.retiredShapes.push_back(std::move(record->built));
     record->def.shape = shape;
     record->def.scale = scale;
     buildColliderShape(*record, w.shapes);
-    w.refreshCollider(*record);
+    bool hasShape = record->built.shape != nullptr;
+    if (!hadShape || !hasShape || record->incarnation == 0) {
+        // Into or out of the simulation: as if it were enabled or disabled.
+        w.refreshCollider(*record);
+        return;
+    }
+    // A new size keeps the collider's pairs: what it touched and still touches goes on touching.
+    if (record->body != kNone && !record->def.isTrigger) {
+        w.markBodyDirty(*w.bodies[record->body]);
+        return;
+    }
+    btCollisionObject& object = *record->object;
+    object.setCollisionShape(record->built.shape.get());
+    if (object.getBroadphaseHandle()) {
+        if (record->built.shape->getShapeType() != oldType) {
+            // Pairs keep the narrowphase of their shapes' kinds; a new kind needs a new one.
+            w.broadphase.getOverlappingPairCache()->cleanProxyFromPairs(
+                object.getBroadphaseHandle(), &w.dispatcher);
+        }
+        w.world.updateSingleAabb(&object);
+    }
 }
 
 bool PhysicsWorld::colliderEnabled(ColliderId id) const {

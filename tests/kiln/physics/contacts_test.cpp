@@ -159,6 +159,28 @@ TEST_F(Contacts, DisablingAndEnablingWithinOneStepMeetsAfresh) {
     EXPECT_EQ(countEvents(ContactKind::TriggerExit, ball, zone), 0);
 }
 
+TEST_F(Contacts, AResizedTriggerKeepsItsPairsAndLetsGoOfWhatItNoLongerReaches) {
+    ground();
+    ColliderId zone = staticBox({0, 1, 0}, {2, 1, 2}, 0, true);
+    BodyId body = sphereBody({1.5f, 0.5f, 0});
+    ColliderId ball = lastCollider;
+    world.setFreeze(body, FreezeAll);
+    simulate(0.2f);
+    ASSERT_EQ(countEvents(ContactKind::TriggerEnter, ball, zone), 1);
+    // Growing and shrinking a little: the ball is still inside, nothing new to say.
+    for (int i = 0; i < 10; ++i) {
+        world.setColliderShape(zone, ColliderShape::box({2.0f + 0.05f * float(i), 1, 2}),
+                               {1, 1, 1});
+        stepOnce();
+    }
+    EXPECT_EQ(countEvents(ContactKind::TriggerEnter, ball, zone), 1);
+    EXPECT_EQ(countEvents(ContactKind::TriggerExit, ball, zone), 0);
+    // Shrunk away from the ball: it has left.
+    world.setColliderShape(zone, ColliderShape::box({0.5f, 1, 0.5f}), {1, 1, 1});
+    simulate(0.1f);
+    EXPECT_EQ(countEvents(ContactKind::TriggerExit, ball, zone), 1);
+}
+
 TEST_F(Contacts, ReshapingABodyKeepsItsOtherCollidersPairs) {
     ground();
     ColliderId zone = staticBox({0, 1, 0}, {2, 1, 2}, 0, true);
