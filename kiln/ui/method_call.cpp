@@ -1,5 +1,8 @@
 #include "kiln/ui/method_call.h"
 
+#include <optional>
+#include <variant>
+
 #include "kiln/core/engine.h"
 #include "kiln/core/log.h"
 #include "kiln/core/type_registry.h"
@@ -7,13 +10,28 @@
 namespace kiln {
 namespace {
 
-// The first component of `object` that can take `method`.
-Component* findReceiver(const SceneObject& object, const std::string& component,
-                        const std::string& method) {
+// `given` as the argument kind `wanted` (an index of MethodArgument), when it fits.
+std::optional<MethodArgument> fitArgument(const MethodArgument& given, std::size_t wanted) {
+    if (given.index() == wanted) return given;
+    if (std::holds_alternative<int>(given) && wanted == MethodArgument(0.0f).index()) {
+        return MethodArgument(static_cast<float>(std::get<int>(given)));
+    }
+    return std::nullopt;
+}
+
+// Whether `type` has `method` taking `argument` (or nothing, for std::monostate).
+bool takes(const TypeInfo& type, const std::string& method, const MethodArgument& argument) {
+    if (std::holds_alternative<std::monostate>(argument)) return type.findMethod(method);
+    const ArgumentMethod* found = type.findArgumentMethod(method);
+    return found && fitArgument(argument, found->argument);
+}
+
+// The first component of `object` that can take the call.
+Component* findReceiver(const SceneObject& object, const ui::MethodCall& call) {
     for (Component* candidate : object.components()) {
         const TypeInfo* type = candidate->typeInfo();
-        if (!type || (!component.empty() && type->name != component)) continue;
-        if (type->findMethod(method)) return candidate;
+        if (!type || (!call.component.empty() && type->name != call.component)) continue;
+        if (takes(*type, call.method, call.argument)) return candidate;
     }
     return nullptr;
 }
@@ -28,7 +46,7 @@ namespace ui {
 
 Component* MethodCall::receiver() const {
     const SceneObject* object = target.get();
-    return object ? findReceiver(*object, component, method) : nullptr;
+    return object ? findReceiver(*object, *this) : nullptr;
 }
 
 bool MethodCall::invoke(const Component& owner, const std::string& what) const {
@@ -44,9 +62,14 @@ bool MethodCall::invoke(const Component& owner, const std::string& what) const {
                    describeCall(*this));
         return false;
     }
-    const auto* run = called->typeInfo()->findMethod(method);
-    return called->gameObject().engine().dispatch(*called, method.c_str(),
-                                                  [&] { (*run)(*called); });
+    Engine& engine = called->gameObject().engine();
+    if (std::holds_alternative<std::monostate>(argument)) {
+        const auto* run = called->typeInfo()->findMethod(method);
+        return engine.dispatch(*called, method.c_str(), [&] { (*run)(*called); });
+    }
+    const ArgumentMethod* run = called->typeInfo()->findArgumentMethod(method);
+    const MethodArgument fitted = *fitArgument(argument, run->argument);
+    return engine.dispatch(*called, method.c_str(), [&] { run->call(*called, fitted); });
 }
 
 }  // namespace ui
@@ -55,9 +78,10 @@ void FieldCodec<ui::MethodCall>::load(ui::MethodCall& out, const Json& json, Loa
     if (!json.is_object())
         return context.error("expected an object with \"target\" and \"method\"");
     for (const auto& [key, value] : json.items()) {
-        if (key != "target" && key != "component" && key != "method") {
+        if (key != "target" && key != "component" && key != "method" && key != "argument") {
             auto scope = context.at(key);
-            context.error("unknown key (expected \"target\", \"component\" or \"method\")");
+            context.error(
+                "unknown key (expected \"target\", \"component\", \"method\" or \"argument\")");
         }
     }
     {
@@ -72,13 +96,27 @@ void FieldCodec<ui::MethodCall>::load(ui::MethodCall& out, const Json& json, Loa
         auto scope = context.at("component");
         FieldCodec<std::string>::load(out.component, json["component"], context);
     }
+    out.argument = std::monostate{};
+    if (json.contains("argument")) {
+        auto scope = context.at("argument");
+        const Json& argument = json["argument"];
+        if (argument.is_number_integer()) {
+            out.argument = argument.get<int>();
+        } else if (argument.is_number()) {
+            out.argument = argument.get<float>();
+        } else if (argument.is_string()) {
+            out.argument = argument.get<std::string>();
+        } else {
+            context.error("expected a number or a string");
+        }
+    }
     auto scope = context.at("target");
     out.target.reset();
     if (!json.contains("target") || !json["target"].is_string()) {
         return context.error("expected an object path");
     }
     context.deferReference(json["target"].get<std::string>(), [&out](SceneObject& object) {
-        if (!findReceiver(object, out.component, out.method)) {
+        if (!findReceiver(object, out)) {
             return "object '" + object.path() + "' has no component with the method " +
                    describeCall(out);
         }
@@ -92,6 +130,7 @@ void FieldCodec<ui::MethodCall>::copy(const ui::MethodCall& from, ui::MethodCall
     FieldCodec<Ref<SceneObject>>::copy(from.target, to.target, remap);
     to.component = from.component;
     to.method = from.method;
+    to.argument = from.argument;
 }
 
 bool FieldCodec<ui::MethodCall>::locate(const ui::MethodCall& call, const void* address,

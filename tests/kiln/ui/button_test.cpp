@@ -261,8 +261,8 @@ TEST_F(ButtonTest, BoundCallWhoseTargetIsGoneLogsAndTheRestStillRun) {
     gone.AddComponent<ClickCounter>();
     SceneObject& kept = engine.CreateObject("Kept");
     auto& keptCounter = kept.AddComponent<ClickCounter>();
-    b.boundCalls().push_back({Ref<SceneObject>(&gone), "", "Count"});
-    b.boundCalls().push_back({Ref<SceneObject>(&kept), "", "Count"});
+    b.boundCalls().push_back({Ref<SceneObject>(&gone), "", "Count", {}});
+    b.boundCalls().push_back({Ref<SceneObject>(&kept), "", "Count", {}});
     engine.DestroyImmediate(gone);
     LogCapture capture;
     clickAt(kCentre);

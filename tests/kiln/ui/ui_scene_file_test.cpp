@@ -18,11 +18,19 @@ namespace {
 class Counter : public Component {
 public:
     static void describe(TypeBuilder<Counter>& type) {
-        type.method("Count", &Counter::Count).method("Hide", &Counter::Hide);
+        type.method("Count", &Counter::Count)
+            .method("Hide", &Counter::Hide)
+            .method("Add", &Counter::Add)
+            .method("Scale", &Counter::Scale)
+            .method("Rename", &Counter::Rename);
     }
     void Count() { ++calls; }
     void Hide() { gameObject().SetActive(false); }
+    void Add(int amount) { calls += amount; }
+    void Scale(float factor) { scale *= factor; }
+    void Rename(const std::string& name) { gameObject().setName(name); }
     int calls = 0;
+    float scale = 1.0f;
 };
 
 struct Scratch {
@@ -211,6 +219,39 @@ TEST_F(UiSceneFileTest, BoundMethodTheTargetLacksIsRejectedWithItsPlace) {
     EXPECT_TRUE(capture.contains(
         "assets/scenes/menu.json: /objects/0/components/0/fields/onClick/0/target: object "
         "'Counter' has no component with the method Jump"))
+        << ::testing::PrintToString(capture.texts());
+}
+
+TEST_F(UiSceneFileTest, BoundCallsPassTheirArgumentToMethodsThatTakeOne) {
+    ASSERT_TRUE(load(R"({ "objects": [
+      { "name": "Menu", "components": [ { "type": "RectNode" }, { "type": "Canvas" },
+          { "type": "CanvasScaler", "fields": { "referenceResolution": [1080, 1920] } } ],
+        "children": [
+          { "name": "Play", "components": [
+              { "type": "RectNode", "fields": { "sizeDelta": [200, 100] } },
+              { "type": "Image" },
+              { "type": "Button", "fields": { "onClick": [
+                  { "target": "Counter", "method": "Add", "argument": 5 },
+                  { "target": "Counter", "method": "Scale", "argument": 2 },
+                  { "target": "Counter", "method": "Scale", "argument": 1.5 },
+                  { "target": "Counter", "method": "Rename", "argument": "Renamed" } ] } } ] } ] },
+      { "name": "Counter", "components": [ { "type": "Counter" } ] } ] })"));
+    clickAt({540, 960});
+    const Counter& counter = *find("Renamed").GetComponent<Counter>();
+    EXPECT_EQ(counter.calls, 5);
+    EXPECT_FLOAT_EQ(counter.scale, 3.0f) << "a whole number goes to a float method too";
+}
+
+TEST_F(UiSceneFileTest, AnArgumentTheMethodCannotTakeIsRejectedWithItsPlace) {
+    LogCapture capture;
+    EXPECT_FALSE(load(R"({ "objects": [
+      { "name": "Play", "components": [
+          { "type": "Button", "fields": { "onClick": [
+              { "target": "Counter", "method": "Add", "argument": "five" } ] } } ] },
+      { "name": "Counter", "components": [ { "type": "Counter" } ] } ] })"));
+    EXPECT_TRUE(capture.contains(
+        "assets/scenes/menu.json: /objects/0/components/0/fields/onClick/0/target: object "
+        "'Counter' has no component with the method Add"))
         << ::testing::PrintToString(capture.texts());
 }
 
