@@ -269,6 +269,7 @@ void ShellSpheres_bullet(benchmark::State& state) {
     btDiscreteDynamicsWorld world(&dispatcher, &broadphase, &solver, &configuration);
     world.setGravity(btVector3(0, -9.81f, 0));
     world.setForceUpdateAllAabbs(false);
+    world.getSolverInfo().m_numIterations = kiln::WorldSettings{}.solverIterations;
     std::vector<std::unique_ptr<RawLayerFilter>> filters;
     for (int a : {SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, TRIANGLE_MESH_SHAPE_PROXYTYPE,
                   COMPOUND_SHAPE_PROXYTYPE}) {
