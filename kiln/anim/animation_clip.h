@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "kiln/core/type_registry.h"
+
 namespace kiln {
 
 // What a curve drives. Node properties are local to the object's parent; rotation is Euler
@@ -39,6 +41,7 @@ struct AnimationTrack {
 struct AnimationEvent {
     float time = 0.0f;
     std::string method;
+    MethodArgument argument;  // std::monostate: the method takes none
 };
 
 struct AnimationClip {

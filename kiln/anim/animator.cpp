@@ -278,11 +278,11 @@ void Animator::fire(const AnimationClip& clip, const AnimationEvent& event) {
     for (Component* component : gameObject().components()) {
         if (!component->alive()) continue;
         const TypeInfo* type = component->typeInfo();
-        const auto* call = type ? type->findMethod(event.method) : nullptr;
-        if (!call) continue;
+        if (!type || !type->takes(event.method, event.argument)) continue;
         received = true;
-        gameObject().engine().dispatch(*component, event.method.c_str(),
-                                       [&] { (*call)(*component); });
+        gameObject().engine().dispatch(*component, event.method.c_str(), [&] {
+            type->call(*component, event.method, event.argument);
+        });
         if (!alive()) return;
     }
     if (!received) {

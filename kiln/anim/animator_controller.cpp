@@ -245,9 +245,13 @@ private:
     }
 
     // The time of a [seconds, value] pair, within [0, length].
-    bool readTime(const Json& pair, float length, float& time) {
-        if (!pair.is_array() || pair.size() != 2) {
-            context_.error("expected a [seconds, value] pair");
+    // A [seconds, value] pair; with `event`, [seconds, "Method"] or [seconds, "Method", argument].
+    bool readTime(const Json& pair, float length, float& time, bool event = false) {
+        const bool shaped = pair.is_array() && (pair.size() == 2 || (event && pair.size() == 3));
+        if (!shaped) {
+            context_.error(event
+                               ? "expected [seconds, \"Method\"] or [seconds, \"Method\", argument]"
+                               : "expected a [seconds, value] pair");
             return false;
         }
         auto scope = context_.at(std::size_t{0});
@@ -294,12 +298,27 @@ private:
 
     void readEvent(const Json& json, AnimationClip& clip) {
         AnimationEvent event;
-        if (!readTime(json, clip.length, event.time)) return;
-        auto scope = context_.at(std::size_t{1});
-        if (!json[1].is_string() || json[1].get<std::string>().empty()) {
-            return context_.error("expected the name of a method");
+        if (!readTime(json, clip.length, event.time, true)) return;
+        {
+            auto scope = context_.at(std::size_t{1});
+            if (!json[1].is_string() || json[1].get<std::string>().empty()) {
+                return context_.error("expected the name of a method");
+            }
+            event.method = json[1].get<std::string>();
         }
-        event.method = json[1].get<std::string>();
+        if (json.size() == 3) {
+            auto scope = context_.at(std::size_t{2});
+            const Json& argument = json[2];
+            if (argument.is_number_integer()) {
+                event.argument = argument.get<int>();
+            } else if (argument.is_number()) {
+                event.argument = argument.get<float>();
+            } else if (argument.is_string()) {
+                event.argument = argument.get<std::string>();
+            } else {
+                return context_.error("expected a number or a string");
+            }
+        }
         clip.events.push_back(std::move(event));
     }
 

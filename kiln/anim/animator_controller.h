@@ -33,7 +33,8 @@
 // "scale" (3 numbers), "active" (true/false, steps), "color" ([r, g, b], [r, g, b, a],
 // "#rrggbb" or "#rrggbbaa"; a component implementing ColorTarget), "alpha" (a number; a
 // component implementing AlphaTarget, else the alpha of a ColorTarget). Keys are
-// [seconds, value] pairs in time order within [0, length]; events are [seconds, "Method"].
+// [seconds, value] pairs in time order within [0, length]; events are [seconds, "Method"], or
+// [seconds, "Method", argument] for a method that takes one number or string.
 // A transition needs a "trigger" (declared under "triggers"), "atEnd": true (taken once the
 // state's clip has played to its end), or both (the trigger counts only after the end).
 #pragma once

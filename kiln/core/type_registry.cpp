@@ -1,6 +1,7 @@
 #include "kiln/core/type_registry.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace kiln {
 
@@ -17,9 +18,37 @@ const std::function<void(Component&)>* TypeInfo::findMethod(std::string_view met
 }
 
 const ArgumentMethod* TypeInfo::findArgumentMethod(std::string_view methodName) const {
-    auto found = std::find_if(argumentMethods.begin(), argumentMethods.end(),
-                              [&](const ArgumentMethod& method) { return method.name == methodName; });
+    auto found =
+        std::find_if(argumentMethods.begin(), argumentMethods.end(),
+                     [&](const ArgumentMethod& method) { return method.name == methodName; });
     return found == argumentMethods.end() ? nullptr : &*found;
+}
+
+namespace {
+// `given` as the argument kind `wanted` (an index of MethodArgument), when it fits.
+std::optional<MethodArgument> fitArgument(const MethodArgument& given, std::size_t wanted) {
+    if (given.index() == wanted) return given;
+    if (std::holds_alternative<int>(given) && wanted == MethodArgument(0.0f).index()) {
+        return MethodArgument(static_cast<float>(std::get<int>(given)));
+    }
+    return std::nullopt;
+}
+}  // namespace
+
+bool TypeInfo::takes(std::string_view methodName, const MethodArgument& argument) const {
+    if (std::holds_alternative<std::monostate>(argument)) return findMethod(methodName);
+    const ArgumentMethod* method = findArgumentMethod(methodName);
+    return method && fitArgument(argument, method->argument);
+}
+
+void TypeInfo::call(Component& component, std::string_view methodName,
+                    const MethodArgument& argument) const {
+    if (std::holds_alternative<std::monostate>(argument)) {
+        (*findMethod(methodName))(component);
+        return;
+    }
+    const ArgumentMethod& method = *findArgumentMethod(methodName);
+    method.call(component, *fitArgument(argument, method.argument));
 }
 
 std::string TypeInfo::fieldAt(const Component& component, const void* address) const {

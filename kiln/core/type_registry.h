@@ -57,6 +57,12 @@ struct TypeInfo {
     const FieldInfo* findField(std::string_view fieldName) const;
     const std::function<void(Component&)>* findMethod(std::string_view methodName) const;
     const ArgumentMethod* findArgumentMethod(std::string_view methodName) const;
+    // Whether `methodName` can be called with `argument` (std::monostate: with none). A whole
+    // number also goes to a method that takes a float.
+    bool takes(std::string_view methodName, const MethodArgument& argument) const;
+    // Calls it; `takes` must be true.
+    void call(Component& component, std::string_view methodName,
+              const MethodArgument& argument) const;
     // The registered name of the field at `address` in `component`, or an empty string.
     std::string fieldAt(const Component& component, const void* address) const;
 };

@@ -1,6 +1,5 @@
 #include "kiln/ui/method_call.h"
 
-#include <optional>
 #include <variant>
 
 #include "kiln/core/engine.h"
@@ -10,28 +9,12 @@
 namespace kiln {
 namespace {
 
-// `given` as the argument kind `wanted` (an index of MethodArgument), when it fits.
-std::optional<MethodArgument> fitArgument(const MethodArgument& given, std::size_t wanted) {
-    if (given.index() == wanted) return given;
-    if (std::holds_alternative<int>(given) && wanted == MethodArgument(0.0f).index()) {
-        return MethodArgument(static_cast<float>(std::get<int>(given)));
-    }
-    return std::nullopt;
-}
-
-// Whether `type` has `method` taking `argument` (or nothing, for std::monostate).
-bool takes(const TypeInfo& type, const std::string& method, const MethodArgument& argument) {
-    if (std::holds_alternative<std::monostate>(argument)) return type.findMethod(method);
-    const ArgumentMethod* found = type.findArgumentMethod(method);
-    return found && fitArgument(argument, found->argument);
-}
-
 // The first component of `object` that can take the call.
 Component* findReceiver(const SceneObject& object, const ui::MethodCall& call) {
     for (Component* candidate : object.components()) {
         const TypeInfo* type = candidate->typeInfo();
         if (!type || (!call.component.empty() && type->name != call.component)) continue;
-        if (takes(*type, call.method, call.argument)) return candidate;
+        if (type->takes(call.method, call.argument)) return candidate;
     }
     return nullptr;
 }
@@ -62,14 +45,8 @@ bool MethodCall::invoke(const Component& owner, const std::string& what) const {
                    describeCall(*this));
         return false;
     }
-    Engine& engine = called->gameObject().engine();
-    if (std::holds_alternative<std::monostate>(argument)) {
-        const auto* run = called->typeInfo()->findMethod(method);
-        return engine.dispatch(*called, method.c_str(), [&] { (*run)(*called); });
-    }
-    const ArgumentMethod* run = called->typeInfo()->findArgumentMethod(method);
-    const MethodArgument fitted = *fitArgument(argument, run->argument);
-    return engine.dispatch(*called, method.c_str(), [&] { run->call(*called, fitted); });
+    return called->gameObject().engine().dispatch(
+        *called, method.c_str(), [&] { called->typeInfo()->call(*called, method, argument); });
 }
 
 }  // namespace ui

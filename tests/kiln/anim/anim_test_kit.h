@@ -39,7 +39,9 @@ public:
             .method("OnB", &Listener::OnB)
             .method("OnC", &Listener::OnC)
             .method("Vanish", &Listener::Vanish)
-            .method("Retrigger", &Listener::Retrigger);
+            .method("Retrigger", &Listener::Retrigger)
+            .method("Count", &Listener::Count)
+            .method("Say", &Listener::Say);
     }
     static void registerType() { TypeRegistry::global().add<Listener>("Listener"); }
 
@@ -62,13 +64,15 @@ public:
         note("Vanish");
         gameObject().engine().DestroyImmediate(gameObject());
     }
+    void Count(int value) { note("Count " + std::to_string(value)); }
+    void Say(const std::string& word) { note("Say " + word); }
     void Retrigger() {
         note("Retrigger");
         gameObject().GetComponent<Animator>()->SetTrigger("go");
     }
 
 private:
-    void note(const char* method) {
+    void note(const std::string& method) {
         const Animator* animator = gameObject().GetComponent<Animator>();
         calls().push_back(
             {method, kiln::time().frameCount, animator ? animator->stateTime() : -1.0});

@@ -83,7 +83,7 @@ AnimationClip clipWithEvents(float length, bool loop) {
     clip.name = "c";
     clip.length = length;
     clip.loop = loop;
-    clip.events = {{0.0f, "start"}, {0.25f, "a"}, {0.25f, "b"}, {1.0f, "end"}};
+    clip.events = {{0.0f, "start", {}}, {0.25f, "a", {}}, {0.25f, "b", {}}, {1.0f, "end", {}}};
     return clip;
 }
 

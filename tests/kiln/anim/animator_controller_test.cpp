@@ -175,7 +175,9 @@ INSTANTIATE_TEST_SUITE_P(
             R"({"states": [{"name": "A"}], "clips": [{"name": "c", "length": 1,
                           "events": [[0.5, ""], [0.2]]}]})",
             {std::string(kFile) + "/clips/0/events/0/1: expected the name of a method",
-             std::string(kFile) + "/clips/0/events/1: expected a [seconds, value] pair"}}),
+             std::string(kFile) +
+                 "/clips/0/events/1: expected [seconds, \"Method\"] or [seconds, \"Method\", "
+                 "argument]"}}),
     CaseNamer());
 
 TEST_F(Controllers, AFileIsReadOnceAndSharedThroughTheEngine) {

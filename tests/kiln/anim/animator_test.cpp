@@ -298,6 +298,17 @@ TEST_F(Animators, AnEventWithoutAReceiverIsReportedOnce) {
     EXPECT_EQ(Listener::calls().size(), 5u);
 }
 
+TEST_F(Animators, AnEventMayCarryOneArgumentForAMethodThatTakesIt) {
+    use(R"({"states": [{"name": "Once", "clip": "once"}],
+            "clips": [{"name": "once", "length": 0.3,
+                       "events": [[0.1, "Count", 3], [0.2, "Say", "hi"], [0.25, "Count", "x"]]}]})");
+    LogCapture capture;
+    frames(5, 0.1f);
+    EXPECT_EQ(Listener::names(), (std::vector<std::string>{"Count 3", "Say hi"}));
+    EXPECT_EQ(capture.countContaining("animation event 'Count' at 0.25 s"), 1u)
+        << "a string does not go to a method that takes an int";
+}
+
 TEST_F(Animators, AMissingTargetIsReportedOnceAndTheRestPlays) {
     use(R"({"states": [{"name": "Spin", "clip": "spin"}],
             "clips": [{"name": "spin", "length": 0.2, "loop": true, "tracks": [
