@@ -108,7 +108,17 @@ glm::vec3 shellStart() {
     return kSlopeTilt * glm::vec3(120.0f, kSlopeHalf.y + kShellRadius, 0.0f);
 }
 
-void report(benchmark::State& state, double totalMs) {
+// Times one step per benchmark iteration and reports the mean as ms_per_step.
+template <class Step>
+void timeSteps(benchmark::State& state, Step step) {
+    double totalMs = 0.0;
+    for (auto _ : state) {
+        const auto begin = std::chrono::steady_clock::now();
+        step();
+        totalMs +=
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin)
+                .count();
+    }
     state.counters["ms_per_step"] = benchmark::Counter(totalMs, benchmark::Counter::kAvgIterations);
 }
 
@@ -153,15 +163,7 @@ void ShellSpheres_kiln_world(benchmark::State& state) {
     }
     for (int i = 0; i < kSettleSteps; ++i) world.step();
 
-    double totalMs = 0.0;
-    for (auto _ : state) {
-        auto begin = std::chrono::steady_clock::now();
-        world.step();
-        totalMs +=
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin)
-                .count();
-    }
-    report(state, totalMs);
+    timeSteps(state, [&] { world.step(); });
     state.counters["shell_x"] = world.bodyPose(shell).position.x;
 }
 
@@ -208,15 +210,7 @@ void ShellSpheres_kiln(benchmark::State& state) {
     }
     for (int i = 0; i < kSettleSteps; ++i) engine.frame();
 
-    double totalMs = 0.0;
-    for (auto _ : state) {
-        auto begin = std::chrono::steady_clock::now();
-        engine.frame();
-        totalMs +=
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin)
-                .count();
-    }
-    report(state, totalMs);
+    timeSteps(state, [&] { engine.frame(); });
     state.counters["shell_x"] = shell.node().position().x;
 }
 
@@ -366,15 +360,7 @@ void ShellSpheres_bullet(benchmark::State& state) {
     shapes.push_back(std::move(ballShape));
     for (int i = 0; i < kSettleSteps; ++i) world.stepSimulation(kStep, 0, kStep);
 
-    double totalMs = 0.0;
-    for (auto _ : state) {
-        auto begin = std::chrono::steady_clock::now();
-        world.stepSimulation(kStep, 0, kStep);
-        totalMs +=
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin)
-                .count();
-    }
-    report(state, totalMs);
+    timeSteps(state, [&] { world.stepSimulation(kStep, 0, kStep); });
     state.counters["shell_x"] = shellBody->getCenterOfMassPosition().x();
     state.counters["pairs"] = broadphase.getOverlappingPairCache()->getNumOverlappingPairs();
     int touching = 0;

@@ -31,6 +31,13 @@ public:
     // Opens the window and makes its context current. On failure (no display, no GL 3.3):
     // nullptr and one error line saying why.
     static std::unique_ptr<Window> open(const WindowSettings& settings);
+    // An offscreen context with a drawable of `size` pixels (for tests and tools).
+    static std::unique_ptr<Window> openOffscreen(glm::ivec2 size) {
+        WindowSettings settings;
+        settings.mode = WindowMode::Offscreen;
+        settings.size = size;
+        return open(settings);
+    }
     ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;

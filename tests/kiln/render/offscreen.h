@@ -17,10 +17,7 @@ protected:
     static constexpr int kHeight = 96;
 
     void SetUp() override {
-        WindowSettings settings;
-        settings.mode = WindowMode::Offscreen;
-        settings.size = {kWidth, kHeight};
-        window = Window::open(settings);
+        window = Window::openOffscreen({kWidth, kHeight});
         ASSERT_NE(window, nullptr) << "no offscreen GL context";
         renderer = std::make_unique<Renderer>();
         renderer->setShadowResolution(512);

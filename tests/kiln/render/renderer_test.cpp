@@ -429,10 +429,7 @@ TEST_F(RendererTest, GpuObjectsSurviveANewContext) {
     // A second window replaces the context; the mesh and shader upload again in it.
     renderer.reset();
     window.reset();
-    WindowSettings settings;
-    settings.mode = WindowMode::Offscreen;
-    settings.size = {kWidth, kHeight};
-    window = Window::open(settings);
+    window = Window::openOffscreen({kWidth, kHeight});
     ASSERT_NE(window, nullptr);
     renderer = std::make_unique<Renderer>();
     EXPECT_TRUE(pixelIs(draw(list), kWidth / 2, kHeight / 2, {255, 0, 0, 255}));

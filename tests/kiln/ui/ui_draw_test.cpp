@@ -25,10 +25,7 @@ constexpr int kHeight = 120;
 class UiDrawTest : public UiTest {
 protected:
     void SetUp() override {
-        WindowSettings settings;
-        settings.mode = WindowMode::Offscreen;
-        settings.size = {kWidth, kHeight};
-        window = Window::open(settings);
+        window = Window::openOffscreen({kWidth, kHeight});
         ASSERT_NE(window, nullptr) << "no offscreen GL context";
         renderer = std::make_unique<Renderer>();
         ui().setRenderer(renderer.get());
@@ -169,10 +166,7 @@ namespace {
 class UiOverWorldTest : public UiTest {
 protected:
     void SetUp() override {
-        WindowSettings settings;
-        settings.mode = WindowMode::Offscreen;
-        settings.size = {kWidth, kHeight};
-        window = Window::open(settings);
+        window = Window::openOffscreen({kWidth, kHeight});
         ASSERT_NE(window, nullptr) << "no offscreen GL context";
         renderer = std::make_unique<Renderer>();
         engine.addSystem(

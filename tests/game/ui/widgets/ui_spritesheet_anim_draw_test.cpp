@@ -19,10 +19,7 @@ constexpr int kSize = 256;
 class SpriteSheetAnimDrawTest : public orbel_test::UiFixture {
 protected:
     void SetUp() override {
-        kiln::WindowSettings settings;
-        settings.mode = kiln::WindowMode::Offscreen;
-        settings.size = {kSize, kSize};
-        window = kiln::Window::open(settings);
+        window = kiln::Window::openOffscreen({kSize, kSize});
         ASSERT_NE(window, nullptr) << "no offscreen GL context";
         renderer = std::make_unique<kiln::Renderer>();
         kiln::ui::UiSystem::of(*engine).setRenderer(renderer.get());
