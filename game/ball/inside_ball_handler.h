@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "game/level/gate.h"
-#include "game/ui/framework/template_ref.h"
 #include "kiln/core/component.h"
 #include "kiln/core/scene_node.h"
+#include "kiln/core/template_ref.h"
 #include "kiln/core/type_registry.h"
 
 namespace kiln {
@@ -29,7 +29,7 @@ public:
 
     // One template per colour. New balls are copies of any but the last; with a single
     // template, of that one.
-    std::vector<TemplateRef<ColorfulBall>> ballsToInstantiate;
+    std::vector<kiln::TemplateRef<ColorfulBall>> ballsToInstantiate;
     // Inside the glass ball: new balls appear at its origin and the shell pushes them apart.
     kiln::Ref<kiln::SceneNode> insideParent;
     // The shell that holds the balls while the glass ball rolls; off once they are let out.

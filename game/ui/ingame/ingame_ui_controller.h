@@ -4,10 +4,10 @@
 #pragma once
 
 #include "game/ui/framework/mvc_ui_controller.h"
-#include "game/ui/framework/template_ref.h"
 #include "game/ui/ingame/ingame_ui_model.h"
 #include "game/ui/ingame/ingame_ui_view.h"
 #include "kiln/core/ref.h"
+#include "kiln/core/template_ref.h"
 #include "kiln/core/type_registry.h"
 
 namespace Vantorel {
@@ -26,7 +26,7 @@ public:
     void OnDestroy() override;
 
 private:
-    TemplateRef<IngameUIModel> m_ingameUIModel;
+    kiln::TemplateRef<IngameUIModel> m_ingameUIModel;
     kiln::Ref<IngameUIView> m_ingameUIView;
 };
 

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "game/ui/framework/mvc_ui_controller.h"
-#include "game/ui/framework/template_ref.h"
 #include "game/ui/level_select/level_button.h"
 #include "game/ui/level_select/level_select_ui_model.h"
 #include "game/ui/level_select/level_select_ui_view.h"
 #include "kiln/core/ref.h"
+#include "kiln/core/template_ref.h"
 #include "kiln/core/type_registry.h"
 
 namespace Vantorel {
@@ -38,10 +38,10 @@ private:
     void OnClickLevel(int p_levelNumber);
     void UnlistenToAllButtons();
 
-    TemplateRef<LevelSelectUIModel> m_levelSelectUIModel;
+    kiln::TemplateRef<LevelSelectUIModel> m_levelSelectUIModel;
     kiln::Ref<LevelSelectUIView> m_levelSelectUIView;
     // The object template of one level button.
-    TemplateRef<LevelButton> m_levelButton;
+    kiln::TemplateRef<LevelButton> m_levelButton;
     std::vector<kiln::Ref<LevelButton>> allButtons;
 };
 

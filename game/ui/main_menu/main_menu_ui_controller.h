@@ -3,12 +3,12 @@
 #pragma once
 
 #include "game/ui/framework/mvc_ui_controller.h"
-#include "game/ui/framework/template_ref.h"
 #include "game/ui/main_menu/main_menu_ui_model.h"
 #include "game/ui/main_menu/main_menu_ui_view.h"
 #include "kiln/core/event.h"
 #include "kiln/core/ref.h"
 #include "kiln/core/scene_node.h"
+#include "kiln/core/template_ref.h"
 #include "kiln/core/type_registry.h"
 
 namespace Vantorel {
@@ -24,7 +24,7 @@ public:
     static inline kiln::Event<> onGameStarted;
 
 private:
-    TemplateRef<MainMenuUIModel> m_mainMenuUIModel;
+    kiln::TemplateRef<MainMenuUIModel> m_mainMenuUIModel;
     kiln::Ref<MainMenuUIView> m_mainMenuUIView;
 
 public:

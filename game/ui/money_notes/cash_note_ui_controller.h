@@ -4,10 +4,10 @@
 #pragma once
 
 #include "game/ui/framework/mvc_ui_controller.h"
-#include "game/ui/framework/template_ref.h"
 #include "game/ui/money_notes/cash_note_ui_model.h"
 #include "game/ui/money_notes/cash_note_ui_view.h"
 #include "kiln/core/ref.h"
+#include "kiln/core/template_ref.h"
 #include "kiln/core/type_registry.h"
 
 namespace Vantorel {
@@ -24,7 +24,7 @@ public:
 
 private:
     // The money-notes screen's object template.
-    TemplateRef<CashNoteUIModel> m_ingameUIModel;
+    kiln::TemplateRef<CashNoteUIModel> m_ingameUIModel;
     kiln::Ref<CashNoteUIView> m_ingameUIView;
 };
 

@@ -4,12 +4,12 @@
 #pragma once
 
 #include "game/ui/framework/mvc_ui_controller.h"
-#include "game/ui/framework/template_ref.h"
 #include "game/ui/post_game/post_game_ui_model.h"
 #include "game/ui/post_game/post_game_ui_view.h"
 #include "kiln/core/event.h"
 #include "kiln/core/ref.h"
 #include "kiln/core/task.h"
+#include "kiln/core/template_ref.h"
 #include "kiln/core/type_registry.h"
 
 namespace Vantorel {
@@ -22,7 +22,7 @@ public:
     static inline kiln::Event<bool> onClickedContinue;
 
 private:
-    TemplateRef<PostGameUIModel> m_postGameUIModel;
+    kiln::TemplateRef<PostGameUIModel> m_postGameUIModel;
     kiln::Ref<PostGameUIView> m_postGameUIView;
 
 public:

@@ -3,10 +3,10 @@
 #pragma once
 
 #include "game/ui/framework/mvc_ui_controller.h"
-#include "game/ui/framework/template_ref.h"
 #include "game/ui/settings/settings_ui_model.h"
 #include "game/ui/settings/settings_ui_view.h"
 #include "kiln/core/ref.h"
+#include "kiln/core/template_ref.h"
 #include "kiln/core/type_registry.h"
 
 namespace Vantorel {
@@ -26,7 +26,7 @@ public:
     void OnDisable() override;
 
 private:
-    TemplateRef<SettingsUIModel> m_settingsUIModel;
+    kiln::TemplateRef<SettingsUIModel> m_settingsUIModel;
     kiln::Ref<SettingsUIView> m_settingsUIView;
 };
 

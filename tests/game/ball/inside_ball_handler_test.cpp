@@ -84,10 +84,10 @@ protected:
     }
     void OnReport(int p_count) { reports.push_back(p_count); }
 
-    TemplateRef<ColorfulBall> templateOf(const std::string& path) {
+    kiln::TemplateRef<ColorfulBall> templateOf(const std::string& path) {
         const kiln::ObjectTemplate* stored = engine->loadTemplate(path);
         EXPECT_NE(stored, nullptr) << path;
-        return TemplateRef<ColorfulBall>(*stored->root().GetComponent<ColorfulBall>());
+        return kiln::TemplateRef<ColorfulBall>(*stored->root().GetComponent<ColorfulBall>());
     }
     // `count` balls through the add task, then a clean slate for the reports.
     void fill(int count) {

@@ -10,10 +10,10 @@
 #include "game/ui/framework/mvc_ui_controller.h"
 #include "game/ui/framework/mvc_ui_model.h"
 #include "game/ui/framework/mvc_ui_view.h"
-#include "game/ui/framework/template_ref.h"
 #include "game/ui/framework/ui_config.h"
 #include "game_test_env.h"
 #include "kiln/core/log.h"
+#include "kiln/core/template_ref.h"
 #include "kiln/render/camera.h"
 #include "kiln/render/render_system.h"
 #include "kiln/ui/button.h"
@@ -60,7 +60,7 @@ public:
         type.inherits<MVCUIController>().field("m_probeUIModel",
                                                &ProbeUIController::m_probeUIModel);
     }
-    TemplateRef<ProbeUIModel> m_probeUIModel;
+    kiln::TemplateRef<ProbeUIModel> m_probeUIModel;
     kiln::Ref<ProbeUIView> m_probeUIView;
 
     void Start() override { InstantiateUI(); }

@@ -14,6 +14,8 @@
 #include "kiln/core/ref.h"
 #include "kiln/core/type_name.h"
 
+namespace kiln {
+
 template <class T>
 class TemplateRef {
 public:
@@ -27,15 +29,13 @@ public:
     // Checked access: an empty reference raises the engine error that names this field.
     T& operator*() const {
         T* root = get();
-        if (!root) throw kiln::MissingReference(this, "no template is set");
+        if (!root) throw MissingReference(this, "no template is set");
         return *root;
     }
 
 private:
-    kiln::Ref<T> root_;
+    Ref<T> root_;
 };
-
-namespace kiln {
 
 template <class T>
 struct FieldCodec<TemplateRef<T>> {
