@@ -9,13 +9,13 @@
 #include "kiln/core/log.h"
 
 struct CommandLine {
-    std::string assetsDir;         // --assets DIR
-    bool headless = false;         // --headless: no window
-    bool demo = false;             // --demo: the engine's demo scene instead of the game
-    int frames = -1;               // --frames N: stop after N frames (-1: run until closed)
-    std::string screenshot;        // --screenshot FILE
+    std::string assetsDir;   // --assets DIR
+    bool headless = false;   // --headless: no window
+    bool demo = false;       // --demo: the engine's demo scene instead of the game
+    int frames = -1;         // --frames N: stop after N frames (-1: run until closed)
+    std::string screenshot;  // --screenshot FILE
     kiln::LogLevel consoleLevel = kiln::LogLevel::Info;  // --log-level info|warning|error
-    std::uint32_t seed = 5489u;    // --seed N
+    std::uint32_t seed = 5489u;                          // --seed N
     bool help = false;
 };
 

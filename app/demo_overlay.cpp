@@ -93,7 +93,8 @@ void addDemoOverlay(Engine& engine) {
         log::error("demo: no main camera to add the overlay to");
         return;
     }
-    mainCamera->gameObject().AddComponent<CameraBrain>().defaultBlend = {BlendStyle::EaseInOut, 1.5f};
+    mainCamera->gameObject().AddComponent<CameraBrain>().defaultBlend = {BlendStyle::EaseInOut,
+                                                                         1.5f};
     auto& switcher = engine.CreateObject("Camera Switch").AddComponent<DemoCameraSwitch>();
     switcher.front = Ref<VirtualCamera>(&virtualCamera(engine, "Front", {0.0f, 4.2f, -8.5f}, 10));
     switcher.side = Ref<VirtualCamera>(&virtualCamera(engine, "Side", {7.5f, 3.0f, -4.5f}, 5));

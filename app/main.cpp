@@ -5,17 +5,16 @@
 #include "app/demo_overlay.h"
 #include "game/game_types.h"
 #include "kiln/anim/anim_types.h"
-#include "kiln/fx/fx_types.h"
-#include "kiln/physics/physics_system.h"
 #include "kiln/app/application.h"
 #include "kiln/app/demo_scene.h"
 #include "kiln/assets/project_settings.h"
 #include "kiln/core/engine.h"
 #include "kiln/core/log.h"
 #include "kiln/core/user_data.h"
+#include "kiln/fx/fx_types.h"
+#include "kiln/physics/physics_system.h"
 #include "kiln/render/render_system.h"
 #include "kiln/ui/ui_types.h"
-#include "kiln/render/render_system.h"
 
 namespace {
 

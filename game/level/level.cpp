@@ -32,7 +32,9 @@ void Level::Start() {
     Invoke("FetchOC", 0.1f);
 }
 
-void Level::LateLoad() { onLevelLoaded.raise(*trBallStartingPos); }
+void Level::LateLoad() {
+    onLevelLoaded.raise(*trBallStartingPos);
+}
 
 void Level::FetchOC() {
     m_oc = kiln::Ref<OrbelController>(gameObject().engine().FindObjectOfType<OrbelController>());

@@ -3,9 +3,8 @@
 // covered, and turns the camera to the level's focus cameras at the end of the level.
 #pragma once
 
-#include <vector>
-
 #include <glm/vec3.hpp>
+#include <vector>
 
 #include "kiln/core/component.h"
 #include "kiln/core/event.h"

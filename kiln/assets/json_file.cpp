@@ -1,9 +1,9 @@
 #include "kiln/assets/json_file.h"
 
-#include "kiln/core/json_fault.h"
-
 #include <fstream>
 #include <sstream>
+
+#include "kiln/core/json_fault.h"
 
 namespace kiln {
 

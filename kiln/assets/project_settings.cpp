@@ -7,7 +7,9 @@
 
 namespace kiln {
 
-ProjectSettings::ProjectSettings() : layers_{"Default"} { collides_.fill(0xFFFFFFFFu); }
+ProjectSettings::ProjectSettings() : layers_{"Default"} {
+    collides_.fill(0xFFFFFFFFu);
+}
 
 int ProjectSettings::layerIndex(std::string_view name) const {
     auto found = std::find(layers_.begin(), layers_.end(), name);
@@ -79,7 +81,8 @@ std::optional<ProjectSettings> ProjectSettings::load(const std::filesystem::path
                 }
             } else if (key == "gravity") {
                 if (value.is_array() && value.size() == 3 &&
-                    std::all_of(value.begin(), value.end(), [](auto& v) { return v.is_number(); })) {
+                    std::all_of(value.begin(), value.end(),
+                                [](auto& v) { return v.is_number(); })) {
                     settings.gravity = {value[0].get<float>(), value[1].get<float>(),
                                         value[2].get<float>()};
                 } else {

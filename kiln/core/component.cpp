@@ -7,9 +7,13 @@
 
 namespace kiln {
 
-SceneNode& Component::node() const { return object_->node(); }
+SceneNode& Component::node() const {
+    return object_->node();
+}
 
-const TypeInfo* Component::typeInfo() const { return TypeRegistry::global().find(typeid(*this)); }
+const TypeInfo* Component::typeInfo() const {
+    return TypeRegistry::global().find(typeid(*this));
+}
 
 std::string Component::typeName() const {
     const TypeInfo* type = typeInfo();
@@ -34,7 +38,9 @@ void Component::CancelInvoke(std::string_view method) {
     object_->engine().cancelInvoke(*this, method);
 }
 
-void Component::CancelInvoke() { object_->engine().cancelInvoke(*this, {}); }
+void Component::CancelInvoke() {
+    object_->engine().cancelInvoke(*this, {});
+}
 
 bool Component::IsInvoking(std::string_view method) const {
     return object_->engine().isInvoking(*this, method);
@@ -44,11 +50,17 @@ TaskId Component::StartTask(std::string name, Task task) {
     return object_->engine().startTask(*this, std::move(name), std::move(task));
 }
 
-void Component::StopTask(std::string_view name) { object_->engine().stopTasks(*this, name, false); }
+void Component::StopTask(std::string_view name) {
+    object_->engine().stopTasks(*this, name, false);
+}
 
-void Component::StopTask(TaskId id) { object_->engine().stopTask(id); }
+void Component::StopTask(TaskId id) {
+    object_->engine().stopTask(id);
+}
 
-void Component::StopAllTasks() { object_->engine().stopTasks(*this, {}, true); }
+void Component::StopAllTasks() {
+    object_->engine().stopTasks(*this, {}, true);
+}
 
 bool Component::IsTaskRunning(std::string_view name) const {
     return object_->engine().isTaskRunning(*this, name);

@@ -1,11 +1,11 @@
 #include "kiln/core/engine.h"
-#include "kiln/core/engine_internal.h"
 
 #include <algorithm>
 #include <chrono>
 #include <stdexcept>
 
 #include "kiln/assets/project_settings.h"
+#include "kiln/core/engine_internal.h"
 #include "kiln/core/log.h"
 #include "kiln/core/object_template.h"
 #include "kiln/core/scene_file.h"
@@ -62,13 +62,25 @@ Engine& Engine::current() {
     return *currentEngine;
 }
 
-Engine* Engine::currentOrNull() { return currentEngine; }
+Engine* Engine::currentOrNull() {
+    return currentEngine;
+}
 
-Engine& engine() { return Engine::current(); }
-Time& time() { return Engine::current().time(); }
-Input& input() { return Engine::current().input(); }
-Random& random() { return Engine::current().random(); }
-Preferences& preferences() { return Engine::current().preferences(); }
+Engine& engine() {
+    return Engine::current();
+}
+Time& time() {
+    return Engine::current().time();
+}
+Input& input() {
+    return Engine::current().input();
+}
+Random& random() {
+    return Engine::current().random();
+}
+Preferences& preferences() {
+    return Engine::current().preferences();
+}
 
 Preferences& Engine::preferences() {
     if (!preferences_) {
@@ -133,8 +145,8 @@ void Engine::refreshActive(SceneObject& object) {
     }
 }
 
-void Engine::setActiveFlags(SceneObject& object, bool parentActive,
-                            std::vector<SceneObject*>& woke, std::vector<SceneObject*>& slept) {
+void Engine::setActiveFlags(SceneObject& object, bool parentActive, std::vector<SceneObject*>& woke,
+                            std::vector<SceneObject*>& slept) {
     const bool active = object.alive() && !object.destroyPending_ && object.scene_ &&
                         object.activeSelf_ && parentActive;
     if (active != object.activeInHierarchy_) {
@@ -218,8 +230,12 @@ void Engine::Destroy(Component& component) {
     pendingDestroy_.push_back(&component);
 }
 
-void Engine::DestroyImmediate(SceneObject& object) { destroyNow(object); }
-void Engine::DestroyImmediate(Component& component) { destroyNow(component); }
+void Engine::DestroyImmediate(SceneObject& object) {
+    destroyNow(object);
+}
+void Engine::DestroyImmediate(Component& component) {
+    destroyNow(component);
+}
 
 void Engine::destroyNow(SceneObject& object) {
     if (!object.alive()) return;
@@ -389,9 +405,8 @@ SceneObject* Engine::FindObject(std::string_view name) const {
 
 void Engine::frame() {
     if (config_.deterministic) return frame(config_.frameDuration);
-    const double now = std::chrono::duration<double>(
-                           std::chrono::steady_clock::now().time_since_epoch())
-                           .count();
+    const double now =
+        std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
     const double elapsed = lastRealTime_ < 0 ? config_.frameDuration : now - lastRealTime_;
     lastRealTime_ = now;
     frame(static_cast<float>(elapsed));
@@ -525,8 +540,7 @@ void Engine::quit() {
 
 // --- Failures ---------------------------------------------------------------------------------
 
-void Engine::reportFailure(const Component* component, const char* what,
-                           std::exception_ptr error) {
+void Engine::reportFailure(const Component* component, const char* what, std::exception_ptr error) {
     const std::string who = component ? detail::describe(*component) : std::string("callback");
     auto fieldOf = [&](const void* address) -> std::string {
         const TypeInfo* type = component ? component->typeInfo() : nullptr;

@@ -24,7 +24,9 @@ Scene* Engine::findScene(std::string_view name, bool includeUnloading) const {
     return nullptr;
 }
 
-Scene* Engine::GetSceneByName(std::string_view name) const { return findScene(name, true); }
+Scene* Engine::GetSceneByName(std::string_view name) const {
+    return findScene(name, true);
+}
 
 std::vector<Scene*> Engine::loadedScenes() const {
     std::vector<Scene*> loaded;

@@ -20,9 +20,9 @@ void Engine::invoke(Component& component, std::string_view method, float delay) 
                    "' can be called by name");
         return;
     }
-    timedCalls_.push_back(std::make_unique<TimedCall>(TimedCall{
-        &component, std::string(method), *call, time_.time + std::max(0.0f, delay),
-        ++timedCallSequence_}));
+    timedCalls_.push_back(std::make_unique<TimedCall>(
+        TimedCall{&component, std::string(method), *call, time_.time + std::max(0.0f, delay),
+                  ++timedCallSequence_}));
 }
 
 void Engine::cancelInvoke(const Component& component, std::string_view method) {

@@ -84,7 +84,7 @@ private:
     struct Entry {
         const void* object;
         Key key;
-        const Component* subscriber;  // for the error line when the callback fails
+        const Component* subscriber;             // for the error line when the callback fails
         std::shared_ptr<detail::Liveness> life;  // set for engine objects
         std::function<void(Args...)> call;
     };

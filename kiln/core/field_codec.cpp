@@ -5,8 +5,9 @@ namespace kiln {
 void FieldCodec<glm::vec4>::load(glm::vec4& out, const Json& json, LoadContext& context) {
     if (json.is_string()) {
         const std::string text = json.get<std::string>();
-        const bool shaped = (text.size() == 7 || text.size() == 9) && text[0] == '#' &&
-                            text.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos;
+        const bool shaped =
+            (text.size() == 7 || text.size() == 9) && text[0] == '#' &&
+            text.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos;
         if (!shaped) return context.error("expected a colour \"#rrggbb\" or \"#rrggbbaa\"");
         auto channel = [&](std::size_t at) {
             return static_cast<float>(std::stoi(text.substr(at, 2), nullptr, 16)) / 255.0f;

@@ -3,13 +3,12 @@
 // of a failing Ref. Engine modules add codecs for their own asset types by specialising it.
 #pragma once
 
-#include <string>
-#include <type_traits>
-#include <vector>
-
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <nlohmann/json.hpp>
+#include <string>
+#include <type_traits>
+#include <vector>
 
 #include "kiln/core/load_context.h"
 #include "kiln/core/ref.h"

@@ -15,8 +15,7 @@ JsonParseFault parseFault(const std::string& text, const nlohmann::json::parse_e
         }
     }
     const std::size_t bracket = fault.reason.find("] ");
-    const std::size_t colon =
-        fault.reason.find(": ", bracket == std::string::npos ? 0 : bracket);
+    const std::size_t colon = fault.reason.find(": ", bracket == std::string::npos ? 0 : bracket);
     if (colon != std::string::npos) fault.reason = fault.reason.substr(colon + 2);
     return fault;
 }

@@ -1,9 +1,8 @@
 // Where a JSON parse error happened, as people count: nlohmann reports a byte offset.
 #pragma once
 
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 namespace kiln {
 

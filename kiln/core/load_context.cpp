@@ -21,9 +21,10 @@ void LoadContext::deferReference(std::string objectPath, Binder bind) {
 void LoadContext::bindReferences(const std::function<SceneObject*(std::string_view)>& resolve) {
     for (const Pending& pending : pending_) {
         SceneObject* target = resolve(pending.objectPath);
-        std::string problem = target ? pending.bind(*target)
-                                     : "no object at path '" + pending.objectPath + "'";
-        if (!problem.empty()) errors_.push_back(file_ + ": " + pending.jsonPointer + ": " + problem);
+        std::string problem =
+            target ? pending.bind(*target) : "no object at path '" + pending.objectPath + "'";
+        if (!problem.empty())
+            errors_.push_back(file_ + ": " + pending.jsonPointer + ": " + problem);
     }
     pending_.clear();
 }

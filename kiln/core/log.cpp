@@ -64,9 +64,15 @@ void write(LogLevel level, std::string_view text) {
     for (LogCapture* capture : s.captures) capture->lines_.push_back({level, std::string(text)});
 }
 
-void info(std::string_view text) { write(LogLevel::Info, text); }
-void warning(std::string_view text) { write(LogLevel::Warning, text); }
-void error(std::string_view text) { write(LogLevel::Error, text); }
+void info(std::string_view text) {
+    write(LogLevel::Info, text);
+}
+void warning(std::string_view text) {
+    write(LogLevel::Warning, text);
+}
+void error(std::string_view text) {
+    write(LogLevel::Error, text);
+}
 
 void setConsoleLevel(LogLevel minimum) {
     std::lock_guard lock(state().mutex);
@@ -90,9 +96,12 @@ LogLevel parseLevel(std::string_view name, LogLevel fallback) {
 
 std::string_view levelName(LogLevel level) {
     switch (level) {
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
     }
     return "?";
 }
@@ -130,20 +139,23 @@ LogCapture::~LogCapture() {
     captures.erase(std::remove(captures.begin(), captures.end(), this), captures.end());
 }
 
-const std::vector<LogCapture::Line>& LogCapture::lines() const { return lines_; }
+const std::vector<LogCapture::Line>& LogCapture::lines() const {
+    return lines_;
+}
 
 std::size_t LogCapture::count(std::string_view text) const {
     return static_cast<std::size_t>(std::count_if(
         lines_.begin(), lines_.end(), [&](const Line& line) { return line.text == text; }));
 }
 
-bool LogCapture::contains(std::string_view text) const { return count(text) > 0; }
+bool LogCapture::contains(std::string_view text) const {
+    return count(text) > 0;
+}
 
 std::size_t LogCapture::countContaining(std::string_view fragment) const {
-    return static_cast<std::size_t>(
-        std::count_if(lines_.begin(), lines_.end(), [&](const Line& line) {
-            return line.text.find(fragment) != std::string::npos;
-        }));
+    return static_cast<std::size_t>(std::count_if(
+        lines_.begin(), lines_.end(),
+        [&](const Line& line) { return line.text.find(fragment) != std::string::npos; }));
 }
 
 std::size_t LogCapture::countLevel(LogLevel level) const {
@@ -158,6 +170,8 @@ std::vector<std::string> LogCapture::texts() const {
     return result;
 }
 
-void LogCapture::clear() { lines_.clear(); }
+void LogCapture::clear() {
+    lines_.clear();
+}
 
 }  // namespace kiln

@@ -16,6 +16,8 @@ Object::Object() : id_(nextInstanceId()), liveness_(std::make_shared<detail::Liv
     liveness_->object = this;
 }
 
-Object::~Object() { liveness_->object = nullptr; }
+Object::~Object() {
+    liveness_->object = nullptr;
+}
 
 }  // namespace kiln

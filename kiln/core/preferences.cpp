@@ -88,7 +88,9 @@ double shortestDouble(float value) {
     return d;
 }
 
-std::string errnoText(int error) { return std::strerror(error); }
+std::string errnoText(int error) {
+    return std::strerror(error);
+}
 
 // Closes the descriptor however the write ends, also when afterChunk throws.
 class FileDescriptor {
@@ -159,7 +161,9 @@ bool writeFileAtomically(const std::filesystem::path& path, std::string_view con
     return true;
 }
 
-Preferences::Preferences(std::filesystem::path file) : file_(std::move(file)) { load(); }
+Preferences::Preferences(std::filesystem::path file) : file_(std::move(file)) {
+    load();
+}
 
 void Preferences::load() {
     std::error_code ec;
@@ -184,8 +188,8 @@ void Preferences::load() {
         doc = Json::parse(content);
     } catch (const Json::parse_error& e) {
         const JsonParseFault fault = parseFault(content, e);
-        setAside("line " + std::to_string(fault.line) + ", column " +
-                 std::to_string(fault.column) + ": " + fault.reason);
+        setAside("line " + std::to_string(fault.line) + ", column " + std::to_string(fault.column) +
+                 ": " + fault.reason);
         return;
     }
     std::map<std::string, int, std::less<>> ints;
@@ -203,8 +207,8 @@ void Preferences::setAside(const std::string& fault) {
     aside += ".damaged";
     std::error_code ec;
     std::filesystem::rename(file_, aside, ec);
-    std::string where = ec ? "could not set it aside (" + ec.message() + ")"
-                           : "set aside as " + aside.string();
+    std::string where =
+        ec ? "could not set it aside (" + ec.message() + ")" : "set aside as " + aside.string();
     log::warning("the preferences file " + file_.string() + " is damaged (" + fault + "); " +
                  where + "; starting from defaults");
 }
@@ -258,7 +262,9 @@ void Preferences::deleteAll() {
     dirty_ = true;
 }
 
-bool Preferences::save() { return save({}); }
+bool Preferences::save() {
+    return save({});
+}
 
 bool Preferences::save(const std::function<void(std::size_t)>& afterChunk) {
     Json doc = {{"ints", Json::object()}, {"floats", Json::object()}};
@@ -271,8 +277,8 @@ bool Preferences::save(const std::function<void(std::size_t)>& afterChunk) {
         std::error_code ec;
         std::filesystem::create_directories(file_.parent_path(), ec);
         if (ec) {
-            log::error("cannot save " + file_.string() + ": cannot create its folder: " +
-                       ec.message());
+            log::error("cannot save " + file_.string() +
+                       ": cannot create its folder: " + ec.message());
             return false;
         }
     }
@@ -281,8 +287,12 @@ bool Preferences::save(const std::function<void(std::size_t)>& afterChunk) {
     return true;
 }
 
-bool Preferences::dirty() const { return dirty_; }
+bool Preferences::dirty() const {
+    return dirty_;
+}
 
-const std::filesystem::path& Preferences::file() const { return file_; }
+const std::filesystem::path& Preferences::file() const {
+    return file_;
+}
 
 }  // namespace kiln

@@ -8,7 +8,9 @@ namespace kiln {
 
 Random::Random(std::uint32_t seed) : engine_(seed) {}
 
-void Random::seed(std::uint32_t seed) { engine_.seed(seed); }
+void Random::seed(std::uint32_t seed) {
+    engine_.seed(seed);
+}
 
 float Random::value() {
     constexpr std::uint32_t kSteps = (1u << 24) - 1;  // floats hold 24-bit integers exactly

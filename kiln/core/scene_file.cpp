@@ -138,17 +138,16 @@ SceneObject* SceneFileReader::readObject(const Json& json, LoadContext& context)
         return nullptr;
     }
     checkKeys(json,
-              {"name", "template", "active", "layer", "position", "rotation", "scale",
-               "components", "overrides", "children"},
+              {"name", "template", "active", "layer", "position", "rotation", "scale", "components",
+               "overrides", "children"},
               context);
 
     SceneObject* object = nullptr;
     if (json.contains("template")) {
         auto scope = context.at("template");
         const ObjectTemplate* stored =
-            json["template"].is_string()
-                ? engine_.loadTemplate(json["template"].get<std::string>())
-                : nullptr;
+            json["template"].is_string() ? engine_.loadTemplate(json["template"].get<std::string>())
+                                         : nullptr;
         if (!stored) {
             context.error(json["template"].is_string() ? "the template cannot be loaded"
                                                        : "expected a template path");
@@ -213,8 +212,7 @@ SceneObject* SceneFileReader::readObject(const Json& json, LoadContext& context)
     return object;
 }
 
-void SceneFileReader::readComponents(const Json& json, SceneObject& object,
-                                     LoadContext& context) {
+void SceneFileReader::readComponents(const Json& json, SceneObject& object, LoadContext& context) {
     if (!json.is_array()) return context.error("expected an array of components");
     for (std::size_t i = 0; i < json.size(); ++i) {
         auto element = context.at(i);

@@ -17,12 +17,11 @@
 // every problem is logged as "<file>: <JSON path>: <what is wrong>".
 #pragma once
 
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 namespace kiln {
 
@@ -49,8 +48,7 @@ private:
     SceneObject* readObject(const nlohmann::json& json, LoadContext& context);
     void readComponents(const nlohmann::json& json, SceneObject& object, LoadContext& context);
     void readOverrides(const nlohmann::json& json, SceneObject& object, LoadContext& context);
-    void readFields(const nlohmann::json& json, class Component& component,
-                    LoadContext& context);
+    void readFields(const nlohmann::json& json, class Component& component, LoadContext& context);
     // Logs the problems and throws away what was built; true when there were none.
     bool finish(LoadContext& context, const std::vector<SceneObject*>& roots);
 

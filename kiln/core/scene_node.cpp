@@ -1,7 +1,6 @@
 #include "kiln/core/scene_node.h"
 
 #include <algorithm>
-
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "kiln/core/engine.h"
@@ -13,9 +12,13 @@
 
 namespace kiln {
 
-glm::vec3 SceneNode::localEulerAngles() const { return eulerFromQuat(localRotation_); }
+glm::vec3 SceneNode::localEulerAngles() const {
+    return eulerFromQuat(localRotation_);
+}
 
-void SceneNode::setLocalEulerAngles(glm::vec3 degrees) { localRotation_ = quatFromEuler(degrees); }
+void SceneNode::setLocalEulerAngles(glm::vec3 degrees) {
+    localRotation_ = quatFromEuler(degrees);
+}
 
 glm::mat4 SceneNode::localMatrix() const {
     glm::mat4 m = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_);
@@ -38,7 +41,9 @@ glm::quat SceneNode::rotation() const {
     return q;
 }
 
-glm::vec3 SceneNode::eulerAngles() const { return eulerFromQuat(rotation()); }
+glm::vec3 SceneNode::eulerAngles() const {
+    return eulerFromQuat(rotation());
+}
 
 glm::vec3 SceneNode::lossyScale() const {
     glm::vec3 s = localScale_;
@@ -67,16 +72,24 @@ void SceneNode::setRotation(glm::quat rotation) {
         glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * rotation : rotation);
 }
 
-void SceneNode::setEulerAngles(glm::vec3 degrees) { setRotation(quatFromEuler(degrees)); }
+void SceneNode::setEulerAngles(glm::vec3 degrees) {
+    setRotation(quatFromEuler(degrees));
+}
 
 void SceneNode::setPositionAndRotation(glm::vec3 position, glm::quat rotation) {
     setPosition(position);
     setRotation(rotation);
 }
 
-glm::vec3 SceneNode::right() const { return rotation() * glm::vec3(1, 0, 0); }
-glm::vec3 SceneNode::up() const { return rotation() * glm::vec3(0, 1, 0); }
-glm::vec3 SceneNode::forward() const { return rotation() * glm::vec3(0, 0, 1); }
+glm::vec3 SceneNode::right() const {
+    return rotation() * glm::vec3(1, 0, 0);
+}
+glm::vec3 SceneNode::up() const {
+    return rotation() * glm::vec3(0, 1, 0);
+}
+glm::vec3 SceneNode::forward() const {
+    return rotation() * glm::vec3(0, 0, 1);
+}
 
 void SceneNode::lookAt(glm::vec3 target, glm::vec3 worldUp) {
     glm::vec3 direction = target - position();
@@ -97,7 +110,9 @@ bool SceneNode::isChildOf(const SceneNode& ancestor) const {
     return false;
 }
 
-SceneNode& SceneNode::child(long long index) const { return *kiln::at(children_, index); }
+SceneNode& SceneNode::child(long long index) const {
+    return *kiln::at(children_, index);
+}
 
 SceneNode* SceneNode::find(std::string_view path) const {
     const SceneNode* at = this;

@@ -3,11 +3,10 @@
 // inside; Euler angles (degrees, applied z, then x, then y) only at the edges.
 #pragma once
 
-#include <string_view>
-#include <vector>
-
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <string_view>
+#include <vector>
 
 namespace kiln {
 

@@ -50,7 +50,9 @@ public:
         attach(std::move(component));
         return added;
     }
-    Component& AddComponent(std::unique_ptr<Component> component) { return attach(std::move(component)); }
+    Component& AddComponent(std::unique_ptr<Component> component) {
+        return attach(std::move(component));
+    }
 
     // The first live component of class T (enabled or not), or nullptr.
     template <class T>

@@ -6,14 +6,14 @@
 namespace kiln {
 
 struct Time {
-    float deltaTime = 0.0f;          // scaled duration of this frame (fixedDeltaTime in FixedUpdate)
+    float deltaTime = 0.0f;  // scaled duration of this frame (fixedDeltaTime in FixedUpdate)
     float unscaledDeltaTime = 0.0f;  // real duration of this frame
     double time = 0.0;               // scaled seconds since the engine started
     double unscaledTime = 0.0;
-    float fixedDeltaTime = 0.02f;    // physics step
-    float timeScale = 1.0f;          // 0 pauses game time; physics stops too
-    float maximumDeltaTime = 0.1f;   // a longer frame (a stall) counts as this long
-    std::uint64_t frameCount = 0;    // frames begun so far
+    float fixedDeltaTime = 0.02f;   // physics step
+    float timeScale = 1.0f;         // 0 pauses game time; physics stops too
+    float maximumDeltaTime = 0.1f;  // a longer frame (a stall) counts as this long
+    std::uint64_t frameCount = 0;   // frames begun so far
     bool inFixedStep = false;
 };
 

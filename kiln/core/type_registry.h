@@ -109,11 +109,11 @@ public:
         using Plain = std::remove_cvref_t<Argument>;
         static_assert(std::is_same_v<Plain, int> || std::is_same_v<Plain, float> ||
                       std::is_same_v<Plain, std::string>);
-        info_.argumentMethods.push_back(ArgumentMethod{
-            std::move(name), MethodArgument(Plain{}).index(),
-            [method](Component& component, const MethodArgument& argument) {
-                (static_cast<C&>(component).*method)(std::get<Plain>(argument));
-            }});
+        info_.argumentMethods.push_back(
+            ArgumentMethod{std::move(name), MethodArgument(Plain{}).index(),
+                           [method](Component& component, const MethodArgument& argument) {
+                               (static_cast<C&>(component).*method)(std::get<Plain>(argument));
+                           }});
         return *this;
     }
 

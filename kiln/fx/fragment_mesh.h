@@ -2,10 +2,9 @@
 // convex hull for the collider, both centred on the fragment's centroid.
 #pragma once
 
+#include <glm/vec3.hpp>
 #include <memory>
 #include <vector>
-
-#include <glm/vec3.hpp>
 
 #include "kiln/fx/shatter_pattern.h"
 

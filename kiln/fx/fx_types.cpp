@@ -4,6 +4,8 @@
 
 namespace kiln {
 
-void registerFxTypes() { TypeRegistry::global().add<GlassPane>("GlassPane"); }
+void registerFxTypes() {
+    TypeRegistry::global().add<GlassPane>("GlassPane");
+}
 
 }  // namespace kiln

@@ -47,8 +47,9 @@ void GlassPane::Shatter(glm::vec2 surfacePoint, glm::vec3 forceDirection) {
     SceneNode& pane = node();
     SceneNode* parent = pane.parent();
     const glm::vec3 impact = pane.transformPoint({surfacePoint, 0.0f});
-    const glm::vec3 push =
-        glm::dot(forceDirection, forceDirection) > 0 ? glm::normalize(forceDirection) : glm::vec3(0);
+    const glm::vec3 push = glm::dot(forceDirection, forceDirection) > 0
+                               ? glm::normalize(forceDirection)
+                               : glm::vec3(0);
     const float reach = glm::length(size) * 0.5f;
     for (const ShatterFragment& fragment : fragments_) {
         SceneObject& piece = engine.CreateObject(gameObject().name() + " piece", parent);
@@ -71,8 +72,9 @@ void GlassPane::Shatter(glm::vec2 surfacePoint, glm::vec3 forceDirection) {
         auto& body = piece.AddComponent<Rigidbody>();
         body.setMass(std::max(0.005f, density * fragment.area * thickness));
         // Pieces near the blow fly off; those at the rim mostly drop.
-        const float nearness = 1.0f - std::min(1.0f, glm::distance(fragment.centroid, surfacePoint) /
-                                                         std::max(reach, 1e-3f));
+        const float nearness =
+            1.0f -
+            std::min(1.0f, glm::distance(fragment.centroid, surfacePoint) / std::max(reach, 1e-3f));
         body.AddForceAtPosition(push * force * (0.2f + 0.8f * nearness), impact,
                                 ForceMode::Impulse);
         pieces_.emplace_back(&piece);

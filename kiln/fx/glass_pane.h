@@ -8,11 +8,10 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
-#include <vector>
-
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
+#include <memory>
+#include <vector>
 
 #include "kiln/core/component.h"
 #include "kiln/core/ref.h"
@@ -28,11 +27,11 @@ class GlassPane : public Component {
 public:
     static void describe(TypeBuilder<GlassPane>& type);
 
-    glm::vec2 size{1.0f, 1.0f};   // metres, in the node's x and y
-    float thickness = 0.04f;      // metres
+    glm::vec2 size{1.0f, 1.0f};  // metres, in the node's x and y
+    float thickness = 0.04f;     // metres
     int pieces = 24;
-    float density = 2500.0f;      // kg per cubic metre
-    float force = 2.0f;           // impulse in newton-seconds at the point of impact
+    float density = 2500.0f;  // kg per cubic metre
+    float force = 2.0f;       // impulse in newton-seconds at the point of impact
     bool destroyPieces = false;
     float destroyPiecesAfter = 3.0f;  // seconds
     // What the pieces are drawn with; none: the material of the pane's own renderer.

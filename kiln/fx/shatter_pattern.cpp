@@ -2,9 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <random>
-
 #include <glm/geometric.hpp>
+#include <random>
 
 namespace kiln {
 

@@ -7,7 +7,9 @@
 namespace kiln {
 namespace {
 
-bool isEnd(TouchPhase phase) { return phase == TouchPhase::Ended || phase == TouchPhase::Canceled; }
+bool isEnd(TouchPhase phase) {
+    return phase == TouchPhase::Ended || phase == TouchPhase::Canceled;
+}
 
 }  // namespace
 
@@ -15,19 +17,29 @@ void Input::pushMouseButton(int button, bool down, glm::vec2 position) {
     queue_.emplace_back(MouseButtonEvent{button, down, position});
 }
 
-void Input::pushMouseMove(glm::vec2 position) { queue_.emplace_back(MouseMoveEvent{position}); }
+void Input::pushMouseMove(glm::vec2 position) {
+    queue_.emplace_back(MouseMoveEvent{position});
+}
 
-void Input::pushWheel(glm::vec2 delta) { queue_.emplace_back(WheelEvent{delta}); }
+void Input::pushWheel(glm::vec2 delta) {
+    queue_.emplace_back(WheelEvent{delta});
+}
 
-void Input::pushKey(Key key, bool down) { queue_.emplace_back(KeyEvent{key, down}); }
+void Input::pushKey(Key key, bool down) {
+    queue_.emplace_back(KeyEvent{key, down});
+}
 
 void Input::pushTouch(int fingerId, TouchPhase phase, glm::vec2 position) {
     queue_.emplace_back(TouchEvent{fingerId, phase, position});
 }
 
-void Input::setScreenSize(glm::ivec2 pixels) { screenSize_ = pixels; }
+void Input::setScreenSize(glm::ivec2 pixels) {
+    screenSize_ = pixels;
+}
 
-void Input::releaseAll() { queue_.emplace_back(ReleaseAllEvent{}); }
+void Input::releaseAll() {
+    queue_.emplace_back(ReleaseAllEvent{});
+}
 
 void Input::beginFrame() {
     for (ButtonState& state : mouseButtons_) state.down = state.up = false;
@@ -65,9 +77,13 @@ void Input::apply(const MouseButtonEvent& event) {
     setButton(mouseButtons_[static_cast<std::size_t>(event.button)], event.down);
 }
 
-void Input::apply(const MouseMoveEvent& event) { mousePosition_ = event.position; }
+void Input::apply(const MouseMoveEvent& event) {
+    mousePosition_ = event.position;
+}
 
-void Input::apply(const WheelEvent& event) { scrollDelta_ += event.delta; }
+void Input::apply(const WheelEvent& event) {
+    scrollDelta_ += event.delta;
+}
 
 void Input::apply(const KeyEvent& event) {
     auto index = static_cast<std::size_t>(event.key);
@@ -149,33 +165,57 @@ Input::ButtonState Input::mouseButtonState(int button) const {
     return mouseButtons_[static_cast<std::size_t>(button)];
 }
 
-bool Input::getMouseButtonDown(int button) const { return mouseButtonState(button).down; }
-bool Input::getMouseButton(int button) const { return mouseButtonState(button).held; }
-bool Input::getMouseButtonUp(int button) const { return mouseButtonState(button).up; }
+bool Input::getMouseButtonDown(int button) const {
+    return mouseButtonState(button).down;
+}
+bool Input::getMouseButton(int button) const {
+    return mouseButtonState(button).held;
+}
+bool Input::getMouseButtonUp(int button) const {
+    return mouseButtonState(button).up;
+}
 
-glm::vec2 Input::mousePosition() const { return mousePosition_; }
+glm::vec2 Input::mousePosition() const {
+    return mousePosition_;
+}
 
-glm::vec2 Input::mouseScrollDelta() const { return scrollDelta_; }
+glm::vec2 Input::mouseScrollDelta() const {
+    return scrollDelta_;
+}
 
-int Input::touchCount() const { return static_cast<int>(touches_.size()); }
+int Input::touchCount() const {
+    return static_cast<int>(touches_.size());
+}
 
-const Touch& Input::getTouch(int index) const { return kiln::at(touches_, index); }
+const Touch& Input::getTouch(int index) const {
+    return kiln::at(touches_, index);
+}
 
-const std::vector<Touch>& Input::touches() const { return touches_; }
+const std::vector<Touch>& Input::touches() const {
+    return touches_;
+}
 
 Input::ButtonState Input::keyState(Key key) const {
     auto index = static_cast<std::size_t>(key);
     return index < kKeyCount ? keys_[index] : ButtonState{};
 }
 
-bool Input::getKeyDown(Key key) const { return keyState(key).down; }
-bool Input::getKey(Key key) const { return keyState(key).held; }
-bool Input::getKeyUp(Key key) const { return keyState(key).up; }
+bool Input::getKeyDown(Key key) const {
+    return keyState(key).down;
+}
+bool Input::getKey(Key key) const {
+    return keyState(key).held;
+}
+bool Input::getKeyUp(Key key) const {
+    return keyState(key).up;
+}
 
 bool Input::anyKeyDown() const {
     return std::any_of(keys_.begin(), keys_.end(), [](const ButtonState& s) { return s.down; });
 }
 
-glm::ivec2 Input::screenSize() const { return screenSize_; }
+glm::ivec2 Input::screenSize() const {
+    return screenSize_;
+}
 
 }  // namespace kiln

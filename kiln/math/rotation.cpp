@@ -61,9 +61,15 @@ glm::vec3 wrapDegrees(glm::vec3 degrees) {
     return {wrapDegrees(degrees.x), wrapDegrees(degrees.y), wrapDegrees(degrees.z)};
 }
 
-glm::vec3 rightOf(const glm::quat& q) { return q * kRight; }
-glm::vec3 upOf(const glm::quat& q) { return q * kUp; }
-glm::vec3 forwardOf(const glm::quat& q) { return q * kForward; }
+glm::vec3 rightOf(const glm::quat& q) {
+    return q * kRight;
+}
+glm::vec3 upOf(const glm::quat& q) {
+    return q * kUp;
+}
+glm::vec3 forwardOf(const glm::quat& q) {
+    return q * kForward;
+}
 
 glm::quat lookRotation(glm::vec3 forward, glm::vec3 up) {
     float length = glm::length(forward);

@@ -6,7 +6,7 @@
 namespace kiln {
 
 class AlphaTarget {
-  public:
+public:
     virtual ~AlphaTarget() = default;
 
     // Opacity, 0 transparent to 1 opaque. Overshooting eases may pass values outside [0, 1]:
@@ -14,7 +14,7 @@ class AlphaTarget {
     virtual float alpha() const = 0;
     virtual void setAlpha(float alpha) = 0;
 
-  protected:
+protected:
     AlphaTarget() = default;
     AlphaTarget(const AlphaTarget&) = default;
     AlphaTarget& operator=(const AlphaTarget&) = default;

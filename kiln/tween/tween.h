@@ -32,7 +32,7 @@ using TweenId = std::uint64_t;
 // A handle to one tween, for setting it up right after it is made. Copies are cheap. Once the
 // tween has finished or been cancelled (or its engine is gone), the setters do nothing.
 class Tween {
-  public:
+public:
     // A handle to no tween (what a tween function returns when it could not start one).
     Tween() = default;
 
@@ -49,7 +49,7 @@ class Tween {
     // Stops the tween where it is, without its completion callback.
     void cancel();
 
-  private:
+private:
     friend class Tweens;
     Tween(std::weak_ptr<Tweens* const> system, TweenId id) : system_(std::move(system)), id_(id) {}
 

@@ -18,7 +18,7 @@ namespace kiln {
 class Engine;
 
 class Tweens : public EngineSystem {
-  public:
+public:
     // Writes the eased progress into the target: 0 at the start value, 1 at the end value,
     // outside [0, 1] for overshooting eases. `end` is true on the last step only, which must set
     // the end value exactly rather than by interpolation.
@@ -44,7 +44,7 @@ class Tweens : public EngineSystem {
     bool cancel(TweenId id);
     bool isTweening(const Object& target) const;
 
-  private:
+private:
     friend class Tween;
     struct Record;
 

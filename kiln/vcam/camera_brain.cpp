@@ -11,9 +11,13 @@ void CameraBrain::describe(TypeBuilder<CameraBrain>& type) {
     type.field("defaultBlend", &CameraBrain::defaultBlend);
 }
 
-void CameraBrain::OnEnable() { VcamSystem::of(gameObject().engine()).add(*this); }
+void CameraBrain::OnEnable() {
+    VcamSystem::of(gameObject().engine()).add(*this);
+}
 
-void CameraBrain::OnDisable() { VcamSystem::of(gameObject().engine()).remove(*this); }
+void CameraBrain::OnDisable() {
+    VcamSystem::of(gameObject().engine()).remove(*this);
+}
 
 VirtualCamera* CameraBrain::chooseLive() const {
     // Cameras are listed in the order they became live, so the later of two equals wins.

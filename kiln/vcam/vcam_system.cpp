@@ -19,14 +19,18 @@ void VcamSystem::add(VirtualCamera& camera) {
     cameras_.push_back(&camera);
 }
 
-void VcamSystem::remove(VirtualCamera& camera) { std::erase(cameras_, &camera); }
+void VcamSystem::remove(VirtualCamera& camera) {
+    std::erase(cameras_, &camera);
+}
 
 void VcamSystem::add(CameraBrain& brain) {
     remove(brain);
     brains_.push_back(&brain);
 }
 
-void VcamSystem::remove(CameraBrain& brain) { std::erase(brains_, &brain); }
+void VcamSystem::remove(CameraBrain& brain) {
+    std::erase(brains_, &brain);
+}
 
 void VcamSystem::beforeRender() {
     Engine& engine = Engine::current();

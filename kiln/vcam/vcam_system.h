@@ -2,9 +2,8 @@
 // blends its camera; running impulses shake the views.
 #pragma once
 
-#include <vector>
-
 #include <glm/glm.hpp>
+#include <vector>
 
 #include "kiln/core/engine.h"
 #include "kiln/core/engine_system.h"

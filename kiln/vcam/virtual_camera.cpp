@@ -18,9 +18,13 @@ void FramingBody::describe(TypeBuilder<FramingBody>& type) {
         .field("trackedObjectOffset", &FramingBody::trackedObjectOffset);
 }
 
-void VirtualCamera::OnEnable() { VcamSystem::of(gameObject().engine()).add(*this); }
+void VirtualCamera::OnEnable() {
+    VcamSystem::of(gameObject().engine()).add(*this);
+}
 
-void VirtualCamera::OnDisable() { VcamSystem::of(gameObject().engine()).remove(*this); }
+void VirtualCamera::OnDisable() {
+    VcamSystem::of(gameObject().engine()).remove(*this);
+}
 
 void VirtualCamera::updatePose() {
     SceneNode& self = node();

@@ -54,8 +54,7 @@ class TempAssets : public TempDir {
 public:
     TempAssets() {
         std::filesystem::create_directories(path() / "scenes");
-        write("project.json",
-              R"({"layers": ["Default", "Ground", "Ramp", "Water", "Balls"]})");
+        write("project.json", R"({"layers": ["Default", "Ground", "Ramp", "Water", "Balls"]})");
     }
     const std::filesystem::path& root() const { return path(); }
 };

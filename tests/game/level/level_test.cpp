@@ -1,11 +1,12 @@
+#include "game/level/level.h"
+
 #include <gtest/gtest.h>
 
 #include "game/ball/hp_visual_handler.h"
 #include "game/ball/orbel_controller.h"
 #include "game/camera/camera_manager.h"
-#include "game/level/breakable_glass.h"
-#include "game/level/level.h"
 #include "game/game_types.h"
+#include "game/level/breakable_glass.h"
 #include "kiln/core/engine.h"
 #include "kiln/core/log.h"
 
@@ -83,8 +84,8 @@ TEST_F(LevelTest, TheEndOfTheLevelWalksThroughTheFocusCameras) {
     manager.m_cameraBrain = Ref<kiln::CameraBrain>(&brain);
     std::vector<kiln::VirtualCamera*> focus;
     for (int i = 0; i < 3; ++i) {
-        focus.push_back(&engine.CreateObject("focus" + std::to_string(i))
-                             .AddComponent<kiln::VirtualCamera>());
+        focus.push_back(
+            &engine.CreateObject("focus" + std::to_string(i)).AddComponent<kiln::VirtualCamera>());
         level->cameraFocus.emplace_back(focus.back());
     }
     holder.SetActive(true);

@@ -238,8 +238,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(PreferencesTest, ParseFaultPositionsMatchTheLibrarysOwn) {
     // Our line and column, counted from nlohmann's byte offset, agree with its own count.
-    for (const char* content : {"{\n  \"ints\": {\n    \"a\": 1,\n    oops\n  }\n}", "{}\nx",
-                                "{\n\n\n   ]"}) {
+    for (const char* content :
+         {"{\n  \"ints\": {\n    \"a\": 1,\n    oops\n  }\n}", "{}\nx", "{\n\n\n   ]"}) {
         std::string expected;
         try {
             nlohmann::json doc = nlohmann::json::parse(content);

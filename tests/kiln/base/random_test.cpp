@@ -112,8 +112,8 @@ TEST(Random, ClosedRangesReachBothEndsExactly) {
     struct Case {
         float a, b;
     };
-    for (const Case& c : {Case{-7.0f, 3.0f}, Case{3.0f, -7.0f}, Case{0.1f, 0.3f},
-                          Case{-1e30f, 1e-30f}}) {
+    for (const Case& c :
+         {Case{-7.0f, 3.0f}, Case{3.0f, -7.0f}, Case{0.1f, 0.3f}, Case{-1e30f, 1e-30f}}) {
         SCOPED_TRACE(testing::Message() << c.a << ", " << c.b);
         EXPECT_EQ(Random(kFirstDrawLowest).range(c.a, c.b), std::min(c.a, c.b));
         EXPECT_EQ(Random(kFirstDrawHighest).range(c.a, c.b), std::max(c.a, c.b));

@@ -31,11 +31,11 @@ TEST(UserDataDir, PrefersOrbelDataDirThenXdgThenHome) {
         const std::filesystem::path* xdg;
         std::filesystem::path expected;
     };
-    for (const Case& c : {Case{&own, &xdg, own}, Case{nullptr, &xdg, xdg / "orbel"},
-                          Case{&empty, &xdg, xdg / "orbel"},
-                          Case{nullptr, nullptr, home / ".local/share/orbel"},
-                          Case{nullptr, &empty, home / ".local/share/orbel"},
-                          Case{nullptr, &relative, home / ".local/share/orbel"}}) {
+    for (const Case& c :
+         {Case{&own, &xdg, own}, Case{nullptr, &xdg, xdg / "orbel"},
+          Case{&empty, &xdg, xdg / "orbel"}, Case{nullptr, nullptr, home / ".local/share/orbel"},
+          Case{nullptr, &empty, home / ".local/share/orbel"},
+          Case{nullptr, &relative, home / ".local/share/orbel"}}) {
         SCOPED_TRACE(c.expected);
         setEnv("ORBEL_DATA_DIR", c.orbel);
         setEnv("XDG_DATA_HOME", c.xdg);

@@ -1,8 +1,9 @@
+#include "kiln/core/event.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "kiln/core/engine.h"
-#include "kiln/core/event.h"
 #include "kiln/core/log.h"
 
 namespace kiln::testing {
@@ -18,7 +19,9 @@ struct Listener {
     void Other(int value) { calls.push_back(name + " other:" + std::to_string(value)); }
 };
 
-void freeListener(int value) { calls.push_back("free:" + std::to_string(value)); }
+void freeListener(int value) {
+    calls.push_back("free:" + std::to_string(value));
+}
 
 class EventRules : public ::testing::Test {
 protected:
@@ -48,9 +51,9 @@ TEST_F(EventRules, RemoveTakesOutTheMostRecentEqualEntryOnly) {
 TEST_F(EventRules, EqualityIsTheSameMethodOnTheSameObject) {
     event.add(&a, &Listener::OnValue);
     event.add(&a, &Listener::Other);
-    event.remove(&b, &Listener::OnValue);   // same method, other object
-    event.remove(&a, &Listener::Other);     // same object, other method
-    event.remove(&freeListener);            // never added
+    event.remove(&b, &Listener::OnValue);  // same method, other object
+    event.remove(&a, &Listener::Other);    // same object, other method
+    event.remove(&freeListener);           // never added
     event.raise(2);
     EXPECT_THAT(calls, ElementsAre("a:2"));
 }

@@ -1,8 +1,9 @@
+#include "kiln/core/mono_singleton.h"
+
 #include <gtest/gtest.h>
 
 #include "kiln/core/engine.h"
 #include "kiln/core/log.h"
-#include "kiln/core/mono_singleton.h"
 
 namespace Orbel {
 
@@ -54,8 +55,9 @@ TEST(MonoSingleton, ASecondInstanceDestroysItselfAndTheFirstStays) {
     Orbel::Manager& second = other.AddComponent<Orbel::Manager>();
     EXPECT_FALSE(second.alive()) << "destroyed at once";
     EXPECT_TRUE(other.alive()) << "only the component goes";
-    EXPECT_EQ(capture.count("Another instance of Orbel.Manager is already exist! Destroying self..."),
-              1u);
+    EXPECT_EQ(
+        capture.count("Another instance of Orbel.Manager is already exist! Destroying self..."),
+        1u);
     EXPECT_EQ(Orbel::Manager::instance().get(), &first);
     EXPECT_EQ(Orbel::Manager::inits, 1);
     EXPECT_FALSE(Orbel::Manager::isTemporaryInstance());

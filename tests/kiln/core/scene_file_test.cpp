@@ -72,7 +72,9 @@ struct BadFile {
     const char* message;  // the one error line expected
 };
 
-void PrintTo(const BadFile& bad, std::ostream* out) { *out << bad.what; }
+void PrintTo(const BadFile& bad, std::ostream* out) {
+    *out << bad.what;
+}
 
 class SceneFileErrors : public SceneFiles, public ::testing::WithParamInterface<BadFile> {};
 

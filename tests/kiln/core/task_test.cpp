@@ -74,8 +74,7 @@ TEST_F(Tasks, StoppingByNameEndsOnlyThatTaskAndItCanBeRestarted) {
     engine.frame();
     stepper.StartTask("a", stepper.Forever());
     engine.frame();
-    EXPECT_THAT(stepper.steps,
-                ElementsAre("tick@1", "begin@1", "tick@2", "tick@3", "tick@4"));
+    EXPECT_THAT(stepper.steps, ElementsAre("tick@1", "begin@1", "tick@2", "tick@3", "tick@4"));
 }
 
 TEST_F(Tasks, DeactivatingTheObjectStopsItsTasksButDisablingDoesNot) {
@@ -137,8 +136,8 @@ TEST_F(TimedCalls, ACallComesWhenItsTimeHasComeAfterTheUpdates) {
     EXPECT_EQ(pingsAfter(2), 0);
     Probe::journal().clear();
     engine.frame();
-    EXPECT_THAT(Probe::journal(), ElementsAre("p.FixedUpdate", "p.Update", "p.Ping",
-                                              "p.LateUpdate"));
+    EXPECT_THAT(Probe::journal(),
+                ElementsAre("p.FixedUpdate", "p.Update", "p.Ping", "p.LateUpdate"));
     EXPECT_FALSE(probe.IsInvoking("Ping"));
 }
 

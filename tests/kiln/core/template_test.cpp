@@ -69,9 +69,8 @@ TEST_F(Templates, ATemplateFileIsReadOnceAndItsObjectsNeverComeToLife) {
     SceneObject& b = engine.Instantiate(stored->root());
     EXPECT_EQ(a.GetComponent<Probe>()->target.get(), &a.node().child(0).object());
     EXPECT_EQ(b.GetComponent<Probe>()->target.get(), &b.node().child(0).object());
-    EXPECT_EQ(Probe::journal(),
-              (std::vector<std::string>{"ball.Awake", "ball.OnEnable", "ball.Awake",
-                                        "ball.OnEnable"}));
+    EXPECT_EQ(Probe::journal(), (std::vector<std::string>{"ball.Awake", "ball.OnEnable",
+                                                          "ball.Awake", "ball.OnEnable"}));
 }
 
 TEST_F(Templates, AMissingTemplateIsAnErrorAndNull) {

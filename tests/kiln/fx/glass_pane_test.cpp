@@ -1,8 +1,9 @@
+#include "kiln/fx/glass_pane.h"
+
 #include <gtest/gtest.h>
 
 #include "kiln/core/engine.h"
 #include "kiln/fx/fx_types.h"
-#include "kiln/fx/glass_pane.h"
 #include "kiln/physics/physics_system.h"
 #include "kiln/physics/rigidbody.h"
 #include "kiln/render/mesh_renderer.h"

@@ -1,8 +1,8 @@
+#include "kiln/fx/shatter_pattern.h"
+
 #include <gtest/gtest.h>
 
 #include <glm/geometric.hpp>
-
-#include "kiln/fx/shatter_pattern.h"
 
 namespace kiln::testing {
 namespace {

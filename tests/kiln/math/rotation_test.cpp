@@ -137,9 +137,9 @@ TEST(Rotation, WrapDegrees) {
     struct Case {
         float in, out;
     };
-    for (const Case& c : {Case{0, 0}, Case{-90, 270}, Case{360, 0}, Case{720, 0}, Case{-360, 0},
-                          Case{359.5f, 359.5f}, Case{-0.5f, 359.5f}, Case{1000, 280},
-                          Case{-1e-6f, 0}}) {
+    for (const Case& c :
+         {Case{0, 0}, Case{-90, 270}, Case{360, 0}, Case{720, 0}, Case{-360, 0},
+          Case{359.5f, 359.5f}, Case{-0.5f, 359.5f}, Case{1000, 280}, Case{-1e-6f, 0}}) {
         float w = wrapDegrees(c.in);
         EXPECT_NEAR(w, c.out, 1e-4f) << c.in;
         EXPECT_GE(w, 0.0f);

@@ -17,7 +17,7 @@ namespace {
 
 // A fadeable component, as UI images and canvas groups will be.
 class Fader : public Component, public AlphaTarget {
-  public:
+public:
     float alpha() const override { return alpha_; }
     void setAlpha(float alpha) override { alpha_ = alpha; }
     float alpha_ = 1.0f;
@@ -32,7 +32,7 @@ struct Tint : AlphaTarget {
 
 // Runs a test's code inside its Update.
 class Driver : public Component {
-  public:
+public:
     std::function<void(Driver&)> onUpdate;
     void Update() override {
         if (onUpdate) onUpdate(*this);

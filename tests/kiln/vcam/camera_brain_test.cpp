@@ -1,8 +1,9 @@
+#include "kiln/vcam/camera_brain.h"
+
 #include <gtest/gtest.h>
 
 #include "kiln/core/engine.h"
 #include "kiln/render/camera.h"
-#include "kiln/vcam/camera_brain.h"
 #include "kiln/vcam/impulse_source.h"
 #include "kiln/vcam/virtual_camera.h"
 

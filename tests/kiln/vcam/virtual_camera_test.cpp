@@ -1,3 +1,5 @@
+#include "kiln/vcam/virtual_camera.h"
+
 #include <gtest/gtest.h>
 
 #include "kiln/core/engine.h"
@@ -5,7 +7,6 @@
 #include "kiln/core/scene_file.h"
 #include "kiln/vcam/camera_brain.h"
 #include "kiln/vcam/vcam_system.h"
-#include "kiln/vcam/virtual_camera.h"
 
 namespace kiln::testing {
 namespace {
@@ -53,7 +54,8 @@ TEST(VirtualCamera, LensAndBlendAreReadFromSceneFiles) {
         {"name": "cam", "components": [
             {"type": "VirtualCamera", "fields": {"priority": 9, "lens": {"fieldOfView": 45}}},
             {"type": "CameraBrain", "fields": {"defaultBlend": {"style": "EaseIn", "time": 0.5}}}
-        ]}]})"), "test.json");
+        ]}]})"),
+                                      "test.json");
     ASSERT_TRUE(roots);
     SceneObject& cam = *roots->front();
     EXPECT_EQ(cam.GetComponent<VirtualCamera>()->priority, 9);
