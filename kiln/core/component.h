@@ -24,6 +24,7 @@ class SceneObject;
 class SceneNode;
 class Collider;
 struct Collision;
+class Subscriptions;
 struct TypeInfo;
 
 class Component : public Object {
@@ -80,6 +81,7 @@ private:
     friend class SceneObject;
     friend class Engine;
     friend class SceneFileReader;
+    friend class Subscriptions;
 
     SceneObject* object_ = nullptr;
     bool enabled_ = true;
@@ -87,6 +89,7 @@ private:
     bool started_ = false;
     bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not run since
     bool destroyPending_ = false;
+    Subscriptions* subscriptions_ = nullptr;  // connected around OnEnable and OnDisable
 };
 
 namespace detail {

@@ -9,6 +9,7 @@
 #include "kiln/core/log.h"
 #include "kiln/core/object_template.h"
 #include "kiln/core/scene_file.h"
+#include "kiln/core/subscriptions.h"
 #include "kiln/core/type_registry.h"
 #include "kiln/core/user_data.h"
 
@@ -190,6 +191,7 @@ void Engine::awaken(Component& component) {
 void Engine::enable(Component& component) {
     if (component.enabledCalled_) return;
     component.enabledCalled_ = true;
+    if (component.subscriptions_) component.subscriptions_->connect();
     dispatch(component, "OnEnable", [&] { component.OnEnable(); });
 }
 
@@ -197,6 +199,7 @@ void Engine::disable(Component& component) {
     if (!component.enabledCalled_) return;
     component.enabledCalled_ = false;
     dispatch(component, "OnDisable", [&] { component.OnDisable(); });
+    if (component.subscriptions_) component.subscriptions_->disconnect();
 }
 
 void Engine::componentAttached(Component& component) {
