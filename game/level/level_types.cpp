@@ -1,14 +1,20 @@
 #include "game/level/level_types.h"
 
 #include "game/level/ball.h"
+#include "game/level/bouyancy_object.h"
 #include "game/level/breakable_glass.h"
+#include "game/level/chain_link.h"
+#include "game/level/chain_parent.h"
 #include "game/level/coin.h"
 #include "game/level/collectible.h"
+#include "game/level/fan.h"
 #include "game/level/finish_line.h"
 #include "game/level/gate.h"
 #include "game/level/gumball_machine.h"
 #include "game/level/level.h"
 #include "game/level/obstacle.h"
+#include "game/level/platform.h"
+#include "game/level/pool.h"
 #include "kiln/core/type_registry.h"
 
 void registerGameLevelTypes() {
@@ -22,4 +28,10 @@ void registerGameLevelTypes() {
     registry.add<FinishLine>("FinishLine");
     registry.add<GumballMachine>("GumballMachine");
     registry.add<BreakableGlass>("BreakableGlass");
+    registry.add<ChainLink>("ChainLink");
+    registry.add<ChainParent>("ChainParent");
+    registry.add<Pool>("Pool");
+    registry.add<BouyancyObject>("BouyancyObject");
+    registry.add<Fan>("Fan");
+    registry.add<Platform>("Platform");
 }
