@@ -15,9 +15,14 @@
 #include "game/level/obstacle.h"
 #include "game/level/platform.h"
 #include "game/level/pool.h"
+#include "kiln/anim/anim_types.h"
 #include "kiln/core/type_registry.h"
+#include "kiln/fx/fx_types.h"
 
 void registerGameLevelTypes() {
+    // The track's templates name the engine's glass panes, bobbing floats and animators.
+    kiln::registerFxTypes();
+    kiln::registerAnimTypes();
     kiln::TypeRegistry& registry = kiln::TypeRegistry::global();
     registry.add<Level>("Level");
     registry.add<Gate>("Gate");
