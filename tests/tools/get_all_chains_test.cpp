@@ -108,6 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"UnknownType", R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})",
                 "scenes/unknown.json", "scenes/unknown.json: /objects/0/components/0/type"},
         BadFile{"OutsideAssets", nullptr, "../elsewhere.json", "elsewhere.json"},
+        BadFile{"Missing", nullptr, "scenes/missing.json", "scenes/missing.json: cannot be read"},
         BadFile{"SamePath",
                 R"({"objects": [{"name": "C", "components": [{"type": "ChainParent"}],
                     "children": [{"name": "L", "components": [{"type": "ChainLink"}]},

@@ -171,6 +171,10 @@ bool fillChainLists(const std::filesystem::path& assetsRoot, const std::string& 
     }
     const std::string name = kiln::assetDisplayName(assetPath);
     std::ifstream in(*file);
+    if (!in) {
+        report << name << ": cannot be read\n";
+        return false;
+    }
     std::stringstream text;
     text << in.rdbuf();
     OrderedJson written;
