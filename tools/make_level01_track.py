@@ -42,6 +42,12 @@ PIECES = [
     ("Finish Straight", 25.0, 2.0, 0.0, WALL_HEIGHT),
     ("Run-out", 30.0, 3.0, 0.0, RUN_OUT_WALL_HEIGHT),
 ]
+# Openings in the walls, where the level tempts the player to the edge: (piece, side, from, to),
+# in metres along the piece.
+WALL_GAPS = [
+    ("Road 2", "Right", 34.0, 46.0),
+    ("Road 3", "Left", 20.0, 30.0),
+]
 # The first piece's walls keep their old names, which tests and other groups refer to.
 FIRST_WALLS = ("Left Wall", "Right Wall")
 START_POINT = (0.0, 10.0, 0.0)
@@ -112,6 +118,17 @@ def joint(name, at, mid_yaw, half_turn, wall_height):
     return parts
 
 
+def wall_spans(piece, side, length):
+    """The stretches of one wall of a piece, in metres along it, around its openings."""
+    spans, begin = [], 0.0
+    for gap_piece, gap_side, gap_from, gap_to in WALL_GAPS:
+        if (gap_piece, gap_side) == (piece, side):
+            spans.append((begin, gap_from))
+            begin = gap_to
+    spans.append((begin, length))
+    return spans
+
+
 def lay_road():
     """The road pieces, their walls and turn pads; returns the objects and each piece's start
     point and angles."""
@@ -129,13 +146,18 @@ def lay_road():
         objects.append(box(name, centre, rotation, [ROAD_WIDTH, ROAD_THICKNESS, length], colour,
                            ROAD_SURFACE))
         # The walls stand on the road's edges and reach half a road's thickness into it.
-        wall_centre = add(centre, up, (wall_height + ROAD_THICKNESS / 2) / 2)
-        wall_size = [WALL_WIDTH, wall_height + ROAD_THICKNESS / 2, length]
+        wall_tall = wall_height + ROAD_THICKNESS / 2
+        wall_centre = add(centre, up, wall_tall / 2)
         for side, sign in (("Left", -1), ("Right", 1)):
             wall_name = FIRST_WALLS[0 if sign < 0 else 1] if index == 0 else f"{name} {side} Wall"
             offset = sign * (ROAD_WIDTH + WALL_WIDTH) / 2
-            objects.append(box(wall_name, add(wall_centre, right, offset), rotation, wall_size,
-                               WALL_COLOUR, WALL_SURFACE))
+            for part, (begin, end) in enumerate(wall_spans(name, side, length)):
+                along = (begin + end - length) / 2
+                part_centre = add(add(wall_centre, right, offset), forward, along)
+                part_name = wall_name if part == 0 else f"{wall_name} {part + 1}"
+                objects.append(box(part_name, part_centre, rotation,
+                                   [WALL_WIDTH, wall_tall, end - begin], WALL_COLOUR,
+                                   WALL_SURFACE))
         placed.append((name, list(at), pitch, yaw, length))
         at = add(at, forward, length)
         last_yaw = yaw
