@@ -7,8 +7,10 @@
 #include "game/level/chain_parent.h"
 #include "game/level/coin.h"
 #include "game/level/collectible.h"
+#include "game/level/dead_zone.h"
 #include "game/level/fan.h"
 #include "game/level/finish_line.h"
+#include "game/level/free_fall_checker.h"
 #include "game/level/gate.h"
 #include "game/level/gumball_machine.h"
 #include "game/level/level.h"
@@ -39,4 +41,6 @@ void registerGameLevelTypes() {
     registry.add<BouyancyObject>("BouyancyObject");
     registry.add<Fan>("Fan");
     registry.add<Platform>("Platform");
+    registry.add<DeadZone>("DeadZone");
+    registry.add<FreeFallChecker>("FreeFallChecker");
 }

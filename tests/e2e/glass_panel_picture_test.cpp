@@ -1,4 +1,4 @@
-// The coloured balls breaking a glass panel at the end of the first level, drawn offscreen: the
+// The coloured balls breaking a glass panel in the first level's run-out, drawn offscreen: the
 // README's picture. A handful of coloured balls roll down the run-out into the panel; the picture
 // is taken as the last pane flies apart, checked for what must show, and written as a PNG to
 // $ORBEL_SCREENSHOT_DIR/glass_panel.png (docs/screenshots for the README) or to a throw-away
@@ -24,6 +24,7 @@
 #include "kiln/fx/fx_types.h"
 #include "kiln/fx/glass_pane.h"
 #include "kiln/input/scripted_input.h"
+#include "kiln/physics/rigidbody.h"
 #include "kiln/render/render_system.h"
 #include "kiln/render/texture.h"
 #include "kiln/vcam/virtual_camera.h"
@@ -103,8 +104,17 @@ TEST_F(GlassPanelPictureTest, TheColouredBallsBreakingAGlassPanel) {
     script->tap(engine->time().frameCount + 1,
                 glm::vec2(0.5f, 0.45f) * glm::vec2(engine->input().screenSize()));
     run(30);
+    // A panel across the run-out, a third of the way from the finish to the gumball machine.
+    kiln::SceneObject* runOut = engine->FindObject("Run-out");
+    ASSERT_NE(runOut, nullptr) << "the first level has a run-out";
+    const kiln::ObjectTemplate* panelTemplate =
+        engine->loadTemplate("templates/level/breakable_glass.json");
+    ASSERT_NE(panelTemplate, nullptr);
+    engine->Instantiate(panelTemplate->root(), runOut->node().transformPoint({0, 0.5f, -0.2f}),
+                        runOut->node().rotation());
+    run(1);
     BreakableGlass* glass = engine->FindObjectOfType<BreakableGlass>();
-    ASSERT_NE(glass, nullptr) << "the first level has a glass panel";
+    ASSERT_NE(glass, nullptr);
     kiln::SceneNode& panel = *glass->node().parent();
     std::vector<kiln::GlassPane*> panes;
     for (kiln::GlassPane* pane : panel.object().GetComponentsInChildren<kiln::GlassPane>(true)) {
@@ -120,6 +130,7 @@ TEST_F(GlassPanelPictureTest, TheColouredBallsBreakingAGlassPanel) {
     CameraManager::Instance->SwitchCamera(kiln::Ref<kiln::VirtualCamera>(&camera),
                                           kiln::BlendStyle::Cut, 0.0f);
 
+    run(180);  // the panel arms for three seconds
     // Twelve coloured balls a few metres up the slope; the panel needs ten.
     const char* colours[] = {"red", "yellow", "green", "blue", "purple", "orange"};
     const int water = engine->project().layerIndex("Water");
@@ -131,6 +142,7 @@ TEST_F(GlassPanelPictureTest, TheColouredBallsBreakingAGlassPanel) {
                                                    -2.5f - 0.7f * static_cast<float>(i / 6)});
         kiln::SceneObject& copy = engine->Instantiate(ball->root(), at, glm::quat(1, 0, 0, 0));
         copy.setLayer(water);  // out of the glass ball: on the layer that meets the track
+        copy.GetComponent<kiln::Rigidbody>()->setVelocity(panel.forward() * 2.5f);
     }
     kiln::GlassPane& last = *panes[3];
     for (int i = 0; i < 400 && !last.isShattered(); ++i) run(1);

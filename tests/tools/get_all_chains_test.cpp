@@ -10,7 +10,8 @@
 namespace {
 
 // A chain template of two links, and a scene with an instance of it beside a chain written out
-// in the scene itself, whose third link sits one level down.
+// in the scene itself, whose second link sits one level down and whose list names a link that
+// is gone.
 constexpr const char* kChainTemplate = R"({"object": {"name": "Chain", "components": [
   {"type": "ChainParent"}], "children": [
     {"name": "Link A", "components": [{"type": "ChainLink"}]},
@@ -21,7 +22,7 @@ constexpr const char* kScene = R"({"objects": [
     {"template": "templates/chain.json", "name": "Left Chain",
      "children": [{"name": "Extra", "components": [{"type": "ChainLink"}]}]},
     {"name": "Right Chain", "components": [
-      {"type": "ChainParent", "fields": {"allChains": ["Track/Right Chain/Old"]}}],
+      {"type": "ChainParent", "fields": {"allChains": ["Track/Right Chain/Gone"]}}],
      "children": [
       {"name": "Old", "components": [{"type": "ChainLink"}]},
       {"name": "Post", "children": [{"name": "Low", "components": [{"type": "ChainLink"}]}]},

@@ -73,6 +73,23 @@ std::string render(const OrderedJson& value, std::size_t indent) {
     return out + "\n" + std::string(indent, ' ') + (value.is_array() ? "]" : "}");
 }
 
+// The lists about to be refilled may name links that are gone: the copy the engine reads goes
+// without them, so a stale list never stops its own repair.
+void dropChainLists(OrderedJson& object) {
+    if (!object.is_object()) return;
+    if (object.contains("components") && object["components"].is_array()) {
+        for (OrderedJson& component : object["components"]) {
+            if (component.is_object() && component.value("type", "") == "ChainParent" &&
+                component.contains("fields") && component["fields"].is_object()) {
+                component["fields"].erase("allChains");
+            }
+        }
+    }
+    if (object.contains("children") && object["children"].is_array()) {
+        for (OrderedJson& child : object["children"]) dropChainLists(child);
+    }
+}
+
 // One file's pass: the written objects beside the objects the engine built from them.
 class ChainListFiller {
 public:
@@ -199,9 +216,13 @@ bool fillChainLists(const std::filesystem::path& assetsRoot, const std::string& 
     config.assetsRoot = assetsRoot;
     kiln::Engine engine(config);
     engine.loadProjectSettings();
+    OrderedJson toRead = isTemplate ? wrapped : written;
+    if (toRead.contains("objects") && toRead["objects"].is_array()) {
+        for (OrderedJson& object : toRead["objects"]) dropChainLists(object);
+    }
     kiln::SceneFileReader reader(engine);
     const std::optional<std::vector<kiln::SceneObject*>> roots =
-        reader.readSceneJson(nlohmann::json::parse((isTemplate ? wrapped : written).dump()), name);
+        reader.readSceneJson(nlohmann::json::parse(toRead.dump()), name);
     if (!objects || !roots) {
         for (const std::string& problem : reader.errors()) report << problem << "\n";
         if (!objects) report << name << ": expected a scene or a template file\n";

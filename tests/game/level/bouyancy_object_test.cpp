@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "kiln/core/log.h"
-#include "track_fixture.h"
+#include "physics_step_fixture.h"
 
 namespace {
 
-class BouyancyObjectTest : public orbel_test::TrackFixture {
+class BouyancyObjectTest : public orbel_test::PhysicsStepFixture {
 protected:
     // A crate of 1 kg at the origin with float points at the given offsets from its centre.
     BouyancyObject& makeFloating(std::vector<glm::vec3> points) {

@@ -6,7 +6,7 @@
 
 #include "kiln/core/log.h"
 #include "kiln/fx/glass_pane.h"
-#include "track_fixture.h"
+#include "physics_step_fixture.h"
 
 namespace {
 
@@ -27,10 +27,10 @@ constexpr const char* kPanelScene = R"({"objects": [{"name": "Panel", "children"
 
 constexpr float kArming = 3.0f;
 
-class BreakableGlassTest : public orbel_test::TrackFixture {
+class BreakableGlassTest : public orbel_test::PhysicsStepFixture {
 protected:
     void SetUp() override {
-        TrackFixture::SetUp();
+        PhysicsStepFixture::SetUp();
         env.assets().write("scenes/panel.json", kPanelScene);
         ASSERT_TRUE(engine->LoadScene("panel"));
         glass = engine->FindObjectOfType<BreakableGlass>();

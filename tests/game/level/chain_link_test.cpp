@@ -7,7 +7,7 @@
 #include "game/level/chain_parent.h"
 #include "kiln/core/log.h"
 #include "kiln/physics/hinge_joint.h"
-#include "track_fixture.h"
+#include "physics_step_fixture.h"
 
 namespace {
 
@@ -15,10 +15,10 @@ constexpr float kLinkMass = 0.5f;
 
 // A chain hung across the track: three links in a row under the parent, the last one holding a
 // fourth below it, each hinged to the link above (the first to the world).
-class ChainLinkTest : public orbel_test::TrackFixture {
+class ChainLinkTest : public orbel_test::PhysicsStepFixture {
 protected:
     void SetUp() override {
-        TrackFixture::SetUp();
+        PhysicsStepFixture::SetUp();
         kiln::SceneObject& root = engine->CreateObject("Chain");
         root.SetActive(false);
         chain = &root.AddComponent<ChainParent>();
@@ -33,7 +33,7 @@ protected:
             addBox(link, {0.2f, 0.5f, 0.2f}, true);  // the link makes it solid
             auto& hinge = link.AddComponent<kiln::HingeJoint>();
             hinge.setAnchor({0, 0.3f, 0});
-            if (i > 0) hinge.setConnectedBody(&TrackFixture::body(*links.back()));
+            if (i > 0) hinge.setConnectedBody(&PhysicsStepFixture::body(*links.back()));
             links.push_back(&link.AddComponent<ChainLink>());
         }
         chain->GetAllChains();
@@ -43,7 +43,7 @@ protected:
     static kiln::HingeJoint& hinge(ChainLink& link) {
         return *link.gameObject().GetComponent<kiln::HingeJoint>();
     }
-    static kiln::Rigidbody& body(kiln::Component& link) { return TrackFixture::body(link); }
+    static kiln::Rigidbody& body(kiln::Component& link) { return PhysicsStepFixture::body(link); }
 
     ChainParent* chain = nullptr;
     std::vector<ChainLink*> links;

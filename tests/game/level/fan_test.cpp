@@ -2,16 +2,16 @@
 
 #include <gtest/gtest.h>
 
-#include "track_fixture.h"
+#include "physics_step_fixture.h"
 
 namespace {
 
 // The fan looks along +x; the ball starts still inside its volume.
-class FanTest : public orbel_test::TrackFixture, public ::testing::WithParamInterface<float> {
+class FanTest : public orbel_test::PhysicsStepFixture, public ::testing::WithParamInterface<float> {
 protected:
     FanTest() { step = GetParam(); }
     void SetUp() override {
-        TrackFixture::SetUp();
+        PhysicsStepFixture::SetUp();
         kiln::SceneObject& object = engine->CreateObject("Fan");
         object.node().setEulerAngles({0, 90, 0});
         addBox(object, {4, 4, 4}, true);

@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "track_fixture.h"
+#include "physics_step_fixture.h"
 
 namespace {
 
-class PlatformTest : public orbel_test::TrackFixture {};
+class PlatformTest : public orbel_test::PhysicsStepFixture {};
 
 TEST_F(PlatformTest, APlatformIsGroundFromItsStartSoTheBallsOfTheGlassPassThrough) {
     kiln::SceneObject& object = engine->CreateObject("Platform");

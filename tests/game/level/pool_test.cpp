@@ -5,14 +5,14 @@
 #include "kiln/anim/bobbing.h"
 #include "kiln/core/log.h"
 #include "kiln/render/particle_system.h"
-#include "track_fixture.h"
+#include "physics_step_fixture.h"
 
 namespace {
 
-class PoolTest : public orbel_test::TrackFixture {
+class PoolTest : public orbel_test::PhysicsStepFixture {
 protected:
     void SetUp() override {
-        TrackFixture::SetUp();
+        PhysicsStepFixture::SetUp();
         kiln::SceneObject& water = engine->CreateObject("Pool");
         water.SetActive(false);
         addBox(water, {6, 2, 6}, true);
