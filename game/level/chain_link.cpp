@@ -1,5 +1,7 @@
 #include "game/level/chain_link.h"
 
+#include <glm/geometric.hpp>
+
 #include "game/ball/orbel_controller.h"
 #include "game/level/chain_parent.h"
 #include "kiln/assets/project_settings.h"
@@ -16,6 +18,10 @@ namespace {
 // Every link is kicked at the same world point, so each spins by its own distance from it.
 constexpr glm::vec3 kKick{1.0f, 4.0f, 1.0f};
 constexpr glm::vec3 kKickPoint{0.0f, 0.0f, 1.0f};
+// The kick is given far from a link that hangs far from the world's origin: unbounded, its spin
+// reaches thousands of turns a second, and the hinged links smash whatever they touch through
+// the track. Bodies in the physics the kick was made for spin at most this fast (rad/s).
+constexpr float kMaxKickSpin = 7.0f;
 }  // namespace
 
 void ChainLink::describe(kiln::TypeBuilder<ChainLink>& type) {
@@ -53,5 +59,9 @@ void ChainLink::KillHinge() {
     const int balls = gameObject().engine().project().layerIndex("Balls");
     if (balls < 0) throw kiln::CallbackError("the project has no physics layer \"Balls\"");
     gameObject().setLayer(balls);
-    m_rigidbody->AddForceAtPosition(kKick, kKickPoint, kiln::ForceMode::Impulse);
+    kiln::Rigidbody& body = *m_rigidbody;
+    body.AddForceAtPosition(kKick, kKickPoint, kiln::ForceMode::Impulse);
+    const glm::vec3 spin = body.angularVelocity();
+    if (glm::length(spin) > kMaxKickSpin)
+        body.setAngularVelocity(glm::normalize(spin) * kMaxKickSpin);
 }

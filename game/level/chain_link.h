@@ -22,7 +22,7 @@ public:
     static void describe(kiln::TypeBuilder<ChainLink>& type);
 
     // Kicks this link loose: solid, on the "Balls" layer (so the track no longer holds it) and
-    // spun by an impulse at a fixed world point.
+    // spun by an impulse at a fixed world point, at most 7 rad/s.
     void KillHinge();
 
     void Awake() override;

@@ -104,17 +104,8 @@ TEST_F(GlassPanelPictureTest, TheColouredBallsBreakingAGlassPanel) {
     script->tap(engine->time().frameCount + 1,
                 glm::vec2(0.5f, 0.45f) * glm::vec2(engine->input().screenSize()));
     run(30);
-    // A panel across the run-out, a third of the way from the finish to the gumball machine.
-    kiln::SceneObject* runOut = engine->FindObject("Run-out");
-    ASSERT_NE(runOut, nullptr) << "the first level has a run-out";
-    const kiln::ObjectTemplate* panelTemplate =
-        engine->loadTemplate("templates/level/breakable_glass.json");
-    ASSERT_NE(panelTemplate, nullptr);
-    engine->Instantiate(panelTemplate->root(), runOut->node().transformPoint({0, 0.5f, -0.2f}),
-                        runOut->node().rotation());
-    run(1);
     BreakableGlass* glass = engine->FindObjectOfType<BreakableGlass>();
-    ASSERT_NE(glass, nullptr);
+    ASSERT_NE(glass, nullptr) << "the first level has a glass panel in its run-out";
     kiln::SceneNode& panel = *glass->node().parent();
     std::vector<kiln::GlassPane*> panes;
     for (kiln::GlassPane* pane : panel.object().GetComponentsInChildren<kiln::GlassPane>(true)) {
@@ -130,8 +121,8 @@ TEST_F(GlassPanelPictureTest, TheColouredBallsBreakingAGlassPanel) {
     CameraManager::Instance->SwitchCamera(kiln::Ref<kiln::VirtualCamera>(&camera),
                                           kiln::BlendStyle::Cut, 0.0f);
 
-    run(180);  // the panel arms for three seconds
-    // Twelve coloured balls a few metres up the slope; the panel needs ten.
+    run(120);  // the panel counts from three seconds after the level's start
+    // Twelve coloured balls a few metres up the slope; this panel needs eight.
     const char* colours[] = {"red", "yellow", "green", "blue", "purple", "orange"};
     const int water = engine->project().layerIndex("Water");
     for (int i = 0; i < 12; ++i) {

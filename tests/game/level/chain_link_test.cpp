@@ -99,6 +99,8 @@ TEST_F(ChainLinkTest, EveryKickIsTheSameImpulseAtAFixedWorldPointAgainAndAgain) 
             EXPECT_NEAR(change.z, 1.0f / kLinkMass, 1e-3f);
             const glm::vec3 spin = body(*links[i]).angularVelocity() - spinBefore[i];
             EXPECT_GT(glm::length(spin), 0.1f) << "pushed off its centre, the link spins";
+            EXPECT_LE(glm::length(body(*links[i]).angularVelocity()), 7.0f + 1e-3f)
+                << "but no faster than a body may spin";
         }
         engine->frame();
     }
