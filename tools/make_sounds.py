@@ -34,11 +34,12 @@ EFFECT_RATE = 44100
 MUSIC_RATE = 22050
 TWO_PI = 2.0 * math.pi
 
-# Peak levels (of full scale) by kind: effects stand out over the music, and a few at once over
-# the music still leave headroom.
-EFFECT_PEAK = 0.45
-STINGER_PEAK = 0.40
-MUSIC_PEAK = 0.30
+# Peak levels (of full scale) by kind: effects stand out over the music, and two of them at their
+# loudest together over the music at its loudest still stay below full scale (the mixer clips
+# what goes over).
+EFFECT_PEAK = 0.34
+STINGER_PEAK = 0.32
+MUSIC_PEAK = 0.24
 
 
 class Noise:

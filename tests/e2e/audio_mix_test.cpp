@@ -1,6 +1,6 @@
 // What a player would hear: the game's main scene and first level played through SDL_mixer into
 // SDL's disk audio driver, which writes the finished mix to a file instead of a sound card. The
-// driver is told to mix about four times faster than real time, and the game's frames follow the
+// driver is told to mix about twice as fast as real time, and the game's frames follow the
 // mix's own clock, so the file holds the level as it sounds, in a fraction of its length. Over the
 // music, the run plays the loud moments of a level close together: gates, a coin, a ball pick-up,
 // hits, the break-open and the win. The mix must sound all through the level and never clip.
@@ -46,6 +46,20 @@ struct MixFigures {
     int clippedSamples = 0;      // at full scale
 };
 
+// The loudest sample of a 16-bit WAV file as the synthesiser writes it (a 44-byte header), of
+// full scale.
+double wavPeak(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), {});
+    double peak = 0.0;
+    for (std::size_t i = 44; i + 1 < bytes.size(); i += 2) {
+        std::int16_t sample;
+        std::memcpy(&sample, bytes.data() + i, 2);
+        peak = std::max(peak, std::abs(sample / 32768.0));
+    }
+    return peak;
+}
+
 // Reads the 16-bit stereo mix and measures it from `fromSeconds` to `toSeconds`.
 MixFigures measure(const std::filesystem::path& file, double fromSeconds, double toSeconds) {
     std::ifstream raw(file, std::ios::binary);
@@ -84,7 +98,7 @@ TEST(AudioMixTest, ALevelThroughTheDiskDriverSoundsAllThroughAndNeverClips) {
     const std::filesystem::path mixFile = env.data().path() / "mix.raw";
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", mixFile.c_str(), 1);
-    setenv("SDL_DISKAUDIODELAY", "5", 1);  // ms per 1024-sample buffer: ~4.6 times real time
+    setenv("SDL_DISKAUDIODELAY", "10", 1);  // ms per 1024-sample buffer: ~2.3 times real time
 
     kiln::registerRenderTypes();
     kiln::registerAnimTypes();
@@ -101,15 +115,18 @@ TEST(AudioMixTest, ALevelThroughTheDiskDriverSoundsAllThroughAndNeverClips) {
     ASSERT_TRUE(engine->loadProjectSettings());
     ASSERT_TRUE(engine->LoadScene("main"));
 
-    // The game's frames wait for the mix to catch up with game time.
+    // The game's frames wait for the mix to catch up with game time. The device has been mixing
+    // silence while the scene loaded, and a slow machine may fall behind the mix: what is
+    // measured is therefore placed by the mix's own clock, read when it matters.
     const auto began = std::chrono::steady_clock::now();
     auto mixedSeconds = [&] {
         std::error_code ignored;
         return double(std::filesystem::file_size(mixFile, ignored)) / kBytesPerSecond;
     };
+    const double mixAtFirstFrame = mixedSeconds();
     auto runUntil = [&](double gameSeconds) {
         while (engine->time().time < gameSeconds) {
-            while (mixedSeconds() < engine->time().time) {
+            while (mixedSeconds() - mixAtFirstFrame < engine->time().time) {
                 ASSERT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(60))
                     << "the disk driver stopped mixing";
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -120,7 +137,7 @@ TEST(AudioMixTest, ALevelThroughTheDiskDriverSoundsAllThroughAndNeverClips) {
 
     runUntil(1.5);  // the level has loaded and faded in
     ASSERT_EQ(audio.music(), "audio/music.wav");
-    const double levelStart = engine->time().time;
+    const double levelStart = mixedSeconds();
     const std::uint64_t now = engine->time().frameCount;
     script.tap(now + 2, glm::vec2(kScreen) * glm::vec2(0.5f, 0.45f));
     for (int k = 0; k < 8; ++k) {
@@ -150,23 +167,26 @@ TEST(AudioMixTest, ALevelThroughTheDiskDriverSoundsAllThroughAndNeverClips) {
         raise();
     }
     runUntil(9.0);
+    // More than a frame or two means the machine could not keep up and the moments bunched up.
+    const double mixAhead = mixedSeconds() - mixAtFirstFrame - engine->time().time;
     engine.reset();  // closes the device, which writes out the rest of the mix
 
     const MixFigures figures = measure(mixFile, levelStart, 1e9);
-    const MixFigures musicAlone = measure(mixFile, levelStart, 1.95);
+    const double musicPeak = wavPeak(std::filesystem::path(ORBEL_ASSETS_DIR) / "audio/music.wav");
     std::cout << "disk-driver mix of the level: peak " << figures.peak << " of full scale ("
               << 20.0 * std::log10(figures.peak) << " dBFS), RMS " << figures.rms << " ("
               << 20.0 * std::log10(figures.rms) << " dBFS), sounding in "
               << 100.0 * figures.soundingShare << "% of 50 ms windows, " << figures.clippedSamples
-              << " samples at full scale; the music alone peaks at " << musicAlone.peak << "\n";
+              << " samples at full scale; the music alone peaks at " << musicPeak
+              << "; the mix ran " << mixAhead << " s ahead of the game\n";
     ::testing::Test::RecordProperty("peak", std::to_string(figures.peak));
     ::testing::Test::RecordProperty("rms", std::to_string(figures.rms));
     ::testing::Test::RecordProperty("sounding_share", std::to_string(figures.soundingShare));
-    EXPECT_GT(mixedSeconds(), 8.5) << "the mix covers the run";
+    EXPECT_GT(mixedSeconds() - mixAtFirstFrame, 8.5) << "the mix covers the run";
     EXPECT_GT(figures.soundingShare, 0.95) << "the music sounds all through the level";
     EXPECT_GT(figures.rms, 0.02);
     EXPECT_LT(figures.peak, 0.95) << "headroom left at the loudest moment";
-    EXPECT_GT(figures.peak, musicAlone.peak + 0.1) << "the effects sound over the music";
+    EXPECT_GT(figures.peak, musicPeak + 0.1) << "the effects sound over the music";
     EXPECT_EQ(figures.clippedSamples, 0);
 }
 
