@@ -14,7 +14,7 @@ public:
     // The button's own fields ("interactable", "onClick", ...).
     static void describe(kiln::TypeBuilder<ButtonSound>& type);
 
-    // Raised on every click of any ButtonSound, after the button's own listeners.
+    // Raised on every click of any ButtonSound.
     static inline kiln::Event<> onClicked;
 
     void OnEnable() override;
