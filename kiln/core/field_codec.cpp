@@ -1,5 +1,8 @@
 #include "kiln/core/field_codec.h"
 
+#include "kiln/core/engine.h"
+#include "kiln/core/object_template.h"
+
 namespace kiln {
 
 void FieldCodec<glm::vec4>::load(glm::vec4& out, const Json& json, LoadContext& context) {
@@ -22,6 +25,20 @@ void FieldCodec<glm::vec4>::load(glm::vec4& out, const Json& json, LoadContext& 
     }
     float v[4];
     if (detail::readNumbers<4>(json, context, v)) out = {v[0], v[1], v[2], v[3]};
+}
+
+const SceneObject* detail::loadTemplateRoot(const Json& json, LoadContext& context) {
+    if (json.is_null()) return nullptr;
+    if (!json.is_string()) {
+        context.error("expected a template path or null");
+        return nullptr;
+    }
+    const ObjectTemplate* stored = context.engine().loadTemplate(json.get<std::string>());
+    if (!stored) {
+        context.error("the template cannot be loaded");
+        return nullptr;
+    }
+    return &stored->root();
 }
 
 }  // namespace kiln

@@ -13,6 +13,8 @@
 #include "kiln/core/load_context.h"
 #include "kiln/core/ref.h"
 #include "kiln/core/scene_object.h"
+#include "kiln/core/template_ref.h"
+#include "kiln/core/type_name.h"
 #include "kiln/math/rotation.h"
 
 namespace kiln {
@@ -181,6 +183,31 @@ struct FieldCodec<Ref<T>> {
         }
     }
     static bool locate(const Ref<T>& ref, const void* address, std::string&) {
+        return address == &ref;
+    }
+};
+
+namespace detail {
+// The root of the template named by `json` (an asset path), read once and kept by the engine;
+// nullptr for null, and for a path that cannot be loaded (reported to `context`).
+const SceneObject* loadTemplateRoot(const Json& json, LoadContext& context);
+}  // namespace detail
+
+template <class T>
+struct FieldCodec<TemplateRef<T>> {
+    static void load(TemplateRef<T>& out, const Json& json, LoadContext& context) {
+        out = TemplateRef<T>();
+        const SceneObject* stored = detail::loadTemplateRoot(json, context);
+        if (!stored) return;
+        T* root = stored->template GetComponent<T>();
+        if (!root) return context.error("the template's root has no " + fullTypeName<T>());
+        out = TemplateRef<T>(*root);
+    }
+    // Templates are shared assets: a copy names the same one.
+    static void copy(const TemplateRef<T>& from, TemplateRef<T>& to, const CopyContext&) {
+        to = from;
+    }
+    static bool locate(const TemplateRef<T>& ref, const void* address, std::string&) {
         return address == &ref;
     }
 };

@@ -3,7 +3,8 @@
 //  - sprites as "<resource>" (the first sprite of resources/<resource>.json or .png),
 //    "<resource>:<sprite name>", or an image path ending in ".png" ("textures/bar.png": the
 //    whole texture), or null;
-//  - fonts as an asset path ("fonts/DejaVuSans-Bold.ttf"), or null for the default font.
+//  - fonts as an asset path ("fonts/DejaVuSans-Bold.ttf"), or null for the default font;
+//  - designer-bound method calls as kiln/ui/method_call.h shows.
 // Copies made by instantiation share the same sprite and font.
 #pragma once
 
@@ -14,6 +15,7 @@
 #include "kiln/ui/canvas.h"
 #include "kiln/ui/canvas_scaler.h"
 #include "kiln/ui/image.h"
+#include "kiln/ui/method_call.h"
 #include "kiln/ui/text_layout.h"
 
 namespace kiln {
@@ -79,6 +81,13 @@ struct FieldCodec<std::shared_ptr<const Sprite>> : ValueCodec<std::shared_ptr<co
 template <>
 struct FieldCodec<std::shared_ptr<const ui::Font>> : ValueCodec<std::shared_ptr<const ui::Font>> {
     static void load(std::shared_ptr<const ui::Font>& out, const Json& json, LoadContext& context);
+};
+
+template <>
+struct FieldCodec<ui::MethodCall> {
+    static void load(ui::MethodCall& out, const Json& json, LoadContext& context);
+    static void copy(const ui::MethodCall& from, ui::MethodCall& to, const CopyContext& remap);
+    static bool locate(const ui::MethodCall& call, const void* address, std::string& where);
 };
 
 }  // namespace kiln

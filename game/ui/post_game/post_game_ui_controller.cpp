@@ -7,6 +7,7 @@
 #include "game/level/finish_line.h"
 #include "game/level/gumball_machine.h"
 #include "kiln/core/log.h"
+#include "kiln/core/type_registry.h"
 
 namespace Vantorel {
 

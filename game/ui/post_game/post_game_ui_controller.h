@@ -8,9 +8,9 @@
 #include "game/ui/post_game/post_game_ui_view.h"
 #include "kiln/core/event.h"
 #include "kiln/core/ref.h"
+#include "kiln/core/registration.h"
 #include "kiln/core/task.h"
 #include "kiln/core/template_ref.h"
-#include "kiln/core/type_registry.h"
 
 namespace Vantorel {
 

@@ -3,6 +3,7 @@
 #include "game/ui/settings/settings_ui_view.h"
 #include "kiln/core/engine.h"
 #include "kiln/core/errors.h"
+#include "kiln/core/type_registry.h"
 
 void SettingsSwitches::describe(kiln::TypeBuilder<SettingsSwitches>& type) {
     type.field("model", &SettingsSwitches::model);

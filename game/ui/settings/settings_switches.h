@@ -8,7 +8,7 @@
 #include "game/ui/settings/settings_ui_model.h"
 #include "kiln/core/component.h"
 #include "kiln/core/ref.h"
-#include "kiln/core/type_registry.h"
+#include "kiln/core/registration.h"
 
 class SettingsUIView;
 

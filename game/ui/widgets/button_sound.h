@@ -2,7 +2,7 @@
 // sound yet, so the handler does nothing; it is wired only while the button is enabled.
 #pragma once
 
-#include "kiln/core/type_registry.h"
+#include "kiln/core/registration.h"
 #include "kiln/ui/button.h"
 // button.h needs the graphic's definition for its inline setter.
 #include "kiln/ui/graphic.h"

@@ -20,15 +20,16 @@ class GateTest : public orbel_test::TrackFixture {
 protected:
     void SetUp() override {
         TrackFixture::SetUp();
+        addRoadWithBall();
         Gate::onEnterGates.add(this, &GateTest::OnEnterGates);
     }
     void TearDown() override { Gate::onEnterGates.remove(this, &GateTest::OnEnterGates); }
 
     // A gate 2.4 m wide across the road at `position`, with its label and both planes.
     Gate& addGate(glm::vec3 position, Op operation, float factor) {
-        kiln::SceneObject& object = addVolume("Gate", position, {2.4f, 2, 0.4f});
-        object.SetActive(false);  // fields first, as a scene file sets them
-        Gate& gate = object.AddComponent<Gate>();
+        // Set before the first frame, in which the gate sets itself up.
+        Gate& gate = addVolume<Gate>("Gate", position, {2.4f, 2, 0.4f});
+        kiln::SceneObject& object = gate.gameObject();
         gate.gateOperation = operation;
         gate.operationFactor = factor;
         kiln::SceneObject& label = engine->CreateObject("Label", &object.node());
@@ -36,12 +37,10 @@ protected:
         gate.txtGate->setText("designer");
         gate.goPlaneGreen = Ref<kiln::SceneObject>(&engine->CreateObject("Green", &object.node()));
         gate.goPlaneRed = Ref<kiln::SceneObject>(&engine->CreateObject("Red", &object.node()));
-        object.SetActive(true);
         return gate;
     }
     GateIgnoreChecker& addChecker(float z, std::vector<Gate*> group) {
-        auto& checker =
-            addVolume("Checker", {0, 1, z}, {8, 2, 0.4f}).AddComponent<GateIgnoreChecker>();
+        auto& checker = addVolume<GateIgnoreChecker>("Checker", {0, 1, z}, {8, 2, 0.4f});
         for (Gate* gate : group) checker.gates.emplace_back(gate);
         return checker;
     }
@@ -145,7 +144,7 @@ TEST_F(GateTest, ColouredBallsAndOtherBodiesPassWithoutEffect) {
     Gate& gate = addGate({0, 1, 10}, Op::ADD, 3.0f);
     Gate& other = addGate({2.5f, 1, 10}, Op::SUB, 1.0f);
     addChecker(13.0f, {&gate, &other});
-    kiln::SceneObject& coloured = addColouredBall({0, 0.09f, 6});
+    kiln::SceneObject& coloured = addColouredBall({0, 0.09f, 6}).gameObject();
     coloured.GetComponent<kiln::Rigidbody>()->setVelocity({0, 0, 8});
     kiln::SceneObject& crate = engine->CreateObject("Crate");
     crate.node().setPosition({2.5f, 0.5f, 6});

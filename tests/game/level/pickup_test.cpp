@@ -13,7 +13,6 @@
 #include "game/level/spawner.h"
 #include "kiln/anim/animator.h"
 #include "kiln/core/load_context.h"
-#include "kiln/core/object_template.h"
 #include "kiln/render/particle_system.h"
 #include "kiln/ui/text.h"
 #include "track_fixture.h"
@@ -34,12 +33,9 @@ constexpr const char* kPickUpController = R"({
 class PickUpTest : public orbel_test::TrackFixture {
 protected:
     void SetUp() override {
-        env.assets().write("templates/still.json", R"({"object": {"name": "Still",
-            "layer": "Balls", "components": [{"type": "Rigidbody", "fields":
-            {"useGravity": false}}, {"type": "ColorfulBall"}]}})");
         TrackFixture::SetUp();
-        giveBallAHandler();
-        PlayerData::Initialize(false);
+        handler = addRoadWithBall().insideBallHandler.get();
+        PlayerData::Initialize(false);  // with the coin listener
         Collectible::onCollideWithPlayer.add(this, &PickUpTest::OnCollide);
     }
     void TearDown() override {
@@ -47,28 +43,11 @@ protected:
         PlayerData::Uninitialize();
     }
 
-    // The keeper of the coloured balls, as on the game's glass ball.
-    void giveBallAHandler() {
-        kiln::SceneObject& glass = ball->gameObject();
-        glass.SetActive(false);
-        handler = &glass.AddComponent<InsideBallHandler>();
-        const kiln::ObjectTemplate* still = engine->loadTemplate("templates/still.json");
-        ASSERT_NE(still, nullptr);
-        handler->ballsToInstantiate = {
-            kiln::TemplateRef<ColorfulBall>(*still->root().GetComponent<ColorfulBall>())};
-        handler->insideParent = Ref<kiln::SceneNode>(&engine->CreateObject("Inside").node());
-        handler->innerBallCollider =
-            Ref<kiln::Collider>(glass.GetComponent<kiln::SphereCollider>());
-        ball->insideBallHandler = Ref<InsideBallHandler>(handler);
-        glass.SetActive(true);
-    }
-
     // A pick-up of kind T on the road at `z`, with a part to hide and its animator on a child.
     template <class T>
     T& addPickUp(float z, int amount) {
-        kiln::SceneObject& object = addVolume("Pick-up", {0, 0.6f, z}, {1.2f, 1.2f, 0.3f});
-        object.SetActive(false);
-        T& pickUp = object.AddComponent<T>();
+        T& pickUp = addVolume<T>("Pick-up", {0, 0.6f, z}, {1.2f, 1.2f, 0.3f});
+        kiln::SceneObject& object = pickUp.gameObject();
         pickUp.amount = amount;
         kiln::SceneObject& shine = engine->CreateObject("Shine", &object.node());
         pickUp.objectsToHide.emplace_back(&shine);
@@ -78,7 +57,6 @@ protected:
         animator.controller =
             kiln::AnimatorController::parse(nlohmann::json::parse(kPickUpController), context);
         pickUp.animator = Ref<kiln::Animator>(&animator);
-        object.SetActive(true);
         return pickUp;
     }
     Coin& addCoin(float z, int amount) {
@@ -171,7 +149,7 @@ TEST_F(PickUpTest, ColouredBallsAndOtherBodiesCollectNothing) {
     Coin& coin = addCoin(3.0f, 10);
     Ball& pickUp = addBallPickUp(3.0f, 3);
     pickUp.node().setPosition({2.5f, 0.6f, 3.0f});
-    kiln::SceneObject& coloured = addColouredBall({0, 0.09f, 1});
+    kiln::SceneObject& coloured = addColouredBall({0, 0.09f, 1}).gameObject();
     coloured.GetComponent<kiln::Rigidbody>()->setVelocity({0, 0, 8});
     kiln::SceneObject& crate = engine->CreateObject("Crate");
     crate.node().setPosition({2.5f, 0.5f, 1});
