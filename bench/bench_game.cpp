@@ -110,10 +110,15 @@ public:
         if (!engine_->loadProjectSettings() || !engine_->LoadScene(engine_->project().mainScene)) {
             return fail(why, "the main scene does not load");
         }
-        run(90);  // the first level loads and fades in
-        ball_ = engine_->FindObjectOfType<OrbelController>();
-        Level* level = engine_->FindObjectOfType<Level>();
+        // The first level loads beside the main scene and fades in; its ball waits at the start.
+        Level* level = nullptr;
+        for (int frame = 0; frame < 20 * 60 && !(ball_ && level); ++frame) {
+            timedFrame();
+            ball_ = engine_->FindObjectOfType<OrbelController>();
+            level = engine_->FindObjectOfType<Level>();
+        }
         if (!ball_ || !level) return fail(why, "the first level has no ball");
+        run(60);
         // Only the bench's own gate changes the count.
         if (kiln::SceneNode* own = level->node().find("Gates and Pickups")) {
             own->object().SetActive(false);

@@ -119,6 +119,9 @@ bool greenPlane(glm::u8vec4 p) {
 bool redPlane(glm::u8vec4 p) {
     return p.r > p.g + 70 && p.r > p.b + 60;
 }
+bool coinGold(glm::u8vec4 p) {
+    return p.r > 200 && p.g > 130 && p.b < 90;
+}
 bool whiteLabel(glm::u8vec4 p) {
     return std::min({p.r, p.g, p.b}) > 235;
 }
@@ -138,6 +141,11 @@ TEST_F(GatesPictureTest, TheBallPicksUpBallsAndMeetsAGateGroupThatCountsOnce) {
         script->drag(now + 10 + 30 * static_cast<std::uint64_t>(k), screen({0.5f, 0.3f}),
                      screen({0.5f, 0.5f}), 10);
     }
+
+    run(40);  // the camera has blended to the main framing
+    auto before = picture(output / "pickups.png");
+    ASSERT_NE(before, nullptr);
+    EXPECT_GT(countPixels(*before, {0.0f, 0.3f, 1.0f, 0.75f}, coinGold), 300) << "the coins";
 
     runUntilBallPasses(pickUp.position().z + 1.0f);
     auto pickedUp = picture(output / "ball_pickup.png");
