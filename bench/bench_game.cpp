@@ -91,6 +91,9 @@ public:
         config.preferencesFile = data_.path() / "preferences.json";
         engine_ = std::make_unique<kiln::Engine>(config);
         kiln::AppSettings settings;
+        // Frames only: the music of the main scene stays off the speakers.
+        settings.audio = kiln::AudioOutput::Silent;
+        settings.haptics = kiln::HapticsOutput::Silent;
         settings.mode = kiln::AppMode::Offscreen;
         settings.size = kScreen;
         settings.vsync = false;

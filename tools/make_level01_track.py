@@ -236,13 +236,13 @@ def main():
     finish = point_on(placed, "Finish Straight", FINISH_AT)
     by_name["Finish"]["position"] = rounded(finish)
     # The focus cameras look straight down the run-out, the way the released balls roll: the
-    # first from behind the finish at the glass ball breaking open, the second from beside the
-    # run-out's end at the gumball machine.
-    by_name["Focus 1"]["position"] = rounded(add(finish, [0, 5.5, -9.0]))
-    by_name["Focus 1"]["rotation"] = [22, 0, 0]
+    # first from just past the finish arch, under its banner, as the balls leave the broken
+    # glass ball; the second over the run-out's end at the gumball machine.
+    by_name["Focus 1"]["position"] = rounded(add(finish, [0, 4.0, 1.2]))
+    by_name["Focus 1"]["rotation"] = [24, 0, 0]
     machine = placed[-1][1]
-    by_name["Focus 2"]["position"] = rounded(add(machine, [0, 7.0, -17.0]))
-    by_name["Focus 2"]["rotation"] = [18, 0, 0]
+    by_name["Focus 2"]["position"] = rounded(add(machine, [0, 6.0, -15.0]))
+    by_name["Focus 2"]["rotation"] = [8, 0, 0]
     index = children.index(by_name["Track"])
     children[index] = track(placed, road)
     group = finish_and_falls(placed, finish)

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "kiln/core/component.h"
+#include "kiln/core/enum_names.h"
 #include "kiln/core/event.h"
 #include "kiln/core/ref.h"
 #include "kiln/core/registration.h"
@@ -23,7 +24,7 @@ class Gate : public kiln::Component {
 public:
     static void describe(kiln::TypeBuilder<Gate>& type);
 
-    // What a gate does to the coloured balls; scene files store it as its number.
+    // What a gate does to the coloured balls; scene files name it ("ADD"), or give its number.
     enum class GATE_OPERATION : std::int32_t {
         NONE = 0,
         ADD = 1,
@@ -58,4 +59,9 @@ public:
 
 private:
     bool m_isDone = false;
+};
+
+template <>
+struct kiln::EnumNames<Gate::GATE_OPERATION> {
+    static constexpr const char* names[] = {"NONE", "ADD", "SUB", "MULTIPLY", "DIVIDE"};
 };
