@@ -54,7 +54,7 @@ START_POINT = (0.0, 10.0, 0.0)
 # Where, along the finish straight, the finish line lies.
 FINISH_AT = 20.0
 
-ROAD_COLOUR = [0.86, 0.84, 0.8, 1]
+ROAD_COLOUR = [0.8, 0.78, 0.75, 1]
 WALL_COLOUR = [0.35, 0.55, 0.85, 1]
 RUN_OUT_COLOUR = [0.93, 0.88, 0.78, 1]
 ROAD_SURFACE = {"staticFriction": 0.3, "dynamicFriction": 0.3, "bounciness": 0}
