@@ -5,11 +5,13 @@
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <type_traits>
 #include <vector>
 
+#include "kiln/core/enum_names.h"
 #include "kiln/core/load_context.h"
 #include "kiln/core/ref.h"
 #include "kiln/core/scene_object.h"
@@ -48,12 +50,24 @@ struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T
     }
 };
 
-// Enumerations are written as their number.
+namespace detail {
+// Reads an enumeration written as one of `names` (index = value) or as a number in range.
+void loadEnumByName(int& out, const Json& json, LoadContext& context, const char* const* names,
+                    int count);
+}  // namespace detail
+
+// Enumerations are written by the names declared in EnumNames<E>, or as their number.
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_enum_v<T>>> : ValueCodec<T> {
     static void load(T& out, const Json& json, LoadContext& context) {
-        if (!json.is_number_integer()) return context.error("expected a whole number");
-        out = static_cast<T>(json.get<std::underlying_type_t<T>>());
+        static_assert(
+            requires { EnumNames<T>::names; },
+            "an enum field needs its names: declare kiln::EnumNames<E> beside it");
+        constexpr auto& names = EnumNames<T>::names;
+        int value = static_cast<int>(out);
+        detail::loadEnumByName(value, json, context, std::data(names),
+                               static_cast<int>(std::size(names)));
+        out = static_cast<T>(value);
     }
 };
 

@@ -1,5 +1,6 @@
 // How UI values are written in scene and template files:
-//  - enumerations by name ("renderMode": "WorldSpace", "type": "Filled") or by number;
+//  - enumerations by name ("renderMode": "WorldSpace", "type": "Filled") or by number, with
+//    the names declared beside each enumeration (kiln/core/enum_names.h);
 //  - sprites as "<resource>" (the first sprite of resources/<resource>.json or .png),
 //    "<resource>:<sprite name>", or an image path ending in ".png" ("textures/bar.png": the
 //    whole texture), or null;
@@ -8,7 +9,6 @@
 // Copies made by instantiation share the same sprite and font.
 #pragma once
 
-#include <iterator>
 #include <memory>
 
 #include "kiln/core/field_codec.h"
@@ -25,53 +25,6 @@ struct Sprite;
 namespace ui {
 class Font;
 }
-
-namespace detail {
-// Reads an enumeration written as one of `names` (index = value) or as a number in range.
-void loadEnumByName(int& out, const Json& json, LoadContext& context, const char* const* names,
-                    int count);
-
-template <class E, const auto& Names>
-struct NamedEnumCodec : ValueCodec<E> {
-    static void load(E& out, const Json& json, LoadContext& context) {
-        int value = static_cast<int>(out);
-        loadEnumByName(value, json, context, std::data(Names), static_cast<int>(std::size(Names)));
-        out = static_cast<E>(value);
-    }
-};
-
-inline constexpr const char* kCanvasModeNames[] = {"ScreenOverlay", "WorldSpace"};
-inline constexpr const char* kScaleModeNames[] = {"ConstantPixelSize", "ScaleWithScreenSize"};
-inline constexpr const char* kMatchModeNames[] = {"MatchWidthOrHeight", "Expand", "Shrink"};
-inline constexpr const char* kImageTypeNames[] = {"Simple", "Filled"};
-inline constexpr const char* kFillMethodNames[] = {"Horizontal", "Vertical"};
-inline constexpr const char* kFillOriginNames[] = {"Start", "End"};
-inline constexpr const char* kTextAlignmentNames[] = {"UpperLeft",  "UpperCenter",  "UpperRight",
-                                                      "MiddleLeft", "MiddleCenter", "MiddleRight",
-                                                      "LowerLeft",  "LowerCenter",  "LowerRight"};
-}  // namespace detail
-
-template <>
-struct FieldCodec<ui::CanvasMode>
-    : detail::NamedEnumCodec<ui::CanvasMode, detail::kCanvasModeNames> {};
-template <>
-struct FieldCodec<ui::ScaleMode> : detail::NamedEnumCodec<ui::ScaleMode, detail::kScaleModeNames> {
-};
-template <>
-struct FieldCodec<ui::ScreenMatchMode>
-    : detail::NamedEnumCodec<ui::ScreenMatchMode, detail::kMatchModeNames> {};
-template <>
-struct FieldCodec<ui::ImageType> : detail::NamedEnumCodec<ui::ImageType, detail::kImageTypeNames> {
-};
-template <>
-struct FieldCodec<ui::FillMethod>
-    : detail::NamedEnumCodec<ui::FillMethod, detail::kFillMethodNames> {};
-template <>
-struct FieldCodec<ui::FillOrigin>
-    : detail::NamedEnumCodec<ui::FillOrigin, detail::kFillOriginNames> {};
-template <>
-struct FieldCodec<ui::TextAlignment>
-    : detail::NamedEnumCodec<ui::TextAlignment, detail::kTextAlignmentNames> {};
 
 template <>
 struct FieldCodec<std::shared_ptr<const Sprite>> : ValueCodec<std::shared_ptr<const Sprite>> {

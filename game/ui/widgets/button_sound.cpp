@@ -16,4 +16,6 @@ void ButtonSound::OnDisable() {
     onClick.remove(this, &ButtonSound::OnClick);
 }
 
-void ButtonSound::OnClick() {}
+void ButtonSound::OnClick() {
+    onClicked.raise();
+}
