@@ -142,7 +142,7 @@ TEST_F(FinishPicturesTest, TheGlassBreaksOpenAtTheFinishAndTheGumballMachineFill
     ASSERT_TRUE(runUntil([this] { return seen.finished > 0; }, 60 * 60))
         << "to the finish; the ball got to z " << ball->node().position().z;
     ASSERT_EQ(seen.brokenOpen, 1);
-    for (int i = 0; i < 8; ++i) step();  // the shards fly apart
+    for (int i = 0; i < 20; ++i) step();  // the shards fly apart
     auto breaking = picture(output / "finish_glass_breaking.png");
     ASSERT_NE(breaking, nullptr);
     // The ball is framed in the middle of the screen, a little below its centre.
