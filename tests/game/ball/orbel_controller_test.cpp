@@ -21,6 +21,7 @@
 #include "kiln/core/log.h"
 #include "kiln/physics/box_collider.h"
 #include "kiln/physics/sphere_collider.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -50,8 +51,8 @@ protected:
         env.assets().write("project.json", R"({
             "fixedStep": 0.02,
             "gravity": [0, -9.81, 0],
-            "layers": ["Default", "Ground", "Ramp", "Balls"]
-        })");
+            "layers": )" + kiln::test::projectLayers() +
+                                               "}");
         engine = env.makeEngine();
         ASSERT_TRUE(engine->loadProjectSettings());
         buildCameras();
