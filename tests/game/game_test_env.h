@@ -31,15 +31,19 @@ public:
     std::filesystem::path preferencesFile() const { return data_.path() / "preferences.json"; }
 
     // A deterministic engine (1/60 s frames) on the temp assets and preferences.
-    std::unique_ptr<kiln::Engine> makeEngine() const {
+    std::unique_ptr<kiln::Engine> makeEngine() const { return makeEngine(assets_.path()); }
+    // The same on the game's own assets folder (its project settings, templates, meshes).
+    std::unique_ptr<kiln::Engine> makeGameEngine() const { return makeEngine(ORBEL_ASSETS_DIR); }
+
+private:
+    std::unique_ptr<kiln::Engine> makeEngine(const std::filesystem::path& assetsRoot) const {
         kiln::EngineConfig config;
-        config.assetsRoot = assets_.path();
+        config.assetsRoot = assetsRoot;
         config.deterministic = true;
         config.preferencesFile = preferencesFile();
         return std::make_unique<kiln::Engine>(config);
     }
 
-private:
     kiln::test::TempDir assets_;
     kiln::test::TempDir data_;
 };

@@ -305,10 +305,7 @@ class InnerShellTest : public ::testing::Test {
 protected:
     void SetUp() override {
         kiln::registerRenderTypes();
-        kiln::EngineConfig config;
-        config.assetsRoot = ORBEL_ASSETS_DIR;
-        config.preferencesFile = env.preferencesFile();
-        engine = std::make_unique<kiln::Engine>(config);
+        engine = env.makeGameEngine();
         ASSERT_TRUE(engine->loadProjectSettings());
         const kiln::ProjectSettings& project = engine->project();
 
