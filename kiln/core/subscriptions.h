@@ -24,7 +24,8 @@
 // unless it has been destroyed since.
 //
 // TargetSubscriptions links the methods of another component (say the view a screen controller
-// created) for as long as its holder decides: from link() until unlink() or the holder's end.
+// created) for as long as its holder decides: from link() until unlink(), which a holder whose
+// links end with it calls in its OnDestroy; the member's own end removes whatever is left.
 //
 // The events keep their own rules (kiln/core/event.h): a subscriber destroyed while an event is
 // being raised is skipped, never called.
