@@ -18,7 +18,6 @@
 #include "game/core/player_data.h"
 #include "game/level/dead_zone.h"
 #include "game/level/finish_line.h"
-#include "game/level/gate.h"
 #include "game/level/gumball_machine.h"
 #include "game/level/level.h"
 #include "game/ui/main_menu/main_menu_ui_controller.h"
@@ -116,6 +115,38 @@ protected:
                          {540 + side, 1500}, 10);
         }
         engine->runFor(0.2f);
+    }
+    // The player who steers: a tap on open ground starts the level; then, until `done` holds or
+    // `seconds` have passed, a quick swipe up the screen every 40 frames pushes the ball on,
+    // leaning towards the middle of the road under it as far as the ball is from it.
+    bool playSteering(const std::function<bool()>& done, float seconds) {
+        script->tap(engine->time().frameCount + 2, glm::vec2(kScreen) * glm::vec2(0.5f, 0.45f));
+        engine->runFor(0.2f);
+        const double until = engine->time().time + seconds;
+        while (!done() && engine->time().time < until) {
+            if (engine->time().frameCount % 40 == 0) {
+                const float off =
+                    roadMiddleUnder(ball->node().position()) - ball->node().position().x;
+                const float side = std::clamp(off * 150.0f, -300.0f, 300.0f);
+                script->drag(engine->time().frameCount + 1, {540, 400}, {540 + side, 1500}, 10);
+            }
+            engine->frame();
+        }
+        return done();
+    }
+    // The x of the middle line of the road piece under `at` (the road's pieces are unit boxes
+    // scaled to the road, under "Track"); `at`'s own x off the road.
+    float roadMiddleUnder(glm::vec3 at) {
+        const kiln::SceneNode& track = levelNode("Track");
+        for (std::size_t i = 0; i < track.childCount(); ++i) {
+            const kiln::SceneNode& piece = track.child(static_cast<long long>(i));
+            const glm::vec3 local = piece.inverseTransformPoint(at);
+            if (std::abs(local.x) <= 0.5f && std::abs(local.z) <= 0.5f && local.y > 0.0f &&
+                piece.object().name().find("Wall") == std::string::npos) {
+                return piece.transformPoint({0.0f, 0.5f, local.z}).x;
+            }
+        }
+        return at.x;
     }
     // Runs frame by frame until `done` holds, for at most `seconds`; whether it held.
     bool runUntil(const std::function<bool()>& done, float seconds) {
@@ -243,9 +274,10 @@ TEST_F(LevelRunTest, AScriptedPlayerStartsTheLevelAndSwipesTheBallOverTheRampToT
     int framesOverRamp = 0;
     int rampFramed = 0;
     int otherFramedBeforeRamp = 0;
-    bool passedFinish = false;
+    bool reachedFinish = false;
+    bool mainFramedAtFinish = false;
     float closestToFinish = 1e9f;
-    for (int frame = 0; frame < 60 * 60 && !passedFinish; ++frame) {
+    for (int frame = 0; frame < 60 * 60 && !reachedFinish; ++frame) {
         engine->frame();
         const glm::vec3 at = ball->node().position();
         closestToFinish = std::min(closestToFinish, glm::distance(at, finish));
@@ -261,19 +293,21 @@ TEST_F(LevelRunTest, AScriptedPlayerStartsTheLevelAndSwipesTheBallOverTheRampToT
                    brain->liveCamera() != stateCamera(CameraState::Main)) {
             ++otherFramedBeforeRamp;
         }
-        if (at.z >= finish.z) {
-            passedFinish = true;
+        // A ball that carries coloured balls breaks open on the finish line and stays there.
+        if (at.z >= finish.z || recorder.finished + recorder.finishedEmpty > 0) {
+            reachedFinish = true;
+            mainFramedAtFinish = brain->liveCamera() == stateCamera(CameraState::Main);
             EXPECT_LT(std::abs(at.x), 3.75f) << "between the walls";
             EXPECT_GT(at.y, finish.y - 1.5f) << "on the road, not under it";
         }
     }
-    EXPECT_TRUE(passedFinish) << "the ball got to z " << ball->node().position().z;
+    EXPECT_TRUE(reachedFinish) << "the ball got to z " << ball->node().position().z;
     EXPECT_LT(closestToFinish, 4.0f) << "across the finish, between the walls";
     EXPECT_GT(recorder.bestProgress, 0.97f) << "the level's progress reached the finish";
     ASSERT_GT(framesOverRamp, 10) << "the ball rolled over the ramp";
     EXPECT_GT(rampFramed, framesOverRamp / 2) << "the ramp framing showed over the ramp";
     EXPECT_EQ(otherFramedBeforeRamp, 0) << "the main framing while rolling before the ramp";
-    EXPECT_EQ(brain->liveCamera(), stateCamera(CameraState::Main)) << "main framing after it";
+    EXPECT_TRUE(mainFramedAtFinish) << "main framing after it, up to the finish";
     EXPECT_EQ(CameraManager::Instance->currentCamState(), CameraState::Main);
 }
 
@@ -284,15 +318,10 @@ namespace {
 TEST_F(LevelRunTest, TheLevelIsWonInTheGumballMachineAndTheNextRunLostOffTheEdgeKeepsItsNumber) {
     startGame();
     ASSERT_EQ(PlayerData::currentLevel, 0);
-    playRun(0.0f);
-    // Until gates stand on the track, the coloured balls come the way a gate gives them.
-    Gate::onEnterGates.raise(Gate::GATE_OPERATION::ADD, 12.0f);
-    engine->runFor(0.5f);
-    const int carried = ball->BallCount();
-    ASSERT_GT(carried, 0);
-
-    ASSERT_TRUE(runUntil([this] { return recorder.finished + recorder.finishedEmpty > 0; }, 60.0f))
+    ASSERT_TRUE(
+        playSteering([this] { return recorder.finished + recorder.finishedEmpty > 0; }, 60.0f))
         << "the ball got to z " << ball->node().position().z;
+    EXPECT_GT(ball->BallCount(), 0) << "the pick-up and the gates down the middle gave balls";
     // The balls still in the glass when it reaches the finish are the ones set free there.
     std::size_t released = 0;
     for (const ColorfulBall* coloured : engine->FindObjectsOfType<ColorfulBall>()) {

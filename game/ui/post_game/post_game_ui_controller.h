@@ -23,6 +23,8 @@ public:
 
     // Raised when the player continues from the screen; true when the level was won.
     static inline kiln::Event<bool> onClickedContinue;
+    // Raised when the screen has shown a result; true for a win.
+    static inline kiln::Event<bool> onResultShown;
 
 private:
     kiln::TemplateRef<PostGameUIModel> m_postGameUIModel;

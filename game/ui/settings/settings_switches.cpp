@@ -27,6 +27,7 @@ bool SettingsSwitches::Flip(const char* p_preference) {
     const bool on = !IsOn(p_preference);
     kiln::preferences().setInt(p_preference, on ? 1 : 0);
     kiln::preferences().save();
+    onSwitched.raise();
     return on;
 }
 

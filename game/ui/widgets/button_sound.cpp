@@ -9,4 +9,6 @@ void ButtonSound::describe(kiln::TypeBuilder<ButtonSound>& type) {
     type.inherits<kiln::ui::Button>();
 }
 
-void ButtonSound::OnClick() {}
+void ButtonSound::OnClick() {
+    onClicked.raise();
+}

@@ -1,7 +1,9 @@
-// ButtonSound: a button that hears its own clicks, the place for a click sound. The game has no
-// sound yet, so the handler does nothing; it is wired only while the button is enabled.
+// ButtonSound: a button that hears its own clicks and passes each on through one event for all
+// buttons, which the sound director (game/audio) answers with the click sound. It is wired only
+// while the button is enabled.
 #pragma once
 
+#include "kiln/core/event.h"
 #include "kiln/core/registration.h"
 #include "kiln/core/subscriptions.h"
 #include "kiln/ui/button.h"
@@ -14,6 +16,9 @@ public:
 
     // The button's own fields ("interactable", "onClick", ...).
     static void describe(kiln::TypeBuilder<ButtonSound>& type);
+
+    // Raised on every click of any ButtonSound.
+    static inline kiln::Event<> onClicked;
 
 private:
     void OnClick();
