@@ -1,32 +1,17 @@
 // orbel: loads the project and its main scene, then runs frames.
 #include <iostream>
 
+#include "app/all_types.h"
 #include "app/command_line.h"
 #include "app/demo_overlay.h"
-#include "game/game_types.h"
-#include "kiln/anim/anim_types.h"
 #include "kiln/app/application.h"
 #include "kiln/app/demo_scene.h"
 #include "kiln/assets/project_settings.h"
 #include "kiln/core/engine.h"
 #include "kiln/core/log.h"
 #include "kiln/core/user_data.h"
-#include "kiln/fx/fx_types.h"
-#include "kiln/physics/physics_system.h"
-#include "kiln/render/render_system.h"
-#include "kiln/ui/ui_types.h"
 
 namespace {
-
-// Every component type the scene files may name, engine and game alike.
-void registerAllTypes() {
-    kiln::registerRenderTypes();
-    kiln::registerPhysicsTypes();
-    kiln::registerFxTypes();
-    kiln::registerAnimTypes();
-    kiln::ui::registerTypes();
-    registerGameTypes();
-}
 
 int countObjects(const kiln::SceneNode& node) {
     int count = 1;
