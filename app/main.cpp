@@ -1,4 +1,5 @@
 // orbel: loads the project and its main scene, then runs frames.
+#include <filesystem>
 #include <iostream>
 
 #include "app/all_types.h"
@@ -19,6 +20,14 @@ int countObjects(const kiln::SceneNode& node) {
     return count;
 }
 
+// A run in which a level failed to load did not do what was asked, even if it went on.
+bool reportFailedLoads(const kiln::Engine& engine) {
+    if (engine.failedSceneLoads() == 0) return false;
+    kiln::log::error(std::to_string(engine.failedSceneLoads()) +
+                     " scene load(s) failed during the run");
+    return true;
+}
+
 int runHeadless(const CommandLine& line) {
     kiln::EngineConfig config;
     config.assetsRoot = line.assetsDir.empty() ? ORBEL_ASSETS_DIR : line.assetsDir;
@@ -28,6 +37,7 @@ int runHeadless(const CommandLine& line) {
     const std::string mainScene = engine.project().mainScene;
     if (!engine.LoadScene(mainScene)) return 1;
     engine.runFrames(line.frames < 0 ? 1 : line.frames);
+    const bool loadsFailed = reportFailedLoads(engine);
 
     for (const kiln::Scene* scene : engine.loadedScenes()) {
         int objects = 0;
@@ -37,7 +47,7 @@ int runHeadless(const CommandLine& line) {
     kiln::log::info("Ran " + std::to_string(engine.time().frameCount) + " frames");
     engine.quit();
     engine.preferences().save();
-    return 0;
+    return loadsFailed ? 1 : 0;
 }
 
 // A window (or, headless with a screenshot, an offscreen frame) showing the game, or the
@@ -54,7 +64,7 @@ int runWithGraphics(const CommandLine& line) {
     settings.frames = line.frames;
     settings.screenshot = line.screenshot;
     kiln::Application app(settings);
-    app.attach(engine);
+    if (!app.attach(engine)) return 1;
     if (!engine.loadProjectSettings()) return 1;
     if (line.demo) {
         kiln::buildDemoScene(engine);
@@ -64,9 +74,10 @@ int runWithGraphics(const CommandLine& line) {
     }
     const int result = app.run();
     kiln::log::info("Ran " + std::to_string(engine.time().frameCount) + " frames");
+    const bool loadsFailed = line.headless && reportFailedLoads(engine);
     engine.quit();
     engine.preferences().save();
-    return result;
+    return loadsFailed ? 1 : result;
 }
 
 }  // namespace
@@ -84,6 +95,10 @@ int main(int argc, char** argv) {
     }
     kiln::log::setConsoleLevel(line->consoleLevel);
     kiln::log::openFile(kiln::userDataDir() / "orbel.log");
+    if (!line->assetsDir.empty() && !std::filesystem::is_directory(line->assetsDir)) {
+        kiln::log::error("orbel: --assets " + line->assetsDir + ": no such folder");
+        return 1;
+    }
     registerAllTypes();
     if (!line->headless || !line->screenshot.empty()) return runWithGraphics(*line);
     return runHeadless(*line);

@@ -8,7 +8,7 @@ packages=(
   libsdl2-dev libbullet-dev libglm-dev nlohmann-json3-dev libstb-dev
   libgl-dev libegl-dev libegl1-mesa-dev libgl1-mesa-dri
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  fonts-dejavu-core clang-format git
+  fonts-dejavu-core clang-format git python3
 )
 
 missing=()

@@ -27,6 +27,7 @@ class Rigidbody : public Component {
 public:
     static void describe(TypeBuilder<Rigidbody>& type) {
         type.field("mass", &Rigidbody::mass_)
+            .positive()
             .field("drag", &Rigidbody::drag_)
             .field("angularDrag", &Rigidbody::angularDrag_)
             .field("useGravity", &Rigidbody::useGravity_)

@@ -9,7 +9,7 @@ class SphereCollider : public Collider {
 public:
     static void describe(TypeBuilder<SphereCollider>& type) {
         describeCollider(type);
-        type.field("radius", &SphereCollider::radius_);
+        type.field("radius", &SphereCollider::radius_).positive();
     }
 
     float radius() const { return radius_; }
