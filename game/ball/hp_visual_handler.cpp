@@ -4,6 +4,7 @@
 #include "game/core/player_data.h"
 #include "game/level/level.h"
 #include "kiln/core/errors.h"
+#include "kiln/core/type_registry.h"
 #include "kiln/physics/collider.h"
 #include "kiln/render/material.h"
 #include "kiln/render/mesh_renderer.h"
@@ -16,6 +17,14 @@ constexpr const char* kCrackMap = "_Crack_Map_bw";
 constexpr int kIdleCrackEntry = 2;
 }  // namespace
 
+HPVisualHandler::HPVisualHandler()
+    : m_subscriptions(this, {
+                                {PlayerData::onPlayerReduceHP, &HPVisualHandler::TakeDamage},
+                                {PlayerData::onPlayerFall, &HPVisualHandler::OnPlayerFall},
+                                {Level::onLevelLoaded, &HPVisualHandler::OnLevelLoaded},
+                                {OrbelController::onBreakBall, &HPVisualHandler::OnBreakBall},
+                            }) {}
+
 void HPVisualHandler::describe(kiln::TypeBuilder<HPVisualHandler>& type) {
     type.field("textureBaseOnHP", &HPVisualHandler::textureBaseOnHP)
         .field("meshRenderer", &HPVisualHandler::meshRenderer)
@@ -23,20 +32,6 @@ void HPVisualHandler::describe(kiln::TypeBuilder<HPVisualHandler>& type) {
         .field("glassCollider", &HPVisualHandler::glassCollider)
         .method("DisableCracks", &HPVisualHandler::DisableCracks)
         .method("CallBreakEvent", &HPVisualHandler::CallBreakEvent);
-}
-
-void HPVisualHandler::OnEnable() {
-    PlayerData::onPlayerReduceHP.add(this, &HPVisualHandler::TakeDamage);
-    PlayerData::onPlayerFall.add(this, &HPVisualHandler::OnPlayerFall);
-    Level::onLevelLoaded.add(this, &HPVisualHandler::OnLevelLoaded);
-    OrbelController::onBreakBall.add(this, &HPVisualHandler::OnBreakBall);
-}
-
-void HPVisualHandler::OnDisable() {
-    PlayerData::onPlayerReduceHP.remove(this, &HPVisualHandler::TakeDamage);
-    PlayerData::onPlayerFall.remove(this, &HPVisualHandler::OnPlayerFall);
-    Level::onLevelLoaded.remove(this, &HPVisualHandler::OnLevelLoaded);
-    OrbelController::onBreakBall.remove(this, &HPVisualHandler::OnBreakBall);
 }
 
 kiln::Material& HPVisualHandler::glassMaterial() {

@@ -1,8 +1,14 @@
 #include "game/ball/shattered_glass_piece.h"
 
 #include "game/level/level.h"
+#include "kiln/core/scene_object.h"
 #include "kiln/physics/collider.h"
 #include "kiln/physics/rigidbody.h"
+
+ShatteredGlassPiece::ShatteredGlassPiece()
+    : m_subscriptions(this, {
+                                {Level::onLevelLoaded, &ShatteredGlassPiece::OnLevelLoaded},
+                            }) {}
 
 void ShatteredGlassPiece::Awake() {
     m_rigidbody = kiln::Ref<kiln::Rigidbody>(gameObject().GetComponent<kiln::Rigidbody>());
@@ -13,13 +19,11 @@ void ShatteredGlassPiece::Awake() {
 }
 
 void ShatteredGlassPiece::OnEnable() {
-    Level::onLevelLoaded.add(this, &ShatteredGlassPiece::OnLevelLoaded);
     Release();
 }
 
 void ShatteredGlassPiece::OnDisable() {
     Freeze();
-    Level::onLevelLoaded.remove(this, &ShatteredGlassPiece::OnLevelLoaded);
 }
 
 void ShatteredGlassPiece::OnLevelLoaded(kiln::SceneNode& p_startingPos) {

@@ -8,10 +8,13 @@
 #include <vector>
 
 #include "kiln/core/mono_singleton.h"
-#include "kiln/core/type_registry.h"
+#include "kiln/core/registration.h"
+#include "kiln/core/subscriptions.h"
 
 class GameManager : public kiln::MonoSingleton<GameManager> {
 public:
+    GameManager();
+
     static void describe(kiln::TypeBuilder<GameManager>& type);
 
     // Reports the level's result, saves progress after a win, then fades out, unloads the level
@@ -26,8 +29,6 @@ public:
     // saved level number is left as it is.
     void BackToMainMenu();
 
-    void OnEnable() override;
-    void OnDisable() override;
     // Runs once every component of the main scene exists.
     void Start() override;
 
@@ -43,4 +44,6 @@ private:
     std::vector<std::string> m_levelSceneNames;
     // Kept for unloading the level; changes only in LoadNextLevel.
     std::string m_currentSceneName;
+
+    kiln::Subscriptions m_subscriptions;
 };

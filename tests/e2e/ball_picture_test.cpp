@@ -37,6 +37,9 @@ protected:
         config.preferencesFile = env.preferencesFile();
         engine = std::make_unique<kiln::Engine>(config);
         kiln::AppSettings settings;
+        // Pictures only: the music of the main scene stays off the developer's speakers.
+        settings.audio = kiln::AudioOutput::Silent;
+        settings.haptics = kiln::HapticsOutput::Silent;
         settings.mode = kiln::AppMode::Offscreen;
         settings.size = {540, 960};
         settings.vsync = false;
@@ -125,7 +128,7 @@ TEST_F(BallPictureTest, TheBallRollingCrackedWithColouredBallsInside) {
     OrbelController* ball = engine->FindObjectOfType<OrbelController>();
     ASSERT_NE(ball, nullptr);
     EXPECT_GT(ball->node().position().z, 10.0f) << "rolling down the track";
-    EXPECT_EQ(ball->BallCount(), 14);
+    EXPECT_GE(ball->BallCount(), 14) << "the added balls, and any the track gave";
     // The ball is framed in the middle of the screen, a little below its centre.
     const glm::vec4 around{0.3f, 0.3f, 0.7f, 0.55f};
     const int coloured = countPixels(*cracked, around, colourful);

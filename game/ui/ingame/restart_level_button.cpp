@@ -8,9 +8,20 @@
 #include "game/level/finish_line.h"
 #include "game/level/gumball_machine.h"
 #include "kiln/core/scene_object.h"
+#include "kiln/core/type_registry.h"
 #include "kiln/ui/button.h"
+#include "kiln/ui/ui_fields.h"
 // button.h needs the graphic's definition for its inline setter.
 #include "kiln/ui/graphic.h"
+
+RestartLevelButton::RestartLevelButton()
+    : m_subscriptions(
+          this, {
+                    {GumballMachine::onDone, &RestartLevelButton::OnLevelDecided},
+                    {FinishLine::onReachedFinishLineEmpty, &RestartLevelButton::OnLevelDecided},
+                    {BreakableGlass::onGameOver, &RestartLevelButton::OnLevelDecided},
+                    {PlayerData::onPlayerReduceHP, &RestartLevelButton::OnPlayerHP},
+                }) {}
 
 void RestartLevelButton::describe(kiln::TypeBuilder<RestartLevelButton>& type) {
     type.field("onRestart", &RestartLevelButton::onRestart)
@@ -21,17 +32,6 @@ void RestartLevelButton::describe(kiln::TypeBuilder<RestartLevelButton>& type) {
 void RestartLevelButton::OnEnable() {
     m_armed = false;
     m_isDecided = false;
-    GumballMachine::onDone.add(this, &RestartLevelButton::OnLevelDecided);
-    FinishLine::onReachedFinishLineEmpty.add(this, &RestartLevelButton::OnLevelDecided);
-    BreakableGlass::onGameOver.add(this, &RestartLevelButton::OnLevelDecided);
-    PlayerData::onPlayerReduceHP.add(this, &RestartLevelButton::OnPlayerHP);
-}
-
-void RestartLevelButton::OnDisable() {
-    GumballMachine::onDone.remove(this, &RestartLevelButton::OnLevelDecided);
-    FinishLine::onReachedFinishLineEmpty.remove(this, &RestartLevelButton::OnLevelDecided);
-    BreakableGlass::onGameOver.remove(this, &RestartLevelButton::OnLevelDecided);
-    PlayerData::onPlayerReduceHP.remove(this, &RestartLevelButton::OnPlayerHP);
 }
 
 void RestartLevelButton::Update() {

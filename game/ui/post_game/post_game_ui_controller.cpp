@@ -7,12 +7,22 @@
 #include "game/level/finish_line.h"
 #include "game/level/gumball_machine.h"
 #include "kiln/core/log.h"
+#include "kiln/core/type_registry.h"
 
 namespace Vantorel {
 
 namespace {
 constexpr float kResultDelaySeconds = 2.0f;
 }  // namespace
+
+PostGameUIController::PostGameUIController()
+    : m_subscriptions(this,
+                      {
+                          {PlayerData::onPlayerReduceHP, &PostGameUIController::OnPlayerBump},
+                          {GumballMachine::onDone, &PostGameUIController::ShowWinUI},
+                          {FinishLine::onReachedFinishLineEmpty, &PostGameUIController::ShowLoseUI},
+                          {BreakableGlass::onGameOver, &PostGameUIController::ShowLoseUI},
+                      }) {}
 
 void PostGameUIController::describe(kiln::TypeBuilder<PostGameUIController>& type) {
     type.inherits<MVCUIController>()
@@ -32,20 +42,6 @@ void PostGameUIController::InstantiateUI() {
         InitUI(p_view.UIModel(), p_view);
         p_view.HideUI();
     });
-}
-
-void PostGameUIController::OnEnable() {
-    PlayerData::onPlayerReduceHP.add(this, &PostGameUIController::OnPlayerBump);
-    GumballMachine::onDone.add(this, &PostGameUIController::ShowWinUI);
-    FinishLine::onReachedFinishLineEmpty.add(this, &PostGameUIController::ShowLoseUI);
-    BreakableGlass::onGameOver.add(this, &PostGameUIController::ShowLoseUI);
-}
-
-void PostGameUIController::OnDisable() {
-    PlayerData::onPlayerReduceHP.remove(this, &PostGameUIController::OnPlayerBump);
-    GumballMachine::onDone.remove(this, &PostGameUIController::ShowWinUI);
-    FinishLine::onReachedFinishLineEmpty.remove(this, &PostGameUIController::ShowLoseUI);
-    BreakableGlass::onGameOver.remove(this, &PostGameUIController::ShowLoseUI);
 }
 
 void PostGameUIController::OnDestroy() {
@@ -98,6 +94,7 @@ void PostGameUIController::ShowResult(bool p_won) {
     // The level has not advanced yet: this is the one just played, counted from 1.
     view.DisplayCurrentLevel(static_cast<int>(std::int64_t{PlayerData::currentLevel} + 1));
     view.DisplayMoneyDetails(PlayerData::moneyCollectedPerLevel, PlayerData::currentMoney);
+    onResultShown.raise(p_won);
 }
 
 }  // namespace Vantorel

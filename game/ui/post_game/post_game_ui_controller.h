@@ -8,18 +8,23 @@
 #include "game/ui/post_game/post_game_ui_view.h"
 #include "kiln/core/event.h"
 #include "kiln/core/ref.h"
+#include "kiln/core/registration.h"
+#include "kiln/core/subscriptions.h"
 #include "kiln/core/task.h"
 #include "kiln/core/template_ref.h"
-#include "kiln/core/type_registry.h"
 
 namespace Vantorel {
 
 class PostGameUIController : public MVCUIController, public PostGameUIView::IListener {
 public:
+    PostGameUIController();
+
     static void describe(kiln::TypeBuilder<PostGameUIController>& type);
 
     // Raised when the player continues from the screen; true when the level was won.
     static inline kiln::Event<bool> onClickedContinue;
+    // Raised when the screen has shown a result; true for a win.
+    static inline kiln::Event<bool> onResultShown;
 
 private:
     kiln::TemplateRef<PostGameUIModel> m_postGameUIModel;
@@ -37,8 +42,6 @@ public:
     void OnClickPlay() override;
 
     void Start() override;
-    void OnEnable() override;
-    void OnDisable() override;
     void OnDestroy() override;
 
 private:
@@ -47,6 +50,8 @@ private:
     kiln::Task DelayedLoseUI(float p_delayTime);
     // The end of both waits: the screen shows with the level just played and the money.
     void ShowResult(bool p_won);
+
+    kiln::Subscriptions m_subscriptions;
 };
 
 }  // namespace Vantorel

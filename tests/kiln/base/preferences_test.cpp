@@ -380,7 +380,9 @@ TEST_P(UnreadablePreferences, AreNeverWrittenOverAndTheGameSaysSoOnce) {
     EXPECT_FALSE(prefs.save());
     EXPECT_EQ(capture.lines().size(), 1u);
     std::filesystem::permissions(file, std::filesystem::perms::owner_all);
-    if (std::filesystem::is_regular_file(file)) EXPECT_EQ(test::readFile(file), "{\"ints\": {}}");
+    if (std::filesystem::is_regular_file(file)) {
+        EXPECT_EQ(test::readFile(file), "{\"ints\": {}}");
+    }
     EXPECT_THAT(strayFiles(), IsEmpty());
 }
 
