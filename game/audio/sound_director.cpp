@@ -6,7 +6,10 @@
 #include "game/level/ball.h"
 #include "game/level/breakable_glass.h"
 #include "game/level/coin.h"
+#include "game/level/fan.h"
+#include "game/level/gumball_machine.h"
 #include "game/level/obstacle.h"
+#include "game/level/pool.h"
 #include "game/ui/post_game/post_game_ui_controller.h"
 #include "game/ui/settings/settings_switches.h"
 #include "game/ui/widgets/button_sound.h"
@@ -27,6 +30,10 @@ SoundDirector::SoundDirector()
               {PlayerData::onPlayerFall, &SoundDirector::OnPlayerFall},
               {OrbelController::onBreakBall, &SoundDirector::OnBreakBall},
               {BreakableGlass::onBreakChain, &SoundDirector::OnBreakChain},
+              {BreakableGlass::onGlassStep, &SoundDirector::OnGlassStep},
+              {Pool::onSplash, &SoundDirector::OnSplash},
+              {Fan::onBallEntered, &SoundDirector::OnFanEntered},
+              {GumballMachine::onBallParked, &SoundDirector::OnBallParked},
               {Collectible::onCollideWithPlayer, &SoundDirector::OnCollideWithPlayer},
               {Vantorel::PostGameUIController::onResultShown, &SoundDirector::OnResultShown},
               {ButtonSound::onClicked, &SoundDirector::OnButtonClicked},
@@ -82,6 +89,25 @@ void SoundDirector::OnBreakBall(glm::vec3) {
 
 void SoundDirector::OnBreakChain() {
     Play(GameSounds::kGlassShatter);
+}
+
+void SoundDirector::OnGlassStep(int p_stage) {
+    Play(p_stage <= 1 ? GameSounds::kGlassTick : GameSounds::kGlassCrack);
+}
+
+void SoundDirector::OnSplash() {
+    Play(GameSounds::kSplash);
+}
+
+void SoundDirector::OnFanEntered() {
+    Play(GameSounds::kFanWhoosh);
+}
+
+void SoundDirector::OnBallParked() {
+    const double now = kiln::time().time;
+    if (m_lastPlopAt >= 0.0 && now - m_lastPlopAt < kPlopSpacing) return;
+    m_lastPlopAt = now;
+    Play(GameSounds::kGumballPlop);
 }
 
 void SoundDirector::OnCollideWithPlayer(Collectible* p_collectible, int) {

@@ -8,8 +8,13 @@
 //     strong pulse at none;
 //   a fall off the track: a strong pulse;
 //   the ball breaking open at the finish, and a breakable glass panel breaking: the shatter (the
-//     break-open with a strong pulse);
+//     break-open with a strong pulse); each further stage of damage of the panel: the tick at the
+//     first, the heavier crack after it;
 //   a coin: the coin blip; a ball pick-up: the bubbly pop;
+//   the ball falling into water: the splash; the ball entering a fan: the whoosh;
+//   each coloured ball coming to rest in the gumball machine: the plop, at most one every
+//     kPlopSpacing seconds, so that a stream of balls patters instead of piling up into one
+//     loud thud;
 //   the post-game screen showing a win or a loss: the win or the lose stinger;
 //   a click of any ButtonSound: the click.
 // The music loops while the director is enabled and the music switch is on. The switches are
@@ -36,6 +41,9 @@ enum class HapticPulse;
 
 class SoundDirector : public kiln::Component {
 public:
+    // Seconds of game time between two plops of the gumball machine.
+    static constexpr double kPlopSpacing = 0.09;
+
     SoundDirector();
 
     void OnEnable() override;
@@ -48,6 +56,10 @@ private:
     void OnPlayerFall();
     void OnBreakBall(glm::vec3 p_position);
     void OnBreakChain();
+    void OnGlassStep(int p_stage);
+    void OnSplash();
+    void OnFanEntered();
+    void OnBallParked();
     void OnCollideWithPlayer(Collectible* p_collectible, int p_amount);
     void OnResultShown(bool p_won);
     void OnButtonClicked();
@@ -62,6 +74,8 @@ private:
     kiln::AudioSystem* Audio();
     kiln::Haptics* Haptics();
 
+    // When the gumball machine's latest plop played, in game time.
+    double m_lastPlopAt = -1.0;
     bool m_warnedNoAudio = false;
     bool m_warnedNoHaptics = false;
 
