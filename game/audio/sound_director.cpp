@@ -104,10 +104,7 @@ void SoundDirector::OnFanEntered() {
 }
 
 void SoundDirector::OnBallParked() {
-    const double now = kiln::time().time;
-    if (m_lastPlopAt >= 0.0 && now - m_lastPlopAt < kPlopSpacing) return;
-    m_lastPlopAt = now;
-    Play(GameSounds::kGumballPlop);
+    Play(GameSounds::kGumballPlop, kPlopSpacing);
 }
 
 void SoundDirector::OnCollideWithPlayer(Collectible* p_collectible, int) {
@@ -130,9 +127,13 @@ void SoundDirector::OnSwitched() {
     ApplyMusicSwitch();
 }
 
-void SoundDirector::Play(const char* p_clip) {
+void SoundDirector::Play(const char* p_clip, double p_spacing) {
     if (!SettingsSwitches::IsOn(SettingsSwitches::kSoundPreference)) return;
-    if (kiln::AudioSystem* audio = Audio()) audio->playSound(p_clip);
+    const double now = kiln::time().time;
+    const auto started = m_startedAt.find(p_clip);
+    if (started != m_startedAt.end() && now - started->second < p_spacing) return;
+    kiln::AudioSystem* audio = Audio();
+    if (audio && audio->playSound(p_clip)) m_startedAt[p_clip] = now;
 }
 
 void SoundDirector::Pulse(kiln::HapticPulse p_pulse) {

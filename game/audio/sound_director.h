@@ -17,6 +17,8 @@
 //     loud thud;
 //   the post-game screen showing a win or a loss: the win or the lose stinger;
 //   a click of any ButtonSound: the click.
+// One sound starts at most once every kSameSoundSpacing seconds (the plop every kPlopSpacing):
+// two coins or gates in one step sound as one, a little louder would only crowd the mix.
 // The music loops while the director is enabled and the music switch is on. The switches are
 // read as saved: when sound is off no effect plays, when haptics are off no pulse starts, and a
 // flip of a switch (SettingsSwitches::onSwitched) takes effect at once.
@@ -26,6 +28,8 @@
 #pragma once
 
 #include <glm/vec3.hpp>
+#include <map>
+#include <string>
 
 #include "game/level/gate.h"
 #include "kiln/core/component.h"
@@ -41,7 +45,8 @@ enum class HapticPulse;
 
 class SoundDirector : public kiln::Component {
 public:
-    // Seconds of game time between two plops of the gumball machine.
+    // Seconds of game time at least between two starts of the same sound.
+    static constexpr double kSameSoundSpacing = 0.05;
     static constexpr double kPlopSpacing = 0.09;
 
     SoundDirector();
@@ -65,8 +70,9 @@ private:
     void OnButtonClicked();
     void OnSwitched();
 
-    // Plays an effect when the sound switch is on.
-    void Play(const char* p_clip);
+    // Plays an effect when the sound switch is on and the same one did not start less than
+    // `p_spacing` seconds ago.
+    void Play(const char* p_clip, double p_spacing = kSameSoundSpacing);
     // Starts a pulse when the haptics switch is on.
     void Pulse(kiln::HapticPulse p_pulse);
     // Starts or stops the music as the music switch says.
@@ -74,8 +80,8 @@ private:
     kiln::AudioSystem* Audio();
     kiln::Haptics* Haptics();
 
-    // When the gumball machine's latest plop played, in game time.
-    double m_lastPlopAt = -1.0;
+    // When each sound last started, in game time.
+    std::map<std::string, double, std::less<>> m_startedAt;
     bool m_warnedNoAudio = false;
     bool m_warnedNoHaptics = false;
 

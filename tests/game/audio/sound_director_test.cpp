@@ -152,20 +152,33 @@ TEST_F(SoundDirectorTest, EachGameEventPlaysItsSoundAndPulse) {
         const Pulses pulses(haptics->journal().begin() + pulsesBefore, haptics->journal().end());
         EXPECT_EQ(pulses, c.pulses) << c.what;
         pulsesBefore = haptics->journal().size();
+        engine->runFor(0.1f);  // apart, as events of a level are
     }
     EXPECT_EQ(capture.countLevel(kiln::LogLevel::Error), 0u) << "every game sound exists";
 }
 
-TEST_F(SoundDirectorTest, BallsParkingTogetherPatterRatherThanPileUp) {
+TEST_F(SoundDirectorTest, TheSameSoundStartsAtMostOnceInAShortWhile) {
     start();
+    kiln::SceneObject& pickups = engine->CreateObject("Pick-ups");
+    Coin& coin = pickups.AddComponent<Coin>();
     takeEffects();
+    // Two coins and two gates in one step: each sound once.
+    Collectible::onCollideWithPlayer.raise(&coin, 1);
+    Collectible::onCollideWithPlayer.raise(&coin, 1);
+    Gate::onEnterGates.raise(Op::ADD, 2);
+    Gate::onEnterGates.raise(Op::MULTIPLY, 2);
+    EXPECT_EQ(takeEffects(), (Strings{"audio/coin.wav", "audio/gate_good.wav"}));
+    engine->runFor(0.1f);
+    Collectible::onCollideWithPlayer.raise(&coin, 1);
+    EXPECT_EQ(takeEffects(), Strings{"audio/coin.wav"}) << "a tenth of a second later: again";
+
+    // Balls parking three a frame: at 60 frames a second, a plop every sixth frame.
     std::vector<std::size_t> plopsPerFrame;
     for (int frame = 0; frame < 12; ++frame) {
         for (int ball = 0; ball < 3; ++ball) GumballMachine::onBallParked.raise();
         plopsPerFrame.push_back(takeEffects().size());
         engine->frame();
     }
-    // At 60 frames a second, a plop every sixth frame: the first, then each 0.1 s.
     EXPECT_EQ(plopsPerFrame, (std::vector<std::size_t>{1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0}));
 }
 
