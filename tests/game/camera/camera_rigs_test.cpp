@@ -7,10 +7,12 @@
 #include "game/camera/camera_controller.h"
 #include "game/camera/camera_follow.h"
 #include "game_test_env.h"
+#include "kiln/anim/anim_types.h"
 #include "kiln/core/engine.h"
 #include "kiln/core/scene_node.h"
 #include "kiln/math/rotation.h"
 #include "kiln/render/camera.h"
+#include "kiln/render/render_system.h"
 
 namespace {
 
@@ -209,6 +211,37 @@ TEST(BillboardTest, ALabelFacesTheWayTheMainCameraFaces) {
     engine.frame();
     expectNear(label.node().forward(), view.node().forward());
     expectNear(label.node().up(), view.node().up(), 1e-3f);
+}
+
+}  // namespace
+
+namespace {
+
+// The designer's showcase of the follow camera: a runner drives a loop with a right and a left
+// bend, the camera trails it, widens its view in the bends and swings towards them.
+TEST(FollowCameraSceneTest, TheCameraTrailsTheRunnerAndWidensInTheBends) {
+    kiln::registerRenderTypes();
+    kiln::registerAnimTypes();
+    orbel_test::GameTestEnv env;
+    kiln::EngineConfig config;
+    config.assetsRoot = ORBEL_ASSETS_DIR;
+    config.preferencesFile = env.preferencesFile();
+    kiln::Engine engine(config);
+    ASSERT_TRUE(engine.LoadScene("follow_camera"));
+    const kiln::SceneNode& runner = *engine.FindObject("Course")->node().find("Runner");
+    const kiln::SceneObject& view = *engine.FindObject("Follow Camera");
+    const kiln::Camera& camera = *view.GetComponent<kiln::Camera>();
+
+    engine.runFor(3.0f);  // straight ahead
+    EXPECT_NEAR(view.node().position().z, runner.position().z - 8.0f, 0.6f);
+    EXPECT_NEAR(camera.fieldOfView, 65.0f, 1e-3f);
+
+    engine.runFor(4.0f);  // in the right bend
+    EXPECT_GT(camera.fieldOfView, 70.0f);
+    EXPECT_LE(camera.fieldOfView, 80.0f);
+    const float yaw = view.node().eulerAngles().y;
+    EXPECT_GT(yaw, 6.0f);
+    EXPECT_LT(yaw, 12.5f);
 }
 
 }  // namespace
