@@ -164,6 +164,13 @@ void removeCallbacks() {
     gCalculateCombinedRestitutionCallback = previousRestitution;
 }
 
+// A collider's own object on a body: a trigger or a hollow sphere riding it.
+bool ridesABody(const btCollisionObject& object) {
+    const auto* tag = static_cast<const ObjectTag*>(object.getUserPointer());
+    if (tag->body == kNone || tag->collider == kNone) return false;
+    return tag->world->bodies[tag->body]->rigid.get() != &object;
+}
+
 // Pairs the broadphase may hand on: layers that touch, never two parts of one body, never two
 // static colliders, and solid pairs only where something can be pushed.
 struct PairFilter : btOverlapFilterCallback {
@@ -185,9 +192,9 @@ struct PairFilter : btOverlapFilterCallback {
         bool dynamicA = !(flagsA & (kStatic | kKinematic));
         bool dynamicB = !(flagsB & (kStatic | kKinematic));
         if (!dynamicA && !dynamicB && !(flagsA & kTrigger) && !(flagsB & kTrigger)) return false;
-        // Only a trigger riding a body can meet its own body, or another trigger on it.
-        bool ridingA = (flagsA & kKinematic) && (flagsA & kTrigger);
-        bool ridingB = (flagsB & kKinematic) && (flagsB & kTrigger);
+        // A collider riding a body never meets its own body, nor another collider riding it.
+        bool ridingA = (flagsA & kKinematic) && ridesABody(*a);
+        bool ridingB = (flagsB & kKinematic) && ridesABody(*b);
         if (ridingA || ridingB) {
             std::uint32_t bodyA = static_cast<const ObjectTag*>(a->getUserPointer())->body;
             std::uint32_t bodyB = static_cast<const ObjectTag*>(b->getUserPointer())->body;
@@ -263,11 +270,20 @@ PhysicsWorld::Impl::Impl(const WorldSettings& worldSettings)
     broadphase.getOverlappingPairCache()->setOverlapFilterCallback(pairFilter.get());
     const int shapeTypes[] = {SPHERE_SHAPE_PROXYTYPE,        BOX_SHAPE_PROXYTYPE,
                               CAPSULE_SHAPE_PROXYTYPE,       CONVEX_HULL_SHAPE_PROXYTYPE,
-                              TRIANGLE_MESH_SHAPE_PROXYTYPE, COMPOUND_SHAPE_PROXYTYPE};
+                              TRIANGLE_MESH_SHAPE_PROXYTYPE, COMPOUND_SHAPE_PROXYTYPE,
+                              CUSTOM_CONCAVE_SHAPE_TYPE};
+    // The hollow sphere holds spheres; the library's own algorithms see no surface in it.
+    auto algorithmFor = [this](int a, int b) -> btCollisionAlgorithmCreateFunc* {
+        if ((a == CUSTOM_CONCAVE_SHAPE_TYPE && b == SPHERE_SHAPE_PROXYTYPE) ||
+            (a == SPHERE_SHAPE_PROXYTYPE && b == CUSTOM_CONCAVE_SHAPE_TYPE)) {
+            return &hollowSphereAlgorithm;
+        }
+        return configuration.getCollisionAlgorithmCreateFunc(a, b);
+    };
     for (int a : shapeTypes) {
         for (int b : shapeTypes) {
-            auto filter = std::make_unique<LayerFilter>(
-                configuration.getCollisionAlgorithmCreateFunc(a, b), &settings.collisionMatrix);
+            auto filter =
+                std::make_unique<LayerFilter>(algorithmFor(a, b), &settings.collisionMatrix);
             dispatcher.registerCollisionCreateFunc(a, b, filter.get());
             layerFilters.push_back(std::move(filter));
         }
@@ -367,10 +383,23 @@ void PhysicsWorld::Impl::removeColliderObject(ColliderRecord& record) {
 }
 
 void PhysicsWorld::Impl::addColliderObject(ColliderRecord& record) {
-    if (!record.object) record.object = std::make_unique<btCollisionObject>();
+    bool attached = record.body != kNone;
+    // A solid rider needs a velocity for the solver: a kinematic rigid body that the library
+    // itself never moves, since it is not among the world's bodies.
+    bool solidRider = attached && record.ridesSolid();
+    if (record.object && (btRigidBody::upcast(record.object.get()) != nullptr) != solidRider) {
+        record.object.reset();
+    }
+    if (!record.object) {
+        if (solidRider) {
+            btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, nullptr);
+            record.object = std::make_unique<btRigidBody>(info);
+        } else {
+            record.object = std::make_unique<btCollisionObject>();
+        }
+    }
     btCollisionObject& object = *record.object;
     object.setCollisionShape(record.built.shape.get());
-    bool attached = record.body != kNone;
     record.tag = {this, record.body, record.slot, !attached, record.def.isTrigger, false};
     object.setUserPointer(&record.tag);
     object.setUserIndex(static_cast<int>(record.slot));
@@ -409,7 +438,7 @@ void PhysicsWorld::Impl::refreshCollider(ColliderRecord& record) {
     if (record.body != kNone) markBodyDirty(*bodies[record.body]);
     bool takesPart = record.def.enabled && record.built.shape != nullptr;
     record.incarnation = takesPart ? nextIncarnation() : 0;
-    bool ownObject = record.body == kNone || record.def.isTrigger;
+    bool ownObject = record.body == kNone || record.rides();
     if (takesPart && ownObject) addColliderObject(record);
 }
 
@@ -417,26 +446,44 @@ void PhysicsWorld::Impl::detachCollider(ColliderRecord& record) {
     if (record.body == kNone) return;
     BodyRecord& owner = *bodies[record.body];
     std::erase(owner.colliders, record.slot);
-    std::erase(owner.triggers, record.slot);
+    std::erase(owner.riders, record.slot);
     markBodyDirty(owner);
     record.body = kNone;
 }
 
-void PhysicsWorld::Impl::placeAttachedTriggers(const BodyRecord& record) {
-    const btTransform& frame = record.rigid->getWorldTransform();
-    bool awake = record.rigid->isActive();
-    for (std::uint32_t slot : record.triggers) {
-        ColliderRecord& trigger = *colliders[slot];
-        if (!trigger.object || !trigger.object->getBroadphaseHandle()) continue;
+void PhysicsWorld::Impl::placeRiders(const BodyRecord& record) {
+    const btRigidBody& owner = *record.rigid;
+    const btTransform& frame = owner.getWorldTransform();
+    bool awake = owner.isActive();
+    for (std::uint32_t slot : record.riders) {
+        ColliderRecord& rider = *colliders[slot];
+        if (!rider.object || !rider.object->getBroadphaseHandle()) continue;
+        btTransform placed = frame * rider.inBodyFrame;
+        if (auto* moving = btRigidBody::upcast(rider.object.get())) {
+            // The library gives a kinematic body the velocity that carried it from its last pose
+            // to this one; a last pose one step behind along the owner's motion makes that the
+            // owner's velocity now.
+            bool still = !awake || record.kinematic;
+            btVector3 velocity = still ? btVector3(0, 0, 0)
+                                       : owner.getVelocityInLocalPoint(
+                                             placed.getOrigin() - owner.getCenterOfMassPosition());
+            btVector3 spin = still ? btVector3(0, 0, 0) : owner.getAngularVelocity();
+            btTransform before;
+            btTransformUtil::integrateTransform(placed, -velocity, -spin, settings.fixedStep,
+                                                before);
+            moving->setInterpolationWorldTransform(before);
+            moving->setLinearVelocity(velocity);
+            moving->setAngularVelocity(spin);
+        }
         if (awake) {
-            trigger.object->setWorldTransform(frame * trigger.inBodyFrame);
-            if (trigger.object->getActivationState() == ISLAND_SLEEPING) {
-                trigger.object->forceActivationState(ACTIVE_TAG);
+            rider.object->setWorldTransform(placed);
+            if (rider.object->getActivationState() == ISLAND_SLEEPING) {
+                rider.object->forceActivationState(ACTIVE_TAG);
             }
-        } else if (trigger.object->getActivationState() != ISLAND_SLEEPING) {
-            trigger.object->setWorldTransform(frame * trigger.inBodyFrame);
-            world.updateSingleAabb(trigger.object.get());
-            trigger.object->forceActivationState(ISLAND_SLEEPING);
+        } else if (rider.object->getActivationState() != ISLAND_SLEEPING) {
+            rider.object->setWorldTransform(placed);
+            world.updateSingleAabb(rider.object.get());
+            rider.object->forceActivationState(ISLAND_SLEEPING);
         }
     }
 }
@@ -464,12 +511,12 @@ void PhysicsWorld::Impl::rebuildBody(BodyRecord& record) {
     };
     std::vector<Part> parts;
     float totalVolume = 0.0f;
-    record.triggers.clear();
+    record.riders.clear();
     for (std::uint32_t slot : record.colliders) {
         ColliderRecord& part = *colliders[slot];
         if (part.incarnation == 0) continue;
-        if (part.def.isTrigger) {
-            record.triggers.push_back(slot);
+        if (part.rides()) {
+            record.riders.push_back(slot);
             continue;
         }
         parts.push_back({&part, toBt(part.def.pose), 0.0f});
@@ -597,7 +644,7 @@ void PhysicsWorld::Impl::rebuildBody(BodyRecord& record) {
     }
     rigid.setUserIndex(alone == kNone ? -1 : static_cast<int>(alone));
     rigid.setUserIndex3(alone == kNone ? 0 : static_cast<int>(colliders[alone]->incarnation));
-    placeAttachedTriggers(record);
+    placeRiders(record);
     for (std::uint32_t slot : record.joints) {
         joints[slot]->dirty = true;
         jointsDirty = true;
@@ -679,18 +726,34 @@ void PhysicsWorld::Impl::integrate(float dt) {
         record.angularAcceleration.setZero();
     }
     for (auto& record : bodies) {
-        if (record && record->generation && record->inWorld && !record->triggers.empty()) {
-            placeAttachedTriggers(*record);
+        if (record && record->generation && record->inWorld && !record->riders.empty()) {
+            placeRiders(*record);
         }
     }
 }
 
 void PhysicsWorld::Impl::beginStep() {
     steppingWorld = this;
+    heldSpheres.clear();
 }
 
 void PhysicsWorld::Impl::endStep() {
     steppingWorld = nullptr;
+    // The solver keeps a sphere inside its shell only as well as its iterations allow; what it
+    // let out is put back before anyone sees it. A shell riding a body is where the body went.
+    for (const bullet::HeldSphere& held : heldSpheres) {
+        btTransform frame = held.shell->getWorldTransform();
+        btVector3 velocity(0, 0, 0);
+        if (ridesABody(*held.shell)) {
+            const auto* tag = static_cast<const ObjectTag*>(held.shell->getUserPointer());
+            const btRigidBody& owner = *bodies[tag->body]->rigid;
+            frame = owner.getWorldTransform() * colliders[tag->collider]->inBodyFrame;
+            velocity =
+                owner.getVelocityInLocalPoint(frame.getOrigin() - owner.getCenterOfMassPosition());
+        }
+        bullet::keepInside(held, frame, velocity);
+    }
+    heldSpheres.clear();
 }
 
 void PhysicsWorld::Impl::afterStep() {
