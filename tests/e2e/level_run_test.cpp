@@ -9,8 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "game/ball/colorful_ball.h"
+#include "game/ball/inside_ball_handler.h"
 #include "game/ball/orbel_controller.h"
 #include "game/camera/camera_manager.h"
+#include "game/level/finish_line.h"
 #include "game/level/level.h"
 #include "game/ui/main_menu/main_menu_ui_controller.h"
 #include "game_test_env.h"
@@ -19,6 +22,7 @@
 #include "kiln/core/engine.h"
 #include "kiln/core/log.h"
 #include "kiln/input/scripted_input.h"
+#include "kiln/physics/rigidbody.h"
 #include "kiln/render/render_system.h"
 #include "kiln/ui/image.h"
 
@@ -191,6 +195,65 @@ TEST_F(LevelRunTest, AScriptedPlayerStartsTheLevelAndSwipesTheBallOverTheRampToT
     EXPECT_EQ(otherFramedBeforeRamp, 0) << "the main framing while rolling before the ramp";
     EXPECT_EQ(brain->liveCamera(), stateCamera(CameraState::Main)) << "main framing after it";
     EXPECT_EQ(CameraManager::Instance->currentCamState(), CameraState::Main);
+}
+
+// The end of a level as the finish line plays it, a stretch of open road before the ramp
+// standing in for the road after the finish: the glass ball breaks open, and a second later its
+// coloured balls are let out one a frame and roll on.
+TEST_F(LevelRunTest, ColouredBallsLetOutAtTheFinishRollOnBrisklyAndLandOnTheTrackAhead) {
+    startGame();
+    auto* inside = engine->FindObjectOfType<InsideBallHandler>();
+    ASSERT_NE(inside, nullptr);
+    inside->StartTask(inside->AddBallInside(20));
+    const std::uint64_t now = engine->time().frameCount;
+    script->tap(now + 2, glm::vec2(kScreen) * glm::vec2(0.5f, 0.45f));
+    for (int k = 0; k < 10; ++k) {
+        script->drag(now + 20 + 40 * static_cast<std::uint64_t>(k), {540, 400}, {540, 1500}, 10);
+    }
+    const kiln::SceneNode& road = levelNode("Track/Road");
+    const float breakAtZ = 30.0f;
+    for (int frame = 0; frame < 30 * 60 && ball->node().position().z < breakAtZ; ++frame) {
+        engine->frame();
+    }
+    ASSERT_GE(ball->node().position().z, breakAtZ);
+    ASSERT_EQ(ball->BallCount(), 20);
+    const glm::vec3 brokenAt = ball->node().position();
+    ball->BreakOuterBallForWin(brokenAt);
+    ball->StopRigidbody();
+    FinishLine::onReachedFinishLine.raise();
+
+    struct Watch {
+        double releasedAt = -1.0;
+        bool measured = false;
+    };
+    std::vector<Watch> watches(inside->instantiatedBalls().size());
+    int measured = 0;
+    for (int frame = 0; frame < 4 * 60 && measured < 20; ++frame) {
+        engine->frame();
+        const double time = engine->time().time;
+        for (std::size_t i = 0; i < watches.size(); ++i) {
+            ColorfulBall& coloured = *inside->instantiatedBalls()[i];
+            Watch& watch = watches[i];
+            if (watch.releasedAt < 0.0 && coloured.node().parent() == nullptr) {
+                watch.releasedAt = time;
+            }
+            if (watch.releasedAt < 0.0 || watch.measured || time < watch.releasedAt + 1.0) continue;
+            watch.measured = true;
+            ++measured;
+            const glm::vec3 at = coloured.node().position();
+            const float speed =
+                glm::length(coloured.gameObject().GetComponent<kiln::Rigidbody>()->velocity());
+            EXPECT_GE(speed, 3.0f) << "ball " << i;
+            EXPECT_LE(speed, 15.0f) << "ball " << i;
+            // On the road (a unit box scaled to the track): between the walls, on its top, and
+            // ahead of where the glass broke.
+            const glm::vec3 onRoad = road.inverseTransformPoint(at);
+            EXPECT_LT(std::abs(onRoad.x), 0.5f) << "ball " << i;
+            EXPECT_NEAR(onRoad.y, 0.5f, 0.2f) << "ball " << i << " at height " << at.y;
+            EXPECT_GT(at.z, brokenAt.z) << "ball " << i;
+        }
+    }
+    EXPECT_EQ(measured, 20) << "every ball was let out";
 }
 
 }  // namespace
