@@ -9,6 +9,7 @@
 #include "game/level/gumball_machine.h"
 #include "game/level/level.h"
 #include "game/level/obstacle.h"
+#include "game/level/side_wall.h"
 #include "kiln/core/type_registry.h"
 
 void registerGameLevelTypes() {
@@ -16,6 +17,7 @@ void registerGameLevelTypes() {
     registry.add<Level>("Level");
     registry.add<Gate>("Gate");
     registry.add<Obstacle>("Obstacle");
+    registry.add<SideWall>("SideWall");
     registry.add<Collectible>("Collectible");
     registry.add<Coin>("Coin");
     registry.add<Ball>("Ball");

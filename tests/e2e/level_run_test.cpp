@@ -13,8 +13,10 @@
 #include "game/ball/inside_ball_handler.h"
 #include "game/ball/orbel_controller.h"
 #include "game/camera/camera_manager.h"
+#include "game/core/player_data.h"
 #include "game/level/finish_line.h"
 #include "game/level/level.h"
+#include "game/level/obstacle.h"
 #include "game/ui/main_menu/main_menu_ui_controller.h"
 #include "game_test_env.h"
 #include "kiln/anim/anim_types.h"
@@ -254,6 +256,66 @@ TEST_F(LevelRunTest, ColouredBallsLetOutAtTheFinishRollOnBrisklyAndLandOnTheTrac
         }
     }
     EXPECT_EQ(measured, 20) << "every ball was let out";
+}
+
+struct HitRecorder {
+    OrbelController* ball = nullptr;
+    std::vector<float> speedDamage;  // of each announced hit
+    void OnHit(float) { speedDamage.push_back(ball->GetVelocityDamage()); }
+};
+
+// Played as a player would at full speed: a gentle drift into the right-hand side wall at the
+// start, which stops the ball, turns it straight and sends it on; then hard swipes on to the top
+// speed and through the spike strip after the ramp, which costs speed damage.
+TEST_F(LevelRunTest, AFullSpeedRunMeetsASlowSideWallTouchAndSpeedDamage) {
+    startGame();
+    HitRecorder hits{ball};
+    Obstacle::onHitPlayer.add(&hits, &HitRecorder::OnHit);
+    kiln::LogCapture capture;
+    const std::uint64_t now = engine->time().frameCount;
+    script->tap(now + 2, glm::vec2(kScreen) * glm::vec2(0.5f, 0.45f));
+    script->drag(now + 20, {400, 1200}, {650, 1200}, 10);  // a drift to the right
+    for (int k = 0; k < 40; ++k) {
+        script->drag(now + 120 + 30 * static_cast<std::uint64_t>(k), {540, 400}, {540, 1500}, 10);
+    }
+
+    const glm::vec3 finish = levelNode("Finish").position();
+    const kiln::Rigidbody& body = ball->RigidBody();
+    double slowTouchAt = -1.0;
+    bool stoppedAtTheWall = false;
+    bool resumed = false;
+    float slowMean = 0.0f;
+    std::size_t linesSeen = 0;
+    for (int frame = 0; frame < 40 * 60 && ball->node().position().z < finish.z; ++frame) {
+        engine->frame();
+        const double time = engine->time().time;
+        for (; linesSeen < capture.lines().size(); ++linesSeen) {
+            const std::string& text = capture.lines()[linesSeen].text;
+            const std::string prefix = "Ave velocity: ";
+            if (slowTouchAt >= 0.0 || text.rfind(prefix, 0) != 0) continue;
+            const float mean = std::stof(text.substr(prefix.size()));
+            if (mean <= ball->slowWallMean) {
+                slowTouchAt = time;
+                slowMean = mean;
+                stoppedAtTheWall = glm::length(body.velocity()) < 1e-3f;
+            }
+        }
+        if (slowTouchAt >= 0.0 && !resumed && time > slowTouchAt + 0.5) {
+            resumed = glm::length(body.velocity()) > 0.5f;
+            EXPECT_TRUE(resumed) << "rolling again half a second after the touch";
+            EXPECT_NEAR(ball->node().eulerAngles().z, 1.0f, 0.5f) << "turned straight";
+        }
+    }
+    Obstacle::onHitPlayer.remove(&hits, &HitRecorder::OnHit);
+
+    ASSERT_GE(slowTouchAt, 0.0) << "the ball met a side wall slowly";
+    EXPECT_TRUE(stoppedAtTheWall) << "a slow touch at " << slowMean << " stops the ball";
+    EXPECT_TRUE(resumed);
+    EXPECT_GE(ball->node().position().z, finish.z) << "and it went on to the finish";
+    ASSERT_FALSE(hits.speedDamage.empty()) << "the ball met an obstacle";
+    EXPECT_GE(*std::max_element(hits.speedDamage.begin(), hits.speedDamage.end()), 1.0f)
+        << "a fast hit costs speed damage";
+    EXPECT_LT(PlayerData::currentHP, PlayerData::MAX_HP);
 }
 
 }  // namespace
