@@ -21,7 +21,9 @@ void RestartLevelButton::describe(kiln::TypeBuilder<RestartLevelButton>& type) {
 void RestartLevelButton::OnEnable() {
     m_armed = false;
     m_isDecided = false;
+    offer(true);
     GumballMachine::onDone.add(this, &RestartLevelButton::OnLevelDecided);
+    FinishLine::onReachedFinishLine.add(this, &RestartLevelButton::OnLevelDecided);
     FinishLine::onReachedFinishLineEmpty.add(this, &RestartLevelButton::OnLevelDecided);
     BreakableGlass::onGameOver.add(this, &RestartLevelButton::OnLevelDecided);
     PlayerData::onPlayerReduceHP.add(this, &RestartLevelButton::OnPlayerHP);
@@ -29,6 +31,7 @@ void RestartLevelButton::OnEnable() {
 
 void RestartLevelButton::OnDisable() {
     GumballMachine::onDone.remove(this, &RestartLevelButton::OnLevelDecided);
+    FinishLine::onReachedFinishLine.remove(this, &RestartLevelButton::OnLevelDecided);
     FinishLine::onReachedFinishLineEmpty.remove(this, &RestartLevelButton::OnLevelDecided);
     BreakableGlass::onGameOver.remove(this, &RestartLevelButton::OnLevelDecided);
     PlayerData::onPlayerReduceHP.remove(this, &RestartLevelButton::OnPlayerHP);
@@ -41,15 +44,22 @@ void RestartLevelButton::Update() {
 
 void RestartLevelButton::OnLevelDecided() {
     m_isDecided = true;
+    offer(false);
 }
 
 void RestartLevelButton::OnPlayerHP(int p_currentHP) {
-    if (p_currentHP <= 0) m_isDecided = true;
+    if (p_currentHP <= 0) OnLevelDecided();
+}
+
+void RestartLevelButton::offer(bool p_offered) {
+    if (auto* button = gameObject().GetComponent<kiln::ui::Button>()) {
+        button->setInteractable(p_offered);
+    }
 }
 
 void RestartLevelButton::RestartLevel() {
     if (!m_armed || m_isDecided) return;
-    m_isDecided = true;  // one restart per level
+    OnLevelDecided();  // one restart per level
     const std::vector<kiln::ui::MethodCall> calls = onRestart;
     for (std::size_t i = 0; i < calls.size(); ++i) {
         calls[i].invoke(*this, "onRestart[" + std::to_string(i) + "]");

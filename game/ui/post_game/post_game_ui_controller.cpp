@@ -2,10 +2,12 @@
 
 #include <cstdint>
 
+#include "game/core/game_manager.h"
 #include "game/core/player_data.h"
 #include "game/level/breakable_glass.h"
 #include "game/level/finish_line.h"
 #include "game/level/gumball_machine.h"
+#include "game/level/level.h"
 #include "kiln/core/log.h"
 
 namespace Vantorel {
@@ -39,6 +41,8 @@ void PostGameUIController::OnEnable() {
     GumballMachine::onDone.add(this, &PostGameUIController::ShowWinUI);
     FinishLine::onReachedFinishLineEmpty.add(this, &PostGameUIController::ShowLoseUI);
     BreakableGlass::onGameOver.add(this, &PostGameUIController::ShowLoseUI);
+    GameManager::onLeavingLevel.add(this, &PostGameUIController::OnLeavingLevel);
+    Level::onLevelLoaded.add(this, &PostGameUIController::OnLevelLoaded);
 }
 
 void PostGameUIController::OnDisable() {
@@ -46,6 +50,8 @@ void PostGameUIController::OnDisable() {
     GumballMachine::onDone.remove(this, &PostGameUIController::ShowWinUI);
     FinishLine::onReachedFinishLineEmpty.remove(this, &PostGameUIController::ShowLoseUI);
     BreakableGlass::onGameOver.remove(this, &PostGameUIController::ShowLoseUI);
+    GameManager::onLeavingLevel.remove(this, &PostGameUIController::OnLeavingLevel);
+    Level::onLevelLoaded.remove(this, &PostGameUIController::OnLevelLoaded);
 }
 
 void PostGameUIController::OnDestroy() {
@@ -57,13 +63,25 @@ void PostGameUIController::OnPlayerBump(int p_currentHP) {
     if (p_currentHP <= 0) ShowLoseUI();
 }
 
+void PostGameUIController::OnLeavingLevel() {
+    m_isLeavingLevel = true;
+    StopTask("DelayedWinUI");
+    StopTask("DelayedLoseUI");
+}
+
+void PostGameUIController::OnLevelLoaded(kiln::SceneNode&) {
+    m_isLeavingLevel = false;
+}
+
 void PostGameUIController::ShowLoseUI() {
+    if (m_isLeavingLevel) return;
     m_postGameUIView->DisableTap();
     kiln::log::error("DEADS");
     StartTask("DelayedLoseUI", DelayedLoseUI(kResultDelaySeconds));
 }
 
 void PostGameUIController::ShowWinUI() {
+    if (m_isLeavingLevel) return;
     StartTask("DelayedWinUI", DelayedWinUI(kResultDelaySeconds));
 }
 
