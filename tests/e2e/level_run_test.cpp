@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -13,7 +14,9 @@
 #include "game/ball/inside_ball_handler.h"
 #include "game/ball/orbel_controller.h"
 #include "game/camera/camera_manager.h"
+#include "game/camera/hard_follow.h"
 #include "game/core/player_data.h"
+#include "game/core/screen_fader.h"
 #include "game/level/finish_line.h"
 #include "game/level/level.h"
 #include "game/level/obstacle.h"
@@ -142,6 +145,39 @@ TEST_F(LevelRunTest, TheLevelLoadsBesideTheMainSceneBehindTheFadeAndTheBallWaits
     EXPECT_LT(glm::distance(ball->node().parent()->position(), start), 1e-3f);
     EXPECT_EQ(CameraManager::Instance->currentCamState(), CameraState::MainMenuCam);
     EXPECT_EQ(recorder.gameStarted, 0);
+}
+
+// How the designer wired the scenes for the flow and the ball.
+TEST_F(LevelRunTest, TheScenesAreWiredAsTheFlowAndTheBallExpect) {
+    startGame();
+    // The fader sits on its own object, the black screen's canvas, which the fade to clear
+    // moved after its siblings; the other managers stay where they are.
+    ScreenFader* fader = ScreenFader::instance().get();
+    ASSERT_NE(fader, nullptr);
+    EXPECT_EQ(fader->gameObject().name(), "Fader");
+    EXPECT_NE(fader->node().find("Black"), nullptr);
+    kiln::SceneObject* managers = engine->FindObject("Managers");
+    ASSERT_NE(managers, nullptr);
+    EXPECT_GT(fader->node().siblingIndex(), managers->node().siblingIndex());
+
+    // The cameras follow a hard-follow rig locked onto the ball, which the water operations
+    // switch between copying the ball's turn and not.
+    const kiln::SceneNode* followed = stateCamera(CameraState::Main)->follow.get();
+    ASSERT_NE(followed, nullptr);
+    const auto* rig = followed->object().GetComponent<HardFollow>();
+    ASSERT_NE(rig, nullptr) << followed->object().name();
+    EXPECT_EQ(rig->target.get(), &ball->node());
+    engine->runFor(0.1f);
+    EXPECT_LT(glm::distance(followed->position(), ball->node().position()), 1e-3f);
+
+    // Every colour can be drawn: the rule never picks the list's last entry.
+    auto* inside = engine->FindObjectOfType<InsideBallHandler>();
+    ASSERT_NE(inside, nullptr);
+    std::set<std::string> colours;
+    for (std::size_t i = 0; i + 1 < inside->ballsToInstantiate.size(); ++i) {
+        colours.insert((*inside->ballsToInstantiate[i]).gameObject().name());
+    }
+    EXPECT_EQ(colours.size(), 6u);
 }
 
 TEST_F(LevelRunTest, AScriptedPlayerStartsTheLevelAndSwipesTheBallOverTheRampToTheFinish) {
