@@ -4,7 +4,8 @@ set -euo pipefail
 cd "$(dirname "$0")"
 ./tools/install-deps.sh
 jobs=$(nproc)
-cmake --preset release >/dev/null
+# Warnings fail the build here, as they do in CI.
+cmake --preset release -DORBEL_WERROR=ON >/dev/null
 cmake --build --preset release -j "$jobs"
 # Rendering tests draw offscreen through Mesa's EGL; no display is needed.
 export SDL_VIDEODRIVER=offscreen

@@ -9,7 +9,7 @@
 
 #include "kiln/core/event.h"
 #include "kiln/core/mono_singleton.h"
-#include "kiln/core/type_registry.h"
+#include "kiln/core/registration.h"
 
 class GameManager : public kiln::MonoSingleton<GameManager> {
 public:

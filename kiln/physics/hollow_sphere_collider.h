@@ -14,10 +14,7 @@ namespace kiln {
 
 class HollowSphereCollider : public Collider {
 public:
-    static void describe(TypeBuilder<HollowSphereCollider>& type) {
-        describeCollider(type);
-        type.field("radius", &HollowSphereCollider::radius_);
-    }
+    static void describe(TypeBuilder<HollowSphereCollider>& type);
 
     float radius() const { return radius_; }
     void setRadius(float radius) {

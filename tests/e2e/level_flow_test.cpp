@@ -80,7 +80,7 @@ protected:
         EXPECT_FALSE(postGame->IsShowing()) << "no result over it";
         EXPECT_EQ(PlayerData::currentLevel, level);
         EXPECT_EQ(engine->preferences().getInt("currentLevel"), level);
-        //X
+        // X
     }
 
     orbel_test::GameTestEnv env;

@@ -9,6 +9,7 @@
 #include "game/level/gumball_machine.h"
 #include "game/level/level.h"
 #include "kiln/core/log.h"
+#include "kiln/core/type_registry.h"
 
 namespace Vantorel {
 
@@ -116,6 +117,7 @@ void PostGameUIController::ShowResult(bool p_won) {
     // The level has not advanced yet: this is the one just played, counted from 1.
     view.DisplayCurrentLevel(static_cast<int>(std::int64_t{PlayerData::currentLevel} + 1));
     view.DisplayMoneyDetails(PlayerData::moneyCollectedPerLevel, PlayerData::currentMoney);
+    onResultShown.raise(p_won);
 }
 
 }  // namespace Vantorel

@@ -19,6 +19,7 @@
 #include "game_test_env.h"
 #include "kiln/assets/project_settings.h"
 #include "kiln/core/log.h"
+#include "kiln/core/object_template.h"
 #include "kiln/physics/box_collider.h"
 #include "kiln/physics/hollow_sphere_collider.h"
 #include "kiln/physics/physics_system.h"
