@@ -12,12 +12,21 @@
 #include "kiln/physics/collider.h"
 #include "kiln/physics/rigidbody.h"
 
-namespace {
-constexpr float kRollingAcceleration = 200.0f;
-}  // namespace
+ColorfulBall::ColorfulBall()
+    : m_subscriptions(this,
+                      {
+                          {BreakableGlass::onBreakChain, &ColorfulBall::IncreaseVelocity},
+                          {FinishLine::onReachedFinishLine, &ColorfulBall::ChangeLayerToDefault},
+                          {HPVisualHandler::onDead, &ColorfulBall::ChangeLayerToDefault},
+                          {GumballMachine::onDone, &ColorfulBall::StopRolling},
+                          {BreakableGlass::onGameOver, &ColorfulBall::StopRolling},
+                      }) {}
 
 void ColorfulBall::describe(kiln::TypeBuilder<ColorfulBall>& type) {
-    type.method("StayInsideGumballMachine", &ColorfulBall::StayInsideGumballMachine)
+    type.field("releaseUpImpulse", &ColorfulBall::releaseUpImpulse)
+        .field("releaseForwardImpulse", &ColorfulBall::releaseForwardImpulse)
+        .field("rollingAcceleration", &ColorfulBall::rollingAcceleration)
+        .method("StayInsideGumballMachine", &ColorfulBall::StayInsideGumballMachine)
         .method("DisablePhysics", &ColorfulBall::DisablePhysics)
         .method("PrepareForRollingChains", &ColorfulBall::PrepareForRollingChains)
         .method("StartRolling", &ColorfulBall::StartRolling)
@@ -29,22 +38,6 @@ void ColorfulBall::describe(kiln::TypeBuilder<ColorfulBall>& type) {
 void ColorfulBall::Awake() {
     m_rigidBody = kiln::Ref<kiln::Rigidbody>(gameObject().GetComponent<kiln::Rigidbody>());
     m_collider = kiln::Ref<kiln::Collider>(gameObject().GetComponent<kiln::Collider>());
-}
-
-void ColorfulBall::OnEnable() {
-    BreakableGlass::onBreakChain.add(this, &ColorfulBall::IncreaseVelocity);
-    FinishLine::onReachedFinishLine.add(this, &ColorfulBall::ChangeLayerToDefault);
-    HPVisualHandler::onDead.add(this, &ColorfulBall::ChangeLayerToDefault);
-    GumballMachine::onDone.add(this, &ColorfulBall::StopRolling);
-    BreakableGlass::onGameOver.add(this, &ColorfulBall::StopRolling);
-}
-
-void ColorfulBall::OnDisable() {
-    BreakableGlass::onBreakChain.remove(this, &ColorfulBall::IncreaseVelocity);
-    FinishLine::onReachedFinishLine.remove(this, &ColorfulBall::ChangeLayerToDefault);
-    HPVisualHandler::onDead.remove(this, &ColorfulBall::ChangeLayerToDefault);
-    GumballMachine::onDone.remove(this, &ColorfulBall::StopRolling);
-    BreakableGlass::onGameOver.remove(this, &ColorfulBall::StopRolling);
 }
 
 void ColorfulBall::FixedUpdate() {
@@ -81,15 +74,16 @@ void ColorfulBall::StopRolling() {
 }
 
 void ColorfulBall::IncreaseVelocity() {
-    m_factorSpeedMultiplier = kRollingAcceleration;
+    m_factorSpeedMultiplier = rollingAcceleration;
 }
 
 void ColorfulBall::IncreaseVelocityDoubled() {
     const glm::vec3 forward = CameraManager::Instance->LocalForward();
     // Straight out along the track: the sideways part of the camera's axis is left out.
-    m_rigidBody->AddForce(glm::vec3(0.0f, 1.25f, 50.0f * forward.z), kiln::ForceMode::Impulse);
+    m_rigidBody->AddForce(glm::vec3(0.0f, releaseUpImpulse, releaseForwardImpulse * forward.z),
+                          kiln::ForceMode::Impulse);
     m_isRolling = true;
-    m_factorSpeedMultiplier = kRollingAcceleration;
+    m_factorSpeedMultiplier = rollingAcceleration;
 }
 
 void ColorfulBall::ChangeLayerToDefault() {

@@ -5,6 +5,7 @@
 
 #include "kiln/core/component.h"
 #include "kiln/core/registration.h"
+#include "kiln/core/subscriptions.h"
 
 namespace kiln {
 class Collider;
@@ -13,6 +14,8 @@ class Rigidbody;
 
 class ColorfulBall : public kiln::Component {
 public:
+    ColorfulBall();
+
     static void describe(kiln::TypeBuilder<ColorfulBall>& type);
 
     // Parked in the gumball machine: still, asleep, solid again.
@@ -28,9 +31,16 @@ public:
     void IncreaseVelocityDoubled();
 
     void Awake() override;
-    void OnEnable() override;
-    void OnDisable() override;
     void FixedUpdate() override;
+
+    // The release push, an impulse in N·s: `releaseUpImpulse` upwards and `releaseForwardImpulse`
+    // times the world z of the camera's forward axis (mass-dependent, so the template's mass and
+    // these set the speed a ball leaves the glass with). The defaults are the game's original
+    // numbers, made for a far heavier ball.
+    float releaseUpImpulse = 1.25f;
+    float releaseForwardImpulse = 50.0f;
+    // The forward acceleration while rolling after the release or a broken panel, m/s².
+    float rollingAcceleration = 200.0f;
 
 private:
     // Named after its role in the game, not its target: the ball leaves the "Balls" layer,
@@ -42,4 +52,6 @@ private:
     bool m_isRolling = false;
     // Forward acceleration while rolling, m/s².
     float m_factorSpeedMultiplier = 0.0f;
+
+    kiln::Subscriptions m_subscriptions;
 };

@@ -10,9 +10,12 @@
 #include "kiln/core/event.h"
 #include "kiln/core/mono_singleton.h"
 #include "kiln/core/registration.h"
+#include "kiln/core/subscriptions.h"
 
 class GameManager : public kiln::MonoSingleton<GameManager> {
 public:
+    GameManager();
+
     static void describe(kiln::TypeBuilder<GameManager>& type);
 
     // Reports the level's result, saves progress after a win, then fades out, unloads the level
@@ -29,9 +32,6 @@ public:
 
     // The level scene in play.
     const std::string& currentSceneName() const { return m_currentSceneName; }
-
-    void OnEnable() override;
-    void OnDisable() override;
     // Runs once every component of the main scene exists.
     void Start() override;
 
@@ -47,4 +47,6 @@ private:
     // Kept for unloading the level; changes only in LoadNextLevel.
     std::string m_currentSceneName;
     bool m_isLeavingLevel = false;
+
+    kiln::Subscriptions m_subscriptions;
 };

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "kiln/core/assert.h"
 #include "kiln/core/log.h"
 #include "kiln/physics/bullet_math.h"
 #include "kiln/physics/mass_properties.h"
@@ -59,11 +60,17 @@ PhysicsWorld::Impl::Impl(const WorldSettings& worldSettings)
                               CAPSULE_SHAPE_PROXYTYPE,       CONVEX_HULL_SHAPE_PROXYTYPE,
                               TRIANGLE_MESH_SHAPE_PROXYTYPE, COMPOUND_SHAPE_PROXYTYPE,
                               CUSTOM_CONCAVE_SHAPE_TYPE};
-    // The hollow sphere holds spheres; the library's own algorithms see no surface in it.
+    // The hollow sphere holds spheres and meets nothing else; compounds are taken apart first.
+    // (The library reads its shape type as a signed-distance field, so none of its own
+    // algorithms may see it.)
     auto algorithmFor = [this](int a, int b) -> btCollisionAlgorithmCreateFunc* {
-        if ((a == CUSTOM_CONCAVE_SHAPE_TYPE && b == SPHERE_SHAPE_PROXYTYPE) ||
-            (a == SPHERE_SHAPE_PROXYTYPE && b == CUSTOM_CONCAVE_SHAPE_TYPE)) {
-            return &hollowSphereAlgorithm;
+        const bool hollowA = a == CUSTOM_CONCAVE_SHAPE_TYPE;
+        const bool hollowB = b == CUSTOM_CONCAVE_SHAPE_TYPE;
+        if (hollowA || hollowB) {
+            const int other = hollowA ? b : a;
+            if (other == SPHERE_SHAPE_PROXYTYPE && hollowA != hollowB)
+                return &hollowSphereAlgorithm;
+            if (other != COMPOUND_SHAPE_PROXYTYPE) return &noAlgorithm;
         }
         return configuration.getCollisionAlgorithmCreateFunc(a, b);
     };
@@ -95,11 +102,12 @@ namespace {
 template <class Record, class Id>
 Record* lookup(const std::vector<typename ChunkPool<Record>::Ptr>& records, Id id,
                const char* what) {
-    if (id.index < records.size()) {
-        Record* record = records[id.index].get();
-        if (record && record->generation == id.generation && id.generation != 0) return record;
-    }
-    if (what) log::error(std::string("physics: ") + what + " was given a stale or empty handle");
+    Record* record = id.index < records.size() ? records[id.index].get() : nullptr;
+    const bool live = record && id.generation != 0 && record->generation == id.generation;
+    if (live) return record;
+    // isValid() may ask about any handle (`what` is null for it); every other call with a handle
+    // whose thing is gone is the caller's fault.
+    KILN_ASSERT(!what, std::string("physics: ") + what + " was given a stale or empty handle");
     return nullptr;
 }
 }  // namespace

@@ -2,6 +2,7 @@
 // Shared by the world's implementation files only.
 #pragma once
 
+#include <BulletCollision/CollisionDispatch/btEmptyCollisionAlgorithm.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <memory>
@@ -181,6 +182,7 @@ struct PhysicsWorld::Impl {
     // Spheres at a hollow sphere's wall this step, checked again once the step has moved them.
     std::vector<bullet::HeldSphere> heldSpheres;
     bullet::HollowSphereSphereCreateFunc hollowSphereAlgorithm{heldSpheres};
+    btEmptyAlgorithm::CreateFunc noAlgorithm;
     btCompoundShape emptyShape;
     bullet::ShapeCache shapes;
 

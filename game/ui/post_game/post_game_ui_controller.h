@@ -10,6 +10,7 @@
 #include "kiln/core/ref.h"
 #include "kiln/core/registration.h"
 #include "kiln/core/scene_node.h"
+#include "kiln/core/subscriptions.h"
 #include "kiln/core/task.h"
 #include "kiln/core/template_ref.h"
 
@@ -17,6 +18,8 @@ namespace Vantorel {
 
 class PostGameUIController : public MVCUIController, public PostGameUIView::IListener {
 public:
+    PostGameUIController();
+
     static void describe(kiln::TypeBuilder<PostGameUIController>& type);
 
     // Raised when the player continues from the screen; true when the level was won.
@@ -42,8 +45,6 @@ public:
     void OnClickPlay() override;
 
     void Start() override;
-    void OnEnable() override;
-    void OnDisable() override;
     void OnDestroy() override;
 
 private:
@@ -56,6 +57,7 @@ private:
     void ShowResult(bool p_won);
 
     bool m_isLeavingLevel = false;
+    kiln::Subscriptions m_subscriptions;
 };
 
 }  // namespace Vantorel

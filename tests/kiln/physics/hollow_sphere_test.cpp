@@ -185,6 +185,25 @@ TEST_F(HollowSphereTest, AShellOnALayerTheBallDoesNotTouchLetsItFallThrough) {
     EXPECT_LT(world.bodyPose(falling).position.y, centre.y - 2.0f * kShellRadius);
 }
 
+// Only spheres meet it: a box or a hull inside falls out, and nothing else is asked of it.
+TEST_F(HollowSphereTest, ShapesOtherThanSpheresPassThroughTheShell) {
+    const glm::vec3 centre{0, 3, 0};
+    staticShell(centre);
+    std::vector<BodyId> others;
+    for (ColliderShape shape :
+         {ColliderShape::box(glm::vec3(0.1f)), ColliderShape::capsule(0.1f, 0.4f)}) {
+        BodyDef body;
+        body.pose.position = centre;
+        BodyId id = world.createBody(body);
+        ColliderDef collider;
+        collider.shape = shape;
+        world.createCollider(collider, id);
+        others.push_back(id);
+    }
+    simulate(1.5f);
+    for (BodyId id : others) EXPECT_LT(world.bodyPose(id).position.y, centre.y - kShellRadius);
+}
+
 TEST_F(HollowSphereTest, ABallEntirelyOutsideTheShellIsLeftAlone) {
     const glm::vec3 centre{0, 3, 0};
     staticShell(centre);
