@@ -32,6 +32,7 @@ void GameManager::Start() {
 void GameManager::LoadNextLevel() {
     if (!m_useSceneLoader) {
         m_currentSceneName = SceneLoader::instance()->currentSceneName();
+        m_isLeavingLevel = false;
         FadeToStartGame();
         return;
     }
@@ -57,7 +58,12 @@ void GameManager::LoadLevel(int p_index) {
     // error line instead of a call on freed memory.
     kiln::Ref<GameManager> self(this);
     SceneLoader::instance()->LoadScene(
-        m_currentSceneName, {}, [self] { self->FadeToStartGame(); }, false, true);
+        m_currentSceneName, {},
+        [self] {
+            self->m_isLeavingLevel = false;
+            self->FadeToStartGame();
+        },
+        false, true);
 }
 
 void GameManager::FadeToStartGame() {
@@ -65,6 +71,12 @@ void GameManager::FadeToStartGame() {
 }
 
 void GameManager::ClickContinue(bool p_isWon) {
+    if (m_isLeavingLevel) {
+        kiln::log::warning("The level is already being left; this continue is ignored");
+        return;
+    }
+    m_isLeavingLevel = true;
+    onLeavingLevel.raise();
     kiln::log::error(std::string("IS WON?: ") + (p_isWon ? "True" : "False"));
     if (p_isWon) {
         // The report carries the level just played, so it goes before the level advances.

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "kiln/core/event.h"
 #include "kiln/core/mono_singleton.h"
 #include "kiln/core/registration.h"
 #include "kiln/core/subscriptions.h"
@@ -19,8 +20,15 @@ public:
 
     // Reports the level's result, saves progress after a win, then fades out, unloads the level
     // scene and loads the next level (the same one after a loss). Bound to the post-game
-    // screen's continue event while enabled.
+    // screen's continue event while enabled. While one change of level is under way, a further
+    // call is ignored with one log line: one Continue advances once.
     void ClickContinue(bool p_isWon);
+
+    // Raised when a change of level begins (a Continue or a restart), before the fade: what the
+    // level still decides after this belongs to a level on its way out.
+    static inline kiln::Event<> onLeavingLevel;
+    // From a Continue or a restart until the next level has loaded.
+    bool isLeavingLevel() const { return m_isLeavingLevel; }
 
     // The level scene in play.
     const std::string& currentSceneName() const { return m_currentSceneName; }
@@ -44,6 +52,7 @@ private:
     std::vector<std::string> m_levelSceneNames;
     // Kept for unloading the level; changes only in LoadNextLevel.
     std::string m_currentSceneName;
+    bool m_isLeavingLevel = false;
 
     kiln::Subscriptions m_subscriptions;
 };
