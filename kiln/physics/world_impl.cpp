@@ -104,11 +104,12 @@ Record* lookup(const std::vector<typename ChunkPool<Record>::Ptr>& records, Id i
                const char* what) {
     Record* record = id.index < records.size() ? records[id.index].get() : nullptr;
     const bool live = record && id.generation != 0 && record->generation == id.generation;
-    if (live) return record;
     // isValid() may ask about any handle (`what` is null for it); every other call with a handle
     // whose thing is gone is the caller's fault.
-    KILN_ASSERT(!what, std::string("physics: ") + what + " was given a stale or empty handle");
-    return nullptr;
+    const bool onlyAsking = what == nullptr;
+    KILN_ASSERT(live || onlyAsking,
+                std::string("physics: ") + what + " was given a stale or empty handle");
+    return live ? record : nullptr;
 }
 }  // namespace
 

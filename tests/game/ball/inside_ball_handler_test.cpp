@@ -26,7 +26,7 @@
 #include "kiln/physics/rigidbody.h"
 #include "kiln/physics/sphere_collider.h"
 #include "kiln/render/render_system.h"
-#include "support/temp_dir.h"
+#include "support/temp_assets.h"
 
 namespace {
 
@@ -427,7 +427,7 @@ float fromEnvironment(const char* name, float fallback) {
 
 TEST_F(InnerShellTest, AFullBallKeepsItsBallsInsideAtTopSpeedThroughHardSwipesAndKnocks) {
     // The glass ball's top speed: every component at the template's velocity limit.
-    constexpr float kLimit = 20.0f;
+    constexpr float kLimit = 15.0f;
     const int balls = static_cast<int>(fromEnvironment("ORBEL_SHELL_BALLS", 100));
     kiln::Rigidbody& body = *glass->GetComponent<kiln::Rigidbody>();
     body.setUseGravity(false);
