@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "game/pools/effect_pool_type.h"
 #include "game/pools/recycler_pool_manager.h"
 #include "kiln/core/enum_names.h"
 #include "kiln/core/mono_singleton.h"
@@ -19,9 +20,7 @@ ObjectPoolManager* poolerAt(const kiln::Component& library,
 
 class ObjectPoolLibraryCommon : public kiln::MonoSingleton<ObjectPoolLibraryCommon> {
 public:
-    // Written by name in scene files; NONE is written "NULL". The effects of the track follow
-    // the trail.
-    enum class PoolType { NONE = 0, TRAIL = 1, HIT_SPARK, COIN_BURST, SPLASH, GLASS_SHARDS };
+    using PoolType = EffectPoolType;
 
     static void describe(kiln::TypeBuilder<ObjectPoolLibraryCommon>& type);
 
@@ -32,6 +31,7 @@ public:
 
 class ProjectilePoolLibraryCommon : public kiln::MonoSingleton<ProjectilePoolLibraryCommon> {
 public:
+    // NONE is written "NULL" in scene files.
     enum class PoolType { NONE = 0, FIRE_BALL = 1, ICE_BALL = 2 };
 
     static void describe(kiln::TypeBuilder<ProjectilePoolLibraryCommon>& type);
@@ -42,12 +42,6 @@ public:
 };
 
 }  // namespace Vantorel
-
-template <>
-struct kiln::EnumNames<Vantorel::ObjectPoolLibraryCommon::PoolType> {
-    static constexpr const char* names[] = {"NULL",       "TRAIL",  "HIT_SPARK",
-                                            "COIN_BURST", "SPLASH", "GLASS_SHARDS"};
-};
 
 template <>
 struct kiln::EnumNames<Vantorel::ProjectilePoolLibraryCommon::PoolType> {

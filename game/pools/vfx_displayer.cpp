@@ -1,5 +1,6 @@
 #include "game/pools/vfx_displayer.h"
 
+#include "game/pools/pool_libraries.h"
 #include "kiln/core/scene_node.h"
 #include "kiln/core/scene_object.h"
 #include "kiln/render/particle_system.h"

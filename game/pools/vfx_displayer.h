@@ -7,11 +7,15 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
-#include "game/pools/pool_libraries.h"
+#include "game/pools/effect_pool_type.h"
+
+namespace kiln {
+class SceneObject;
+}  // namespace kiln
 
 class VFXDisplayer {
 public:
-    using PoolType = Vantorel::ObjectPoolLibraryCommon::PoolType;
+    using PoolType = Vantorel::EffectPoolType;
 
     // At (x, y + p_yOffset, z). Returns the effect shown, or nullptr.
     static kiln::SceneObject* DisplayVFX(PoolType p_type, glm::vec3 p_SpawnPos, float p_yOffset);

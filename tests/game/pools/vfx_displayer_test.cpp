@@ -8,6 +8,7 @@
 #include "game/pools/animation_event.h"
 #include "game/pools/game_object_recycler.h"
 #include "game/pools/hide_renderer_on_visible.h"
+#include "game/pools/pool_libraries.h"
 #include "game/pools/pooled_effect.h"
 #include "game/pools/zip_util.h"
 #include "kiln/core/engine.h"
