@@ -219,7 +219,7 @@ namespace {
 
 // The designer's showcase of the follow camera: a runner drives a loop with a right and a left
 // bend, the camera trails it, widens its view in the bends and swings towards them.
-TEST(FollowCameraSceneTest, TheCameraTrailsTheRunnerAndWidensInTheBends) {
+TEST(FollowCameraSceneTest, TheCameraTrailsTheRunnerAndWidensInTheBendsAndTheRunnerTakesAFlag) {
     kiln::registerRenderTypes();
     kiln::registerAnimTypes();
     orbel_test::GameTestEnv env;
@@ -242,6 +242,18 @@ TEST(FollowCameraSceneTest, TheCameraTrailsTheRunnerAndWidensInTheBends) {
     const float yaw = view.node().eulerAngles().y;
     EXPECT_GT(yaw, 6.0f);
     EXPECT_LT(yaw, 12.5f);
+
+    // A click hands the runner a flag from the scene's pool; a right click gives it back.
+    engine.input().pushMouseButton(0, true, {10.0f, 10.0f});
+    engine.frame();
+    const kiln::SceneNode* flag = runner.find("Flag");
+    ASSERT_NE(flag, nullptr);
+    EXPECT_TRUE(flag->object().activeInHierarchy());
+    engine.input().pushMouseButton(0, false, {10.0f, 10.0f});
+    engine.input().pushMouseButton(1, true, {10.0f, 10.0f});
+    engine.frame();
+    EXPECT_EQ(runner.find("Flag"), nullptr);
+    EXPECT_FALSE(flag->object().activeSelf());
 }
 
 }  // namespace
