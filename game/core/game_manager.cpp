@@ -30,17 +30,18 @@ void GameManager::Start() {
 }
 
 void GameManager::LoadNextLevel() {
+    m_isSwitchingLevel = false;
     if (!m_useSceneLoader) {
         m_currentSceneName = SceneLoader::instance()->currentSceneName();
         FadeToStartGame();
         return;
     }
 
+    const int level = PlayerData::levelInPlay();
     const int count = static_cast<int>(m_levelSceneNames.size());
-    const int index = count == 0 ? PlayerData::currentLevel : PlayerData::currentLevel % count;
-    kiln::log::error("Current Level: " + std::to_string(PlayerData::currentLevel) +
-                     " all levels count: " + std::to_string(count) +
-                     " Index: " + std::to_string(index));
+    const int index = count == 0 ? level : level % count;
+    kiln::log::error("Current Level: " + std::to_string(level) + " all levels count: " +
+                     std::to_string(count) + " Index: " + std::to_string(index));
     // An empty list (or a damaged saved level) stops the level start here with one error line.
     m_currentSceneName = kiln::at(m_levelSceneNames, index);
 
@@ -59,12 +60,31 @@ void GameManager::ClickContinue(bool p_isWon) {
     kiln::log::error(std::string("IS WON?: ") + (p_isWon ? "True" : "False"));
     if (p_isWon) {
         // The report carries the level just played, so it goes before the level advances.
-        SornManager::instance()->CallSornEventGameWin(PlayerData::currentLevel);
+        SornManager::instance()->CallSornEventGameWin(PlayerData::levelInPlay());
         PlayerData::FinishLevel();
     } else {
-        SornManager::instance()->CallSornEventGameLose(PlayerData::currentLevel);
+        SornManager::instance()->CallSornEventGameLose(PlayerData::levelInPlay());
     }
+    SwitchLevel();
+}
 
+void GameManager::PlayLevel(int p_level) {
+    if (m_isSwitchingLevel) {
+        kiln::log::error("Level " + std::to_string(p_level) +
+                         " not started: another level is on its way");
+        return;
+    }
+    if (p_level < 0 || p_level >= levelCount() || p_level > PlayerData::currentLevel) {
+        kiln::log::error("Level " + std::to_string(p_level) +
+                         " not started: it is not among the levels reached");
+        return;
+    }
+    m_isSwitchingLevel = true;
+    PlayerData::ChooseLevel(p_level);
+    SwitchLevel();
+}
+
+void GameManager::SwitchLevel() {
     kiln::Ref<GameManager> self(this);
     ScreenFader::instance()->FadeToSolid(kFadeSeconds,
                                          [self] {

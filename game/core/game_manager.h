@@ -22,6 +22,14 @@ public:
     // screen's continue event while enabled.
     void ClickContinue(bool p_isWon);
 
+    // Plays level `p_level` (counted from 0, a place in the list) through the same road as a
+    // continue: fade out, unload the level scene, load that level's. Levels past the saved one
+    // are refused with an error line, as is a second choice while one is under way.
+    void PlayLevel(int p_level);
+    // How many levels the list holds.
+    int levelCount() const { return static_cast<int>(m_levelSceneNames.size()); }
+    const std::vector<std::string>& levelSceneNames() const { return m_levelSceneNames; }
+
     // The level scene in play.
     const std::string& currentSceneName() const { return m_currentSceneName; }
     // Runs once every component of the main scene exists.
@@ -30,6 +38,8 @@ public:
 private:
     void LoadNextLevel();
     void FadeToStartGame();
+    // Fades out, unloads the level scene in play and loads the one for the level in play.
+    void SwitchLevel();
 
     // True when each level is a scene of its own loaded by name; false when the level is the
     // scene that is already active.
@@ -38,6 +48,8 @@ private:
     std::vector<std::string> m_levelSceneNames;
     // Kept for unloading the level; changes only in LoadNextLevel.
     std::string m_currentSceneName;
+    // From a choice of level until its scene starts loading.
+    bool m_isSwitchingLevel = false;
 
     kiln::Subscriptions m_subscriptions;
 };

@@ -1,15 +1,27 @@
 // LevelSelectUIModel: the level-select screen's template root; the level buttons go under its
-// list's content node.
+// list's content node, and its close button hides the screen.
 #pragma once
 
 #include "game/ui/framework/mvc_ui_model.h"
+#include "kiln/core/event.h"
 #include "kiln/core/ref.h"
 #include "kiln/core/registration.h"
 #include "kiln/core/scene_node.h"
+#include "kiln/ui/button.h"
 
 class LevelSelectUIModel : public Vantorel::MVCUIModel {
 public:
     static void describe(kiln::TypeBuilder<LevelSelectUIModel>& type);
 
+    // Raised by a click on btnClose.
+    kiln::Event<> onCloseClicked;
+
     kiln::Ref<kiln::SceneNode> parentLevelButtons;
+    kiln::Ref<kiln::ui::Button> btnClose;
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    void ClickClose();
 };
