@@ -11,6 +11,11 @@ constexpr glm::vec4 kDimmed{0.35f, 0.35f, 0.4f, 1.0f};
 constexpr glm::vec4 kUndimmed{1.0f};
 }  // namespace
 
+// A button destroyed before this component takes its clicks along with it.
+LevelButton::LevelButton()
+    : m_subscriptions(
+          this, {{&LevelButton::myButton, &kiln::ui::Button::onClick, &LevelButton::OnClick}}) {}
+
 void LevelButton::describe(kiln::TypeBuilder<LevelButton>& type) {
     type.field("myButton", &LevelButton::myButton)
         .field("txtLevel", &LevelButton::txtLevel)
@@ -19,16 +24,6 @@ void LevelButton::describe(kiln::TypeBuilder<LevelButton>& type) {
         .field("imgLock", &LevelButton::imgLock)
         .method("OnClick", &LevelButton::OnClick)
         .method("SetIndex", &LevelButton::SetIndex);
-}
-
-void LevelButton::OnEnable() {
-    myButton->onClick.add(this, &LevelButton::OnClick);
-}
-
-void LevelButton::OnDisable() {
-    // A button destroyed before this component took its clicks along with it.
-    if (kiln::ui::Button* button = myButton.get())
-        button->onClick.remove(this, &LevelButton::OnClick);
 }
 
 void LevelButton::SetIndex(int p_newIndex) {

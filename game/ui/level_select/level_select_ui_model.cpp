@@ -2,19 +2,14 @@
 
 #include "kiln/core/type_registry.h"
 
+LevelSelectUIModel::LevelSelectUIModel()
+    : m_subscriptions(this, {{&LevelSelectUIModel::btnClose, &kiln::ui::Button::onClick,
+                              &LevelSelectUIModel::ClickClose}}) {}
+
 void LevelSelectUIModel::describe(kiln::TypeBuilder<LevelSelectUIModel>& type) {
     type.inherits<Vantorel::MVCUIModel>()
         .field("parentLevelButtons", &LevelSelectUIModel::parentLevelButtons)
         .field("btnClose", &LevelSelectUIModel::btnClose);
-}
-
-void LevelSelectUIModel::OnEnable() {
-    btnClose->onClick.add(this, &LevelSelectUIModel::ClickClose);
-}
-
-void LevelSelectUIModel::OnDisable() {
-    if (kiln::ui::Button* button = btnClose.get())
-        button->onClick.remove(this, &LevelSelectUIModel::ClickClose);
 }
 
 void LevelSelectUIModel::ClickClose() {

@@ -7,10 +7,13 @@
 #include "kiln/core/ref.h"
 #include "kiln/core/registration.h"
 #include "kiln/core/scene_node.h"
+#include "kiln/core/subscriptions.h"
 #include "kiln/ui/button.h"
 
 class LevelSelectUIModel : public Vantorel::MVCUIModel {
 public:
+    LevelSelectUIModel();
+
     static void describe(kiln::TypeBuilder<LevelSelectUIModel>& type);
 
     // Raised by a click on btnClose.
@@ -19,9 +22,8 @@ public:
     kiln::Ref<kiln::SceneNode> parentLevelButtons;
     kiln::Ref<kiln::ui::Button> btnClose;
 
-    void OnEnable() override;
-    void OnDisable() override;
-
 private:
     void ClickClose();
+
+    kiln::Subscriptions m_subscriptions;
 };
