@@ -39,25 +39,20 @@ void GameManager::LoadNextLevel() {
 
     const int level = PlayerData::levelInPlay();
     const int count = static_cast<int>(m_levelSceneNames.size());
-<<<<<<< HEAD
     const int index = count == 0 ? level : level % count;
     kiln::log::error("Current Level: " + std::to_string(level) + " all levels count: " +
                      std::to_string(count) + " Index: " + std::to_string(index));
-=======
-    const int index = count == 0 ? PlayerData::currentLevel : PlayerData::currentLevel % count;
-    kiln::log::error("Current Level: " + std::to_string(PlayerData::currentLevel) +
-                     " all levels count: " + std::to_string(count) +
-                     " Index: " + std::to_string(index));
     LoadLevel(index);
 }
 
 void GameManager::BackToMainMenu() {
     if (!m_useSceneLoader) return FadeToStartGame();
+    // Played as a replay, so that winning it does not count as winning the saved level.
+    PlayerData::ChooseLevel(0);
     LoadLevel(0);
 }
 
 void GameManager::LoadLevel(int p_index) {
->>>>>>> main
     // An empty list (or a damaged saved level) stops the level start here with one error line.
     m_currentSceneName = kiln::at(m_levelSceneNames, p_index);
 
