@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "kiln/core/mono_singleton.h"
@@ -29,6 +30,10 @@ public:
     // How many levels the list holds.
     int levelCount() const { return static_cast<int>(m_levelSceneNames.size()); }
     const std::vector<std::string>& levelSceneNames() const { return m_levelSceneNames; }
+    // The designer's list set from code (tools and tests); it counts from the next level load.
+    void setLevelSceneNames(std::vector<std::string> p_names) {
+        m_levelSceneNames = std::move(p_names);
+    }
 
     // The level scene in play.
     const std::string& currentSceneName() const { return m_currentSceneName; }
