@@ -3,7 +3,10 @@
 //   ShellSpheres_kiln/N        through scene objects and components (Rigidbody, SphereCollider,
 //                              MeshCollider), one engine frame of one fixed step per iteration;
 //   ShellSpheres_kiln_world/N  through kiln's physics world alone, one step per iteration;
-//   ShellSpheres_bullet/N      written straight against Bullet, one step per iteration.
+//   ShellSpheres_bullet/N      written straight against Bullet, one step per iteration;
+//   GlassBall_game/N           the game's own glass ball from its template, its inner shell a
+//                              hollow sphere, filled with N coloured balls from theirs, rolling
+//                              down a slope, one engine frame of one fixed step per iteration.
 // "ms_per_step" is the wall time of one step. At the end a table gives each N's kiln/Bullet
 // ratios, from the quickest of the repetitions when --benchmark_repetitions is given.
 #include <BulletCollision/CollisionDispatch/btEmptyCollisionAlgorithm.h>
@@ -22,13 +25,18 @@
 #include <string>
 #include <vector>
 
+#include "game/ball/inside_ball_handler.h"
+#include "game/game_types.h"
+#include "kiln/assets/project_settings.h"
 #include "kiln/core/engine.h"
+#include "kiln/core/object_template.h"
 #include "kiln/physics/box_collider.h"
 #include "kiln/physics/mesh_collider.h"
 #include "kiln/physics/physics_system.h"
 #include "kiln/physics/physics_world.h"
 #include "kiln/physics/rigidbody.h"
 #include "kiln/physics/sphere_collider.h"
+#include "kiln/render/render_system.h"
 
 namespace {
 
@@ -378,6 +386,38 @@ void ShellSpheres_bullet(benchmark::State& state) {
     }
 }
 
+// --- The game's own glass ball -----------------------------------------------------------------
+
+void GlassBall_game(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    kiln::registerRenderTypes();
+    registerGameTypes();
+    kiln::EngineConfig config;
+    config.assetsRoot = ORBEL_ASSETS_DIR;
+    config.frameDuration = kStep;
+    kiln::Engine engine(config);
+    engine.loadProjectSettings();
+
+    kiln::SceneObject& slope = engine.CreateObject("Slope");
+    slope.setLayer(engine.project().layerIndex("Ground"));
+    slope.node().setRotation(kSlopeTilt);
+    slope.AddComponent<kiln::BoxCollider>().setSize(kSlopeHalf * 2.0f);
+    const kiln::ObjectTemplate* glass = engine.loadTemplate("templates/ball/glass_ball.json");
+    if (!glass) return state.SkipWithError("the glass ball's template does not load");
+    kiln::SceneObject& ball = engine.Instantiate(glass->root());
+    ball.node().setPosition(kSlopeTilt * glm::vec3(120.0f, kSlopeHalf.y + 0.5f, 0.0f));
+    auto* inside = ball.GetComponentInChildren<InsideBallHandler>();
+    if (!inside) return state.SkipWithError("the glass ball has no InsideBallHandler");
+    // One new ball a frame, as in play; then they settle.
+    inside->StartTask(inside->AddBallInside(count));
+    for (int i = 0; i < count + kSettleSteps; ++i) engine.frame();
+
+    const glm::vec3 before = ball.node().position();
+    timeSteps(state, [&] { engine.frame(); });
+    state.counters["balls"] = inside->BallCount();
+    state.counters["rolled_m"] = glm::distance(before, inside->node().position());
+}
+
 BENCHMARK(ShellSpheres_kiln)
     ->Arg(100)
     ->Arg(500)
@@ -394,9 +434,18 @@ BENCHMARK(ShellSpheres_kiln_world)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(ShellSpheres_bullet)
     ->Arg(100)
+    ->Arg(200)
+    ->Arg(400)
     ->Arg(500)
     ->Arg(1000)
     ->Arg(2000)
+    ->Iterations(kTimedSteps)
+    ->Unit(benchmark::kMillisecond);
+
+BENCHMARK(GlassBall_game)
+    ->Arg(100)
+    ->Arg(200)
+    ->Arg(400)
     ->Iterations(kTimedSteps)
     ->Unit(benchmark::kMillisecond);
 

@@ -12,10 +12,6 @@
 #include "kiln/physics/collider.h"
 #include "kiln/physics/rigidbody.h"
 
-namespace {
-constexpr float kRollingAcceleration = 200.0f;
-}  // namespace
-
 ColorfulBall::ColorfulBall()
     : m_subscriptions(this,
                       {
@@ -27,7 +23,10 @@ ColorfulBall::ColorfulBall()
                       }) {}
 
 void ColorfulBall::describe(kiln::TypeBuilder<ColorfulBall>& type) {
-    type.method("StayInsideGumballMachine", &ColorfulBall::StayInsideGumballMachine)
+    type.field("releaseUpImpulse", &ColorfulBall::releaseUpImpulse)
+        .field("releaseForwardImpulse", &ColorfulBall::releaseForwardImpulse)
+        .field("rollingAcceleration", &ColorfulBall::rollingAcceleration)
+        .method("StayInsideGumballMachine", &ColorfulBall::StayInsideGumballMachine)
         .method("DisablePhysics", &ColorfulBall::DisablePhysics)
         .method("PrepareForRollingChains", &ColorfulBall::PrepareForRollingChains)
         .method("StartRolling", &ColorfulBall::StartRolling)
@@ -75,15 +74,16 @@ void ColorfulBall::StopRolling() {
 }
 
 void ColorfulBall::IncreaseVelocity() {
-    m_factorSpeedMultiplier = kRollingAcceleration;
+    m_factorSpeedMultiplier = rollingAcceleration;
 }
 
 void ColorfulBall::IncreaseVelocityDoubled() {
     const glm::vec3 forward = CameraManager::Instance->LocalForward();
     // Straight out along the track: the sideways part of the camera's axis is left out.
-    m_rigidBody->AddForce(glm::vec3(0.0f, 1.25f, 50.0f * forward.z), kiln::ForceMode::Impulse);
+    m_rigidBody->AddForce(glm::vec3(0.0f, releaseUpImpulse, releaseForwardImpulse * forward.z),
+                          kiln::ForceMode::Impulse);
     m_isRolling = true;
-    m_factorSpeedMultiplier = kRollingAcceleration;
+    m_factorSpeedMultiplier = rollingAcceleration;
 }
 
 void ColorfulBall::ChangeLayerToDefault() {

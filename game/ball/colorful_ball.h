@@ -33,6 +33,15 @@ public:
     void Awake() override;
     void FixedUpdate() override;
 
+    // The release push, an impulse in N·s: `releaseUpImpulse` upwards and `releaseForwardImpulse`
+    // times the world z of the camera's forward axis (mass-dependent, so the template's mass and
+    // these set the speed a ball leaves the glass with). The defaults are the game's original
+    // numbers, made for a far heavier ball.
+    float releaseUpImpulse = 1.25f;
+    float releaseForwardImpulse = 50.0f;
+    // The forward acceleration while rolling after the release or a broken panel, m/s².
+    float rollingAcceleration = 200.0f;
+
 private:
     // Named after its role in the game, not its target: the ball leaves the "Balls" layer,
     // which meets only the inner shell, for the "Water" layer, which meets the track.

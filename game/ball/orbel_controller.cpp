@@ -1,7 +1,6 @@
 #include "game/ball/orbel_controller.h"
 
 #include <algorithm>
-#include <charconv>
 #include <string>
 
 #include "game/ball/ball_grounder.h"
@@ -9,6 +8,7 @@
 #include "game/ball/inside_ball_handler.h"
 #include "game/camera/camera_manager.h"
 #include "game/camera/hard_follow.h"
+#include "game/core/log_format.h"
 #include "game/core/player_data.h"
 #include "game/level/level.h"
 #include "game/ui/main_menu/main_menu_ui_controller.h"
@@ -24,7 +24,6 @@ constexpr float kRampFallPerSecond = 30.0f;
 constexpr float kThrowBackImpulse = 10.0f;
 constexpr float kHitFXSeconds = 1.0f;
 constexpr float kResumeAfterThrowBackSeconds = 1.0f;
-constexpr float kWallMeanVelocity = 5.0f;
 
 // A bound the designer set negative must not turn into undefined behaviour: min over max keeps
 // the result defined whatever the limit.
@@ -34,13 +33,6 @@ float bound(float value, float limit) {
 
 float meanOf(glm::vec3 velocity) {
     return (velocity.x + velocity.y + velocity.z) / 3.0f;
-}
-
-// The shortest text that reads back as the same float, as the log shows numbers.
-std::string generalFormat(float value) {
-    char text[32];
-    const auto result = std::to_chars(text, text + sizeof(text), value);
-    return std::string(text, result.ptr);
 }
 
 }  // namespace
@@ -60,6 +52,8 @@ void OrbelController::describe(kiln::TypeBuilder<OrbelController>& type) {
         .field("normalPhyMat", &OrbelController::normalPhyMat)
         .field("insideBallHandler", &OrbelController::insideBallHandler)
         .field("velocityLimit", &OrbelController::velocityLimit)
+        .field("speedDamageMeans", &OrbelController::speedDamageMeans)
+        .field("slowWallMean", &OrbelController::slowWallMean)
         .field("ballGrounder", &OrbelController::ballGrounder)
         .method("HideHitFX", &OrbelController::HideHitFX)
         .method("ResumeRigidbody", &OrbelController::ResumeRigidbody);
@@ -167,17 +161,17 @@ int OrbelController::BallCount() const {
 
 float OrbelController::GetVelocityDamage() const {
     const float mean = meanOf(m_currentvel);
-    if (mean < 15.0f) return 0.0f;
-    if (mean <= 19.0f) return 1.0f;
-    if (mean <= 25.0f) return 2.0f;
-    if (mean <= 30.0f) return 3.0f;
+    if (mean < speedDamageMeans[0]) return 0.0f;
+    if (mean <= speedDamageMeans[1]) return 1.0f;
+    if (mean <= speedDamageMeans[2]) return 2.0f;
+    if (mean <= speedDamageMeans[3]) return 3.0f;
     return 0.0f;
 }
 
 bool OrbelController::GetWallVelocityThreshold() const {
     const float mean = meanOf(m_currentvel);
     kiln::log::error("Ave velocity: " + generalFormat(mean));
-    return mean <= kWallMeanVelocity;
+    return mean <= slowWallMean;
 }
 
 void OrbelController::ShowHitFX(glm::vec3 p_pos) {

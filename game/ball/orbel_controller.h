@@ -11,6 +11,7 @@
 #pragma once
 
 #include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
 
 #include "kiln/core/component.h"
 #include "kiln/core/event.h"
@@ -54,6 +55,11 @@ public:
     kiln::Ref<InsideBallHandler> insideBallHandler;
     // The bound on each velocity component, m/s.
     float velocityLimit = 10.0f;
+    // What the speed table reads: the mean of the three velocity components (m/s) at which a hit
+    // starts to cost 1, 2 and 3 hit points of speed damage, and above which it costs none again.
+    glm::vec4 speedDamageMeans{15.0f, 19.0f, 25.0f, 30.0f};
+    // The mean (m/s) at or below which a side wall counts a touch as slow.
+    float slowWallMean = 5.0f;
 
 private:
     kiln::Ref<kiln::SceneNode> m_initialParent;

@@ -30,9 +30,9 @@ void GameManager::Start() {
 }
 
 void GameManager::LoadNextLevel() {
-    m_isSwitchingLevel = false;
     if (!m_useSceneLoader) {
         m_currentSceneName = SceneLoader::instance()->currentSceneName();
+        m_isLeavingLevel = false;
         FadeToStartGame();
         return;
     }
@@ -60,7 +60,12 @@ void GameManager::LoadLevel(int p_index) {
     // error line instead of a call on freed memory.
     kiln::Ref<GameManager> self(this);
     SceneLoader::instance()->LoadScene(
-        m_currentSceneName, {}, [self] { self->FadeToStartGame(); }, false, true);
+        m_currentSceneName, {},
+        [self] {
+            self->m_isLeavingLevel = false;
+            self->FadeToStartGame();
+        },
+        false, true);
 }
 
 void GameManager::FadeToStartGame() {
@@ -68,6 +73,12 @@ void GameManager::FadeToStartGame() {
 }
 
 void GameManager::ClickContinue(bool p_isWon) {
+    if (m_isLeavingLevel) {
+        kiln::log::warning("The level is already being left; this continue is ignored");
+        return;
+    }
+    m_isLeavingLevel = true;
+    onLeavingLevel.raise();
     kiln::log::error(std::string("IS WON?: ") + (p_isWon ? "True" : "False"));
     if (p_isWon) {
         // The report carries the level just played, so it goes before the level advances.
@@ -80,7 +91,7 @@ void GameManager::ClickContinue(bool p_isWon) {
 }
 
 void GameManager::PlayLevel(int p_level) {
-    if (m_isSwitchingLevel) {
+    if (m_isLeavingLevel) {
         kiln::log::error("Level " + std::to_string(p_level) +
                          " not started: another level is on its way");
         return;
@@ -90,7 +101,8 @@ void GameManager::PlayLevel(int p_level) {
                          " not started: it is not among the levels reached");
         return;
     }
-    m_isSwitchingLevel = true;
+    m_isLeavingLevel = true;
+    onLeavingLevel.raise();
     PlayerData::ChooseLevel(p_level);
     SwitchLevel();
 }

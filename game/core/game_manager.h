@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "kiln/core/event.h"
 #include "kiln/core/mono_singleton.h"
 #include "kiln/core/registration.h"
 #include "kiln/core/subscriptions.h"
@@ -20,7 +21,8 @@ public:
 
     // Reports the level's result, saves progress after a win, then fades out, unloads the level
     // scene and loads the next level (the same one after a loss). Bound to the post-game
-    // screen's continue event while enabled.
+    // screen's continue event while enabled. While one change of level is under way, a further
+    // call is ignored with one log line: one Continue advances once.
     void ClickContinue(bool p_isWon);
 
     // Plays level `p_level` (counted from 0, a place in the list) through the same road as a
@@ -34,6 +36,11 @@ public:
     void setLevelSceneNames(std::vector<std::string> p_names) {
         m_levelSceneNames = std::move(p_names);
     }
+    // Raised when a change of level begins (a Continue, a restart or a choice of level), before
+    // the fade: what the level still decides after this belongs to a level on its way out.
+    static inline kiln::Event<> onLeavingLevel;
+    // From a Continue, a restart or a choice of level until the next level has loaded.
+    bool isLeavingLevel() const { return m_isLeavingLevel; }
 
     // The level scene in play.
     const std::string& currentSceneName() const { return m_currentSceneName; }
@@ -59,8 +66,7 @@ private:
     std::vector<std::string> m_levelSceneNames;
     // Kept for unloading the level; changes only in LoadNextLevel.
     std::string m_currentSceneName;
-    // From a choice of level until its scene starts loading.
-    bool m_isSwitchingLevel = false;
+    bool m_isLeavingLevel = false;
 
     kiln::Subscriptions m_subscriptions;
 };

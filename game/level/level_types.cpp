@@ -18,6 +18,7 @@
 #include "game/level/obstacle.h"
 #include "game/level/platform.h"
 #include "game/level/pool.h"
+#include "game/level/side_wall.h"
 #include "game/level/spawner.h"
 #include "kiln/anim/anim_types.h"
 #include "kiln/core/type_registry.h"
@@ -32,6 +33,7 @@ void registerGameLevelTypes() {
     registry.add<Gate>("Gate");
     registry.add<GateIgnoreChecker>("GateIgnoreChecker");
     registry.add<Obstacle>("Obstacle");
+    registry.add<SideWall>("SideWall");
     registry.add<Collectible>("Collectible");
     registry.add<Coin>("Coin");
     registry.add<Ball>("Ball");

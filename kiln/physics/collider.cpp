@@ -4,6 +4,7 @@
 #include "kiln/core/type_registry.h"
 #include "kiln/physics/box_collider.h"
 #include "kiln/physics/capsule_collider.h"
+#include "kiln/physics/hollow_sphere_collider.h"
 #include "kiln/physics/mesh_collider.h"
 #include "kiln/physics/physics_material_field.h"
 #include "kiln/physics/physics_system.h"
@@ -22,6 +23,11 @@ void Collider::describeCollider(TypeBuilder<C>& type) {
 void SphereCollider::describe(TypeBuilder<SphereCollider>& type) {
     describeCollider(type);
     type.field("radius", &SphereCollider::radius_).positive();
+}
+
+void HollowSphereCollider::describe(TypeBuilder<HollowSphereCollider>& type) {
+    describeCollider(type);
+    type.field("radius", &HollowSphereCollider::radius_);
 }
 
 void BoxCollider::describe(TypeBuilder<BoxCollider>& type) {

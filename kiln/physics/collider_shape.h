@@ -22,11 +22,12 @@ enum class ShapeKind : std::uint8_t {
     Capsule,
     ConvexMesh,    // the convex hull of the mesh's vertices; fit for moving bodies
     TriangleMesh,  // the triangles themselves, hollow; for static and kinematic geometry
+    HollowSphere,  // the inside of a sphere of `radius`, which keeps spheres within it
 };
 
 struct ColliderShape {
     ShapeKind kind = ShapeKind::Sphere;
-    float radius = 0.5f;                       // sphere, capsule
+    float radius = 0.5f;                       // sphere, capsule, hollow sphere
     glm::vec3 halfExtents{0.5f};               // box
     float height = 2.0f;                       // capsule, end to end, caps included
     int axis = 1;                              // capsule: 0 x, 1 y, 2 z
@@ -50,6 +51,12 @@ struct ColliderShape {
         shape.radius = radius;
         shape.height = height;
         shape.axis = axis;
+        return shape;
+    }
+    static ColliderShape hollowSphere(float radius) {
+        ColliderShape shape;
+        shape.kind = ShapeKind::HollowSphere;
+        shape.radius = radius;
         return shape;
     }
     static ColliderShape convexMesh(std::shared_ptr<const TriangleMesh> mesh) {

@@ -10,6 +10,7 @@
 #include "kiln/physics/box_collider.h"
 #include "kiln/physics/capsule_collider.h"
 #include "kiln/physics/hinge_joint.h"
+#include "kiln/physics/hollow_sphere_collider.h"
 #include "kiln/physics/mesh_collider.h"
 #include "kiln/physics/rigidbody.h"
 #include "kiln/physics/sphere_collider.h"
@@ -499,6 +500,7 @@ void registerPhysicsTypes() {
     registry.add<BoxCollider>("BoxCollider");
     registry.add<CapsuleCollider>("CapsuleCollider");
     registry.add<MeshCollider>("MeshCollider");
+    registry.add<HollowSphereCollider>("HollowSphereCollider");
     registry.add<HingeJoint>("HingeJoint");
 }
 

@@ -222,7 +222,7 @@ void PhysicsWorld::setBodyPose(BodyId id, const Pose& pose) {
         // A kinematic body must be awake to report its motion; a sleeping dynamic body is moved
         // and left asleep, so that putting a resting body somewhere keeps it at rest.
         if (record->kinematic) rigid.activate(true);
-        w.placeAttachedTriggers(*record);
+        w.placeRiders(*record);
     }
 }
 
@@ -390,7 +390,7 @@ void PhysicsWorld::sleep(BodyId id) {
     record->angularAcceleration.setZero();
     if (record->inWorld) {
         rigid.forceActivationState(ISLAND_SLEEPING);
-        impl_->placeAttachedTriggers(*record);
+        impl_->placeRiders(*record);
     } else {
         record->sleepRequested = true;
     }
@@ -550,9 +550,9 @@ void PhysicsWorld::setColliderPose(ColliderId id, const Pose& pose) {
     record->def.pose = pose;
     if (record->body != kNone) {
         BodyRecord& owner = *w.bodies[record->body];
-        if (record->def.isTrigger) {
+        if (record->rides()) {
             record->inBodyFrame = owner.principalInverse * toBt(pose);
-            if (owner.inWorld) w.placeAttachedTriggers(owner);
+            if (owner.inWorld) w.placeRiders(owner);
         } else {
             w.markBodyDirty(owner);
         }
@@ -583,18 +583,20 @@ void PhysicsWorld::setColliderShape(ColliderId id, const ColliderShape& shape, g
     if (!record) return;
     bool hadShape = record->built.shape != nullptr;
     int oldType = hadShape ? record->built.shape->getShapeType() : -1;
+    bool rode = record->rides();
     w.retiredShapes.push_back(std::move(record->built));
     record->def.shape = shape;
     record->def.scale = scale;
     buildColliderShape(*record, w.shapes);
     bool hasShape = record->built.shape != nullptr;
-    if (!hadShape || !hasShape || record->incarnation == 0) {
-        // Into or out of the simulation: as if it were enabled or disabled.
+    if (!hadShape || !hasShape || record->incarnation == 0 || rode != record->rides()) {
+        // Into or out of the simulation, or out of its body's shape: as if it were enabled or
+        // disabled.
         w.refreshCollider(*record);
         return;
     }
     // A new size keeps the collider's pairs: what it touched and still touches goes on touching.
-    if (record->body != kNone && !record->def.isTrigger) {
+    if (record->body != kNone && !record->rides()) {
         w.markBodyDirty(*w.bodies[record->body]);
         return;
     }
@@ -664,7 +666,7 @@ void PhysicsWorld::setColliderMaterial(ColliderId id, const PhysicsMaterial& mat
         record->object->setFriction(material.solverFriction());
         record->object->setRestitution(material.bounciness);
     }
-    if (record->body == kNone || record->def.isTrigger) return;
+    if (record->body == kNone || record->rides()) return;
     // Changing a material leaves the body's shape and its contacts as they are: only the values
     // the contacts read change.
     BodyRecord& owner = *w.bodies[record->body];
@@ -672,7 +674,7 @@ void PhysicsWorld::setColliderMaterial(ColliderId id, const PhysicsMaterial& mat
     bool uniform = true;
     for (std::uint32_t slot : owner.colliders) {
         const ColliderRecord& other = *w.colliders[slot];
-        if (other.incarnation && !other.def.isTrigger && !(other.def.material == material)) {
+        if (other.incarnation && !other.rides() && !(other.def.material == material)) {
             uniform = false;
         }
     }

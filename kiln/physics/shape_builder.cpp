@@ -12,6 +12,7 @@
 #include <numbers>
 
 #include "kiln/physics/bullet_math.h"
+#include "kiln/physics/hollow_sphere.h"
 
 namespace kiln::bullet {
 
@@ -201,6 +202,21 @@ BuiltShape buildShape(const ColliderShape& description, glm::vec3 scale, ShapeCa
                                   capMass * (0.4f * r * r + h * h / 4.0f + 3.0f * h * r / 8.0f);
             out.unitInertia = btVector3(perpendicular, perpendicular, perpendicular);
             out.unitInertia[axis] = along;
+            return out;
+        }
+        case ShapeKind::HollowSphere: {
+            if (!(description.radius > 0.0f)) {
+                error = "a hollow sphere needs a radius above zero, not " +
+                        std::to_string(description.radius);
+                return out;
+            }
+            float r = std::max(description.radius * std::max({s.x, s.y, s.z}), kMinSize);
+            out.shape = cache.get(5, btVector3(r, 0, 0), 0.0f,
+                                  [&] { return std::make_shared<HollowSphereShape>(r); });
+            // Like a hollow mesh, the space it encloses stands in when it shares a body's mass.
+            out.volume = 4.0f / 3.0f * kPi * r * r * r;
+            out.unitInertia = btVector3(1, 1, 1) * (2.0f / 3.0f * r * r);
+            out.concave = true;
             return out;
         }
         case ShapeKind::ConvexMesh:

@@ -11,6 +11,7 @@
 namespace kiln {
 
 using bullet::kOurs;
+using bullet::ridesABody;
 using bullet::tagOf;
 using bullet::toGlm;
 
@@ -180,9 +181,9 @@ struct PairFilter : btOverlapFilterCallback {
         bool dynamicA = !(flagsA & (kStatic | kKinematic));
         bool dynamicB = !(flagsB & (kStatic | kKinematic));
         if (!dynamicA && !dynamicB && !(flagsA & kTrigger) && !(flagsB & kTrigger)) return false;
-        // Only a trigger riding a body can meet its own body, or another trigger on it.
-        bool ridingA = (flagsA & kKinematic) && (flagsA & kTrigger);
-        bool ridingB = (flagsB & kKinematic) && (flagsB & kTrigger);
+        // A collider riding a body never meets its own body, nor another collider riding it.
+        bool ridingA = (flagsA & kKinematic) && ridesABody(*a);
+        bool ridingB = (flagsB & kKinematic) && ridesABody(*b);
         if (ridingA || ridingB) {
             std::uint32_t bodyA = static_cast<const ObjectTag*>(a->getUserPointer())->body;
             std::uint32_t bodyB = static_cast<const ObjectTag*>(b->getUserPointer())->body;
@@ -235,10 +236,26 @@ std::unique_ptr<btCollisionAlgorithmCreateFunc> makeLayerFilter(
 
 void PhysicsWorld::Impl::beginStep() {
     steppingWorld = this;
+    heldSpheres.clear();
 }
 
 void PhysicsWorld::Impl::endStep() {
     steppingWorld = nullptr;
+    // The solver keeps a sphere inside its shell only as well as its iterations allow; what it
+    // let out is put back before anyone sees it. A shell riding a body is where the body went.
+    for (const bullet::HeldSphere& held : heldSpheres) {
+        btTransform frame = held.shell->getWorldTransform();
+        btVector3 velocity(0, 0, 0);
+        if (ridesABody(*held.shell)) {
+            const auto* tag = static_cast<const ObjectTag*>(held.shell->getUserPointer());
+            const btRigidBody& owner = *bodies[tag->body]->rigid;
+            frame = owner.getWorldTransform() * colliders[tag->collider]->inBodyFrame;
+            velocity =
+                owner.getVelocityInLocalPoint(frame.getOrigin() - owner.getCenterOfMassPosition());
+        }
+        bullet::keepInside(held, frame, velocity);
+    }
+    heldSpheres.clear();
 }
 
 // --- The collider behind a contact -------------------------------------------------------------

@@ -21,6 +21,13 @@ inline const ObjectTag* tagOf(const btCollisionObject* object) {
     return static_cast<const ObjectTag*>(object->getUserPointer());
 }
 
+// A collider's own object on a body: a trigger or a hollow sphere riding it.
+inline bool ridesABody(const btCollisionObject& object) {
+    const ObjectTag* tag = tagOf(&object);
+    if (!tag || tag->body == kNone || tag->collider == kNone) return false;
+    return tag->world->bodies[tag->body]->rigid.get() != &object;
+}
+
 // The library keeps its contact callbacks in globals. The first world to be made puts ours in
 // place, and the last one to go gives back whatever was there before.
 void installCallbacks();

@@ -58,11 +58,25 @@ PhysicsWorld::Impl::Impl(const WorldSettings& worldSettings)
     broadphase.getOverlappingPairCache()->setOverlapFilterCallback(pairFilter.get());
     const int shapeTypes[] = {SPHERE_SHAPE_PROXYTYPE,        BOX_SHAPE_PROXYTYPE,
                               CAPSULE_SHAPE_PROXYTYPE,       CONVEX_HULL_SHAPE_PROXYTYPE,
-                              TRIANGLE_MESH_SHAPE_PROXYTYPE, COMPOUND_SHAPE_PROXYTYPE};
+                              TRIANGLE_MESH_SHAPE_PROXYTYPE, COMPOUND_SHAPE_PROXYTYPE,
+                              CUSTOM_CONCAVE_SHAPE_TYPE};
+    // The hollow sphere holds spheres and meets nothing else; compounds are taken apart first.
+    // (The library reads its shape type as a signed-distance field, so none of its own
+    // algorithms may see it.)
+    auto algorithmFor = [this](int a, int b) -> btCollisionAlgorithmCreateFunc* {
+        const bool hollowA = a == CUSTOM_CONCAVE_SHAPE_TYPE;
+        const bool hollowB = b == CUSTOM_CONCAVE_SHAPE_TYPE;
+        if (hollowA || hollowB) {
+            const int other = hollowA ? b : a;
+            if (other == SPHERE_SHAPE_PROXYTYPE && hollowA != hollowB)
+                return &hollowSphereAlgorithm;
+            if (other != COMPOUND_SHAPE_PROXYTYPE) return &noAlgorithm;
+        }
+        return configuration.getCollisionAlgorithmCreateFunc(a, b);
+    };
     for (int a : shapeTypes) {
         for (int b : shapeTypes) {
-            auto filter = bullet::makeLayerFilter(
-                configuration.getCollisionAlgorithmCreateFunc(a, b), &settings.collisionMatrix);
+            auto filter = bullet::makeLayerFilter(algorithmFor(a, b), &settings.collisionMatrix);
             dispatcher.registerCollisionCreateFunc(a, b, filter.get());
             layerFilters.push_back(std::move(filter));
         }
@@ -90,11 +104,12 @@ Record* lookup(const std::vector<typename ChunkPool<Record>::Ptr>& records, Id i
                const char* what) {
     Record* record = id.index < records.size() ? records[id.index].get() : nullptr;
     const bool live = record && id.generation != 0 && record->generation == id.generation;
-    if (live) return record;
     // isValid() may ask about any handle (`what` is null for it); every other call with a handle
     // whose thing is gone is the caller's fault.
-    KILN_ASSERT(!what, std::string("physics: ") + what + " was given a stale or empty handle");
-    return nullptr;
+    const bool onlyAsking = what == nullptr;
+    KILN_ASSERT(live || onlyAsking,
+                std::string("physics: ") + what + " was given a stale or empty handle");
+    return live ? record : nullptr;
 }
 }  // namespace
 
@@ -163,10 +178,23 @@ void PhysicsWorld::Impl::removeColliderObject(ColliderRecord& record) {
 }
 
 void PhysicsWorld::Impl::addColliderObject(ColliderRecord& record) {
-    if (!record.object) record.object = std::make_unique<btCollisionObject>();
+    bool attached = record.body != kNone;
+    // A solid rider needs a velocity for the solver: a kinematic rigid body that the library
+    // itself never moves, since it is not among the world's bodies.
+    bool solidRider = attached && record.ridesSolid();
+    if (record.object && (btRigidBody::upcast(record.object.get()) != nullptr) != solidRider) {
+        record.object.reset();
+    }
+    if (!record.object) {
+        if (solidRider) {
+            btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, nullptr);
+            record.object = std::make_unique<btRigidBody>(info);
+        } else {
+            record.object = std::make_unique<btCollisionObject>();
+        }
+    }
     btCollisionObject& object = *record.object;
     object.setCollisionShape(record.built.shape.get());
-    bool attached = record.body != kNone;
     record.tag = {this, record.body, record.slot, !attached, record.def.isTrigger, false};
     object.setUserPointer(&record.tag);
     object.setUserIndex(static_cast<int>(record.slot));
@@ -205,7 +233,7 @@ void PhysicsWorld::Impl::refreshCollider(ColliderRecord& record) {
     if (record.body != kNone) markBodyDirty(*bodies[record.body]);
     bool takesPart = record.def.enabled && record.built.shape != nullptr;
     record.incarnation = takesPart ? nextIncarnation() : 0;
-    bool ownObject = record.body == kNone || record.def.isTrigger;
+    bool ownObject = record.body == kNone || record.rides();
     if (takesPart && ownObject) addColliderObject(record);
 }
 
@@ -213,26 +241,44 @@ void PhysicsWorld::Impl::detachCollider(ColliderRecord& record) {
     if (record.body == kNone) return;
     BodyRecord& owner = *bodies[record.body];
     std::erase(owner.colliders, record.slot);
-    std::erase(owner.triggers, record.slot);
+    std::erase(owner.riders, record.slot);
     markBodyDirty(owner);
     record.body = kNone;
 }
 
-void PhysicsWorld::Impl::placeAttachedTriggers(const BodyRecord& record) {
-    const btTransform& frame = record.rigid->getWorldTransform();
-    bool awake = record.rigid->isActive();
-    for (std::uint32_t slot : record.triggers) {
-        ColliderRecord& trigger = *colliders[slot];
-        if (!trigger.object || !trigger.object->getBroadphaseHandle()) continue;
+void PhysicsWorld::Impl::placeRiders(const BodyRecord& record) {
+    const btRigidBody& owner = *record.rigid;
+    const btTransform& frame = owner.getWorldTransform();
+    bool awake = owner.isActive();
+    for (std::uint32_t slot : record.riders) {
+        ColliderRecord& rider = *colliders[slot];
+        if (!rider.object || !rider.object->getBroadphaseHandle()) continue;
+        btTransform placed = frame * rider.inBodyFrame;
+        if (auto* moving = btRigidBody::upcast(rider.object.get())) {
+            // The library gives a kinematic body the velocity that carried it from its last pose
+            // to this one; a last pose one step behind along the owner's motion makes that the
+            // owner's velocity now.
+            bool still = !awake || record.kinematic;
+            btVector3 velocity = still ? btVector3(0, 0, 0)
+                                       : owner.getVelocityInLocalPoint(
+                                             placed.getOrigin() - owner.getCenterOfMassPosition());
+            btVector3 spin = still ? btVector3(0, 0, 0) : owner.getAngularVelocity();
+            btTransform before;
+            btTransformUtil::integrateTransform(placed, -velocity, -spin, settings.fixedStep,
+                                                before);
+            moving->setInterpolationWorldTransform(before);
+            moving->setLinearVelocity(velocity);
+            moving->setAngularVelocity(spin);
+        }
         if (awake) {
-            trigger.object->setWorldTransform(frame * trigger.inBodyFrame);
-            if (trigger.object->getActivationState() == ISLAND_SLEEPING) {
-                trigger.object->forceActivationState(ACTIVE_TAG);
+            rider.object->setWorldTransform(placed);
+            if (rider.object->getActivationState() == ISLAND_SLEEPING) {
+                rider.object->forceActivationState(ACTIVE_TAG);
             }
-        } else if (trigger.object->getActivationState() != ISLAND_SLEEPING) {
-            trigger.object->setWorldTransform(frame * trigger.inBodyFrame);
-            world.updateSingleAabb(trigger.object.get());
-            trigger.object->forceActivationState(ISLAND_SLEEPING);
+        } else if (rider.object->getActivationState() != ISLAND_SLEEPING) {
+            rider.object->setWorldTransform(placed);
+            world.updateSingleAabb(rider.object.get());
+            rider.object->forceActivationState(ISLAND_SLEEPING);
         }
     }
 }
@@ -259,12 +305,12 @@ void PhysicsWorld::Impl::rebuildBody(BodyRecord& record) {
     };
     std::vector<Part> parts;
     std::vector<bullet::MassPart> massParts;
-    record.triggers.clear();
+    record.riders.clear();
     for (std::uint32_t slot : record.colliders) {
         ColliderRecord& part = *colliders[slot];
         if (part.incarnation == 0) continue;
-        if (part.def.isTrigger) {
-            record.triggers.push_back(slot);
+        if (part.rides()) {
+            record.riders.push_back(slot);
             continue;
         }
         parts.push_back({&part, toBt(part.def.pose)});
@@ -364,7 +410,7 @@ void PhysicsWorld::Impl::rebuildBody(BodyRecord& record) {
     }
     rigid.setUserIndex(alone == kNone ? -1 : static_cast<int>(alone));
     rigid.setUserIndex3(alone == kNone ? 0 : static_cast<int>(colliders[alone]->incarnation));
-    placeAttachedTriggers(record);
+    placeRiders(record);
     for (std::uint32_t slot : record.joints) {
         joints[slot]->dirty = true;
         jointsDirty = true;
@@ -446,8 +492,8 @@ void PhysicsWorld::Impl::integrate(float dt) {
         record.angularAcceleration.setZero();
     }
     for (auto& record : bodies) {
-        if (record && record->generation && record->inWorld && !record->triggers.empty()) {
-            placeAttachedTriggers(*record);
+        if (record && record->generation && record->inWorld && !record->riders.empty()) {
+            placeRiders(*record);
         }
     }
 }

@@ -2,6 +2,7 @@
 // Shared by the world's implementation files only.
 #pragma once
 
+#include <BulletCollision/CollisionDispatch/btEmptyCollisionAlgorithm.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <memory>
@@ -9,6 +10,7 @@
 
 #include "kiln/physics/chunk_pool.h"
 #include "kiln/physics/contact_tracker.h"
+#include "kiln/physics/hollow_sphere.h"
 #include "kiln/physics/physics_world.h"
 #include "kiln/physics/shape_builder.h"
 
@@ -41,12 +43,19 @@ struct ColliderRecord {
     ColliderDef def;
     std::uint32_t body = kNone;
     bullet::BuiltShape built;
-    // A static or trigger collider's own collision object; solid colliders on a body live in the
+    // A static or riding collider's own collision object; solid colliders on a body live in the
     // body's shape instead.
     std::unique_ptr<btCollisionObject> object;
     ObjectTag tag;
     // Where the collider sits relative to its body's centre-of-mass frame.
     btTransform inBodyFrame = btTransform::getIdentity();
+
+    // On a body, some colliders ride it with an object of their own rather than join its shape:
+    // triggers, which push nothing, and hollow spheres, whose contents must not weigh on the
+    // body however heavy they are. A riding hollow sphere moves with its body's velocity, so
+    // the solver sees the shell where it goes.
+    bool rides() const { return def.isTrigger || def.shape.kind == ShapeKind::HollowSphere; }
+    bool ridesSolid() const { return !def.isTrigger && def.shape.kind == ShapeKind::HollowSphere; }
 };
 
 struct BodyRecord {
@@ -70,7 +79,7 @@ struct BodyRecord {
     std::vector<std::uint32_t> colliders;
     std::vector<std::uint32_t> children;  // the collider of each child of the compound shape
     std::vector<std::uint32_t> joints;
-    std::vector<std::uint32_t> triggers;  // of `colliders`, those with their own object
+    std::vector<std::uint32_t> riders;  // of `colliders`, those with an object of their own
     btVector3 force{0, 0, 0};
     btVector3 acceleration{0, 0, 0};
     btVector3 torque{0, 0, 0};
@@ -130,7 +139,8 @@ struct PhysicsWorld::Impl {
     void refreshCollider(ColliderRecord& collider);
     void removeColliderObject(ColliderRecord& collider);
     void addColliderObject(ColliderRecord& collider);
-    void placeAttachedTriggers(const BodyRecord& body);
+    // Puts the colliders riding the body where the body is, moving as it moves.
+    void placeRiders(const BodyRecord& body);
     void detachCollider(ColliderRecord& collider);
     btTransform bodyFrame(const BodyRecord& body) const;  // the body's own frame in the world
     void filterOf(const ColliderRecord& collider, int& group, int& mask) const;
@@ -169,6 +179,10 @@ struct PhysicsWorld::Impl {
     btDiscreteDynamicsWorld world;
     std::unique_ptr<btOverlapFilterCallback> pairFilter;
     std::vector<std::unique_ptr<btCollisionAlgorithmCreateFunc>> layerFilters;
+    // Spheres at a hollow sphere's wall this step, checked again once the step has moved them.
+    std::vector<bullet::HeldSphere> heldSpheres;
+    bullet::HollowSphereSphereCreateFunc hollowSphereAlgorithm{heldSpheres};
+    btEmptyAlgorithm::CreateFunc noAlgorithm;
     btCompoundShape emptyShape;
     bullet::ShapeCache shapes;
 

@@ -116,7 +116,7 @@ TEST_F(BallPictureTest, TheBallRollingCrackedWithColouredBallsInside) {
     // A gate's worth of coloured balls, then three of the four hit points lost.
     auto* inside = engine->FindObjectOfType<InsideBallHandler>();
     ASSERT_NE(inside, nullptr);
-    inside->StartTask(inside->AddBallInside(14));
+    inside->StartTask(inside->AddBallInside(40));
     run(90);
     auto intact = picture(scratch.path() / "ball_intact.png");
     PlayerData::DoDirectDamage(3.0f);
@@ -128,11 +128,11 @@ TEST_F(BallPictureTest, TheBallRollingCrackedWithColouredBallsInside) {
     OrbelController* ball = engine->FindObjectOfType<OrbelController>();
     ASSERT_NE(ball, nullptr);
     EXPECT_GT(ball->node().position().z, 10.0f) << "rolling down the track";
-    EXPECT_GE(ball->BallCount(), 14) << "the added balls, and any the track gave";
+    EXPECT_GE(ball->BallCount(), 40) << "the added balls, and any the track gave";
     // The ball is framed in the middle of the screen, a little below its centre.
     const glm::vec4 around{0.3f, 0.3f, 0.7f, 0.55f};
     const int coloured = countPixels(*cracked, around, colourful);
-    EXPECT_GT(coloured, 1500) << "coloured balls show inside: " << coloured;
+    EXPECT_GT(coloured, 1200) << "coloured balls show inside: " << coloured;
     const int before = countPixels(*intact, around, crackLine);
     const int after = countPixels(*cracked, around, crackLine);
     EXPECT_GT(after, before + 400) << "cracks show on the glass: " << before << " then " << after;

@@ -147,7 +147,8 @@ TEST_F(FinishPicturesTest, TheGlassBreaksOpenAtTheFinishAndTheGumballMachineFill
     ASSERT_NE(breaking, nullptr);
     // The ball is framed in the middle of the screen, a little below its centre.
     const int inBall = countPixels(*breaking, {0.35f, 0.3f, 0.62f, 0.55f}, colourful);
-    EXPECT_GT(inBall, 250) << "the coloured balls show through the broken glass: " << inBall;
+    // 24 balls of 0.084 m, small enough that 400 fit in the glass.
+    EXPECT_GT(inBall, 150) << "the coloured balls show through the broken glass: " << inBall;
 
     // The balls roll out and break the glass panel on the run-out, which moves the view on to
     // the machine: the empty dome first, then the dome with the balls the machine took in.

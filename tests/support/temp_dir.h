@@ -1,6 +1,5 @@
-// Throw-away folders for tests: a fresh folder removed with everything in it afterwards, and an
-// assets folder with the game's physics layers (read from assets/project.json) for tests that
-// read scene and template files.
+// Throw-away folders for tests: a fresh folder removed with everything in it afterwards (an
+// assets folder for scene files is in support/temp_assets.h).
 #pragma once
 
 #include <stdlib.h>
@@ -12,9 +11,6 @@
 #include <string>
 #include <system_error>
 #include <vector>
-
-#include "kiln/assets/project_settings.h"
-
 namespace kiln::test {
 
 class TempDir {
@@ -59,27 +55,5 @@ inline std::string readFile(const std::filesystem::path& file) {
 inline void writeFile(const std::filesystem::path& file, const std::string& content) {
     std::ofstream(file, std::ios::binary) << content;
 }
-
-// The game's layers as assets/project.json lists them, as a JSON array ("[\"Default\", ...]"),
-// so tests name the same layers the game has.
-inline std::string projectLayers() {
-    const auto settings = ProjectSettings::load(ORBEL_ASSETS_DIR);
-    if (!settings) throw std::runtime_error("assets/project.json cannot be read");
-    std::string list;
-    for (const std::string& name : settings->layers()) {
-        list += (list.empty() ? "\"" : ", \"") + name + "\"";
-    }
-    return "[" + list + "]";
-}
-
-// An assets folder with a project.json naming the game's physics layers, and a scenes folder.
-class TempAssets : public TempDir {
-public:
-    TempAssets() {
-        std::filesystem::create_directories(path() / "scenes");
-        write("project.json", "{\"layers\": " + projectLayers() + "}");
-    }
-    const std::filesystem::path& root() const { return path(); }
-};
 
 }  // namespace kiln::test

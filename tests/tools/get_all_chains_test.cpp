@@ -5,7 +5,7 @@
 #include <sstream>
 
 #include "game_test_env.h"
-#include "support/temp_dir.h"
+#include "support/temp_assets.h"
 #include "tools/chains/chain_lists.h"
 
 namespace {

@@ -18,6 +18,7 @@ RestartLevelButton::RestartLevelButton()
     : m_subscriptions(
           this, {
                     {GumballMachine::onDone, &RestartLevelButton::OnLevelDecided},
+                    {FinishLine::onReachedFinishLine, &RestartLevelButton::OnLevelDecided},
                     {FinishLine::onReachedFinishLineEmpty, &RestartLevelButton::OnLevelDecided},
                     {BreakableGlass::onGameOver, &RestartLevelButton::OnLevelDecided},
                     {PlayerData::onPlayerReduceHP, &RestartLevelButton::OnPlayerHP},
@@ -32,6 +33,7 @@ void RestartLevelButton::describe(kiln::TypeBuilder<RestartLevelButton>& type) {
 void RestartLevelButton::OnEnable() {
     m_armed = false;
     m_isDecided = false;
+    offer(true);
 }
 
 void RestartLevelButton::Update() {
@@ -41,15 +43,22 @@ void RestartLevelButton::Update() {
 
 void RestartLevelButton::OnLevelDecided() {
     m_isDecided = true;
+    offer(false);
 }
 
 void RestartLevelButton::OnPlayerHP(int p_currentHP) {
-    if (p_currentHP <= 0) m_isDecided = true;
+    if (p_currentHP <= 0) OnLevelDecided();
+}
+
+void RestartLevelButton::offer(bool p_offered) {
+    if (auto* button = gameObject().GetComponent<kiln::ui::Button>()) {
+        button->setInteractable(p_offered);
+    }
 }
 
 void RestartLevelButton::RestartLevel() {
     if (!m_armed || m_isDecided) return;
-    m_isDecided = true;  // one restart per level
+    OnLevelDecided();  // one restart per level
     const std::vector<kiln::ui::MethodCall> calls = onRestart;
     for (std::size_t i = 0; i < calls.size(); ++i) {
         calls[i].invoke(*this, "onRestart[" + std::to_string(i) + "]");

@@ -5,7 +5,9 @@
 //
 // Two clicks do not count: one whose press began before the button showed (the tap that starts
 // a level would restart it when it lands where the button appears that same frame), and one
-// after the level's result is decided, while the post-game screen is on its way or up.
+// after the level's result is decided, while the post-game screen is on its way or up. The
+// break-open at the finish decides the level too. Once decided, the button shows as not
+// interactable.
 #pragma once
 
 #include <vector>
@@ -32,6 +34,8 @@ public:
 private:
     void OnLevelDecided();
     void OnPlayerHP(int p_currentHP);
+    // Shows the button as interactable or not.
+    void offer(bool p_offered);
 
     // The button has been seen released since it was last enabled.
     bool m_armed = false;

@@ -2,10 +2,12 @@
 
 #include <cstdint>
 
+#include "game/core/game_manager.h"
 #include "game/core/player_data.h"
 #include "game/level/breakable_glass.h"
 #include "game/level/finish_line.h"
 #include "game/level/gumball_machine.h"
+#include "game/level/level.h"
 #include "kiln/core/log.h"
 #include "kiln/core/type_registry.h"
 
@@ -22,6 +24,8 @@ PostGameUIController::PostGameUIController()
                           {GumballMachine::onDone, &PostGameUIController::ShowWinUI},
                           {FinishLine::onReachedFinishLineEmpty, &PostGameUIController::ShowLoseUI},
                           {BreakableGlass::onGameOver, &PostGameUIController::ShowLoseUI},
+                          {GameManager::onLeavingLevel, &PostGameUIController::OnLeavingLevel},
+                          {Level::onLevelLoaded, &PostGameUIController::OnLevelLoaded},
                       }) {}
 
 void PostGameUIController::describe(kiln::TypeBuilder<PostGameUIController>& type) {
@@ -53,13 +57,25 @@ void PostGameUIController::OnPlayerBump(int p_currentHP) {
     if (p_currentHP <= 0) ShowLoseUI();
 }
 
+void PostGameUIController::OnLeavingLevel() {
+    m_isLeavingLevel = true;
+    StopTask("DelayedWinUI");
+    StopTask("DelayedLoseUI");
+}
+
+void PostGameUIController::OnLevelLoaded(kiln::SceneNode&) {
+    m_isLeavingLevel = false;
+}
+
 void PostGameUIController::ShowLoseUI() {
+    if (m_isLeavingLevel) return;
     m_postGameUIView->DisableTap();
     kiln::log::error("DEADS");
     StartTask("DelayedLoseUI", DelayedLoseUI(kResultDelaySeconds));
 }
 
 void PostGameUIController::ShowWinUI() {
+    if (m_isLeavingLevel) return;
     StartTask("DelayedWinUI", DelayedWinUI(kResultDelaySeconds));
 }
 

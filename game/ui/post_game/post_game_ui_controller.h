@@ -9,6 +9,7 @@
 #include "kiln/core/event.h"
 #include "kiln/core/ref.h"
 #include "kiln/core/registration.h"
+#include "kiln/core/scene_node.h"
 #include "kiln/core/subscriptions.h"
 #include "kiln/core/task.h"
 #include "kiln/core/template_ref.h"
@@ -35,7 +36,9 @@ public:
     bool m_isWon = false;
 
     void InstantiateUI() override;
-    // Start a wait of their own each; nothing cancels a pending one.
+    // Start a wait of their own each. Once the level is being left (a Continue or a restart has
+    // begun) they are ignored until the next level loads, and the waits still pending are
+    // dropped: a result of the old level never shows over the next one.
     void ShowLoseUI();
     void ShowWinUI();
     // Logs, hands the result on and hides the screen.
@@ -46,11 +49,14 @@ public:
 
 private:
     void OnPlayerBump(int p_currentHP);
+    void OnLeavingLevel();
+    void OnLevelLoaded(kiln::SceneNode& p_startingPos);
     kiln::Task DelayedWinUI(float p_delayTime);
     kiln::Task DelayedLoseUI(float p_delayTime);
     // The end of both waits: the screen shows with the level just played and the money.
     void ShowResult(bool p_won);
 
+    bool m_isLeavingLevel = false;
     kiln::Subscriptions m_subscriptions;
 };
 

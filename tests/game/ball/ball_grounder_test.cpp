@@ -8,7 +8,7 @@
 #include "game_test_env.h"
 #include "kiln/assets/project_settings.h"
 #include "kiln/physics/box_collider.h"
-#include "support/temp_dir.h"
+#include "support/temp_assets.h"
 
 namespace {
 

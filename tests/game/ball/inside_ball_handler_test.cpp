@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <ostream>
 #include <string>
@@ -20,17 +21,22 @@
 #include "kiln/core/log.h"
 #include "kiln/core/object_template.h"
 #include "kiln/physics/box_collider.h"
-#include "kiln/physics/mesh_collider.h"
+#include "kiln/physics/hollow_sphere_collider.h"
 #include "kiln/physics/physics_system.h"
 #include "kiln/physics/rigidbody.h"
 #include "kiln/physics/sphere_collider.h"
 #include "kiln/render/render_system.h"
-#include "support/temp_dir.h"
+#include "support/temp_assets.h"
 
 namespace {
 
 using kiln::Ref;
 using Op = Gate::GATE_OPERATION;
+
+// The glass ball's template: the glass, the shell inside it, and the coloured balls' size.
+constexpr float kGlassRadius = 0.5f;
+constexpr float kShellRadius = 0.46f;
+constexpr float kColouredRadius = 0.042f;
 
 // A coloured ball that stays where it is made: no gravity and no collider, so the counts alone
 // decide what the tests see.
@@ -299,7 +305,7 @@ TEST_F(InsideBallHandlerTest, AMissingParentIsOneErrorLineAndLeavesNoStrayBall) 
     EXPECT_EQ(engine->FindObject("First"), nullptr);
 }
 
-// The game's own assets: the coloured-ball templates, the inner shell's mesh and the layers of
+// The game's own assets: the coloured-ball templates, the inner shell and the layers of
 // the project settings, in a glass ball built as its template builds it, rolling down a slope.
 class InnerShellTest : public ::testing::Test {
 protected:
@@ -321,8 +327,9 @@ protected:
         glass->AddComponent<kiln::SphereCollider>().setRadius(0.5f);
         kiln::SceneObject& shellObject = engine->CreateObject("Inner Shell", &glass->node());
         shellObject.setLayer(project.layerIndex("Balls"));
-        shell = &shellObject.AddComponent<kiln::MeshCollider>();
-        shell->setMeshPath("meshes/inner_shell.obj");
+        auto& hollow = shellObject.AddComponent<kiln::HollowSphereCollider>();
+        hollow.setRadius(kShellRadius);
+        shell = &hollow;
         handler = &glass->AddComponent<InsideBallHandler>();
         for (const char* colour : {"red", "orange", "yellow", "green", "blue", "purple"}) {
             const kiln::ObjectTemplate* stored =
@@ -360,7 +367,7 @@ protected:
     orbel_test::GameTestEnv env;
     std::unique_ptr<kiln::Engine> engine;
     kiln::SceneObject* glass = nullptr;
-    kiln::MeshCollider* shell = nullptr;
+    kiln::Collider* shell = nullptr;
     InsideBallHandler* handler = nullptr;
 };
 
@@ -369,10 +376,9 @@ TEST_F(InnerShellTest, TheShellHoldsTheColouredBallsWhileTheGlassBallRolls) {
     const Reach reach = reachWhileRolling(4.0f);
     EXPECT_EQ(handler->BallCount(), 20);
     EXPECT_GT(glass->node().position().z - start.z, 5.0f) << "the glass ball rolled downhill";
-    // Glass radius 0.5, shell radius 0.44, coloured-ball radius 0.09: a ball resting on the shell
-    // has its centre 0.35 from the middle; pressed into it, it must still not show through.
-    EXPECT_LT(reach.whileFilling + 0.09f, 0.5f) << "a ball showed through the glass";
-    EXPECT_LT(reach.whileRolling + 0.09f, 0.5f) << "a ball showed through the glass";
+    // Pressed into the shell, a ball must still not show through the glass.
+    EXPECT_LT(reach.whileFilling + kColouredRadius, kGlassRadius) << "showed through the glass";
+    EXPECT_LT(reach.whileRolling + kColouredRadius, kGlassRadius) << "showed through the glass";
     for (const Ref<ColorfulBall>& ball : handler->instantiatedBalls()) {
         EXPECT_EQ(ball->gameObject().layer(), engine->project().layerIndex("Balls"));
     }
@@ -405,6 +411,63 @@ TEST_F(InnerShellTest, BallsAddedWhileTheGlassBallMovesFastStartWithItsSpeed) {
         }
     }
     EXPECT_EQ(handler->BallCount(), 5);
+}
+
+}  // namespace
+
+namespace {
+
+// The suite fills the ball with a CI-sized load for a short drive; the full run, 400 balls for
+// 60 s, is made by hand: ORBEL_SHELL_BALLS=400 ORBEL_SHELL_SECONDS=60.
+float fromEnvironment(const char* name, float fallback) {
+    const char* text = std::getenv(name);
+    const float value = text ? std::strtof(text, nullptr) : 0.0f;
+    return value > 0.0f ? value : fallback;
+}
+
+TEST_F(InnerShellTest, AFullBallKeepsItsBallsInsideAtTopSpeedThroughHardSwipesAndKnocks) {
+    // The glass ball's top speed: every component at the template's velocity limit.
+    constexpr float kLimit = 15.0f;
+    const int balls = static_cast<int>(fromEnvironment("ORBEL_SHELL_BALLS", 100));
+    kiln::Rigidbody& body = *glass->GetComponent<kiln::Rigidbody>();
+    body.setUseGravity(false);
+    glass->node().setPosition({0.0f, 50.0f, 0.0f});
+    engine->frame();
+    handler->StartTask(handler->AddBallInside(balls));
+
+    float farthest = 0.0f;
+    int frames = 0;
+    const int totalFrames =
+        balls + 30 + static_cast<int>(fromEnvironment("ORBEL_SHELL_SECONDS", 2) * 60.0f);
+    for (; frames < totalFrames; ++frames) {
+        const int t = frames % 120;  // a two-second pattern
+        glm::vec3 velocity;
+        if (t < 30) {
+            velocity = {kLimit, -kLimit, kLimit};  // flat out, swiped hard right
+        } else if (t < 60) {
+            velocity = {-kLimit, kLimit, kLimit};  // swiped hard left
+        } else if (t < 62) {
+            velocity = glm::vec3(0.0f);  // an obstacle stops it dead
+        } else if (t == 62) {
+            velocity = {0.0f, 0.0f, -10.0f};  // and throws it back
+        } else if (t < 90) {
+            velocity = body.velocity();
+        } else {
+            velocity = {0.0f, 0.0f, -kLimit};  // back up the track, to stay in the air above it
+        }
+        body.setVelocity(velocity);
+        // Rolling, as it would on the ground.
+        body.setAngularVelocity(glm::cross(glm::vec3(0, 1, 0), velocity) / kGlassRadius);
+        engine->frame();
+        for (const Ref<ColorfulBall>& ball : handler->instantiatedBalls()) {
+            farthest = std::max(farthest,
+                                glm::distance(ball->node().position(), glass->node().position()));
+        }
+    }
+    ASSERT_EQ(handler->BallCount(), balls);
+    // The solver may press a ball a little into the shell, never out of it.
+    EXPECT_LT(farthest + kColouredRadius, kShellRadius + 0.5f * kColouredRadius)
+        << "over " << frames << " frames";
 }
 
 }  // namespace

@@ -22,7 +22,7 @@
 #include "kiln/physics/rigidbody.h"
 #include "kiln/physics/sphere_collider.h"
 #include "kiln/render/render_system.h"
-#include "support/temp_dir.h"
+#include "support/temp_assets.h"
 
 namespace orbel_test {
 

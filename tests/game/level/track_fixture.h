@@ -20,7 +20,7 @@
 #include "kiln/physics/box_collider.h"
 #include "kiln/physics/rigidbody.h"
 #include "kiln/physics/sphere_collider.h"
-#include "support/temp_dir.h"
+#include "support/temp_assets.h"
 
 namespace orbel_test {
 

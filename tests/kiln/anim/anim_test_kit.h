@@ -21,7 +21,7 @@
 #include "kiln/core/load_context.h"
 #include "kiln/core/type_registry.h"
 #include "kiln/tween/alpha_target.h"
-#include "support/temp_dir.h"
+#include "support/temp_assets.h"
 
 namespace kiln::testing {
 

@@ -12,6 +12,7 @@
 #include "kiln/anim/animation_assets.h"
 #include "kiln/assets/json_file.h"
 #include "kiln/core/log.h"
+#include "support/temp_assets.h"
 
 namespace kiln::testing {
 namespace {

@@ -6,6 +6,7 @@
 
 #include "anim_test_kit.h"
 #include "kiln/anim/anim_types.h"
+#include "support/temp_assets.h"
 
 namespace kiln::testing {
 namespace {

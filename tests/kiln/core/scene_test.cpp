@@ -4,7 +4,7 @@
 #include "kiln/core/engine.h"
 #include "kiln/core/log.h"
 #include "probe.h"
-#include "support/temp_dir.h"
+#include "support/temp_assets.h"
 
 namespace kiln::testing {
 namespace {

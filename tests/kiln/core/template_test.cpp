@@ -4,7 +4,7 @@
 #include "kiln/core/log.h"
 #include "kiln/core/object_template.h"
 #include "probe.h"
-#include "support/temp_dir.h"
+#include "support/temp_assets.h"
 
 namespace kiln::testing {
 namespace {

@@ -14,7 +14,7 @@
 #include "kiln/physics/physics_system.h"
 #include "kiln/physics/rigidbody.h"
 #include "kiln/physics/sphere_collider.h"
-#include "support/temp_dir.h"
+#include "support/temp_assets.h"
 
 namespace kiln::test {
 namespace {

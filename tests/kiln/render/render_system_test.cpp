@@ -16,7 +16,7 @@
 #include "kiln/render/shader.h"
 #include "kiln/render/texture.h"
 #include "offscreen.h"
-#include "support/temp_dir.h"
+#include "support/temp_assets.h"
 
 namespace kiln {
 namespace {

@@ -7,6 +7,7 @@
 #include "kiln/render/texture.h"
 #include "kiln/ui/font.h"
 #include "kiln/ui/text_layout.h"
+#include "support/temp_assets.h"
 #include "ui_fixture.h"
 
 namespace kiln::test {

@@ -19,7 +19,7 @@
 #include "kiln/ui/text.h"
 #include "kiln/ui/ui_system.h"
 #include "kiln/ui/ui_types.h"
-#include "support/temp_dir.h"
+#include "support/temp_assets.h"
 
 namespace kiln::test {
 

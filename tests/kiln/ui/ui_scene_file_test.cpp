@@ -9,6 +9,7 @@
 #include "kiln/render/image.h"
 #include "kiln/render/sprite.h"
 #include "kiln/ui/font.h"
+#include "support/temp_assets.h"
 #include "ui_fixture.h"
 
 namespace kiln::test {
