@@ -1,7 +1,8 @@
-// Draws the screens' sprites into assets/sprites/ui/: panels, pills, round buttons, icons, the
-// settings switches, coins, stars. Shapes are tested per sample on a 4 × 4 grid in each pixel, so
-// edges are smooth; white shapes are tinted by the images that show them, the others carry their
-// own colours. The output is the same on every run; the pictures are kept in git.
+// Draws the screens' sprites into assets/sprites/ui/: panels, pills, round buttons, icons (gear,
+// restart, close, level list, lock), the settings switches, coins, stars. Shapes are tested per
+// sample on a 4 × 4 grid in each pixel, so edges are smooth; white shapes are tinted by the images
+// that show them, the others carry their own colours. The output is the same on every run; the
+// pictures are kept in git.
 //
 //   g++ -std=c++20 -O2 tools/make_ui_sprites.cpp -o /tmp/make_ui_sprites
 //   /tmp/make_ui_sprites assets
@@ -164,6 +165,28 @@ Shape gear() {
 }
 
 // A circular arrow: most of a ring, with an arrow head at its upper end.
+// `shape` moved by `by`.
+Shape moved(Shape shape, Point by) {
+    return [=](Point p) { return shape({p.x - by.x, p.y - by.y}); };
+}
+
+// Four rounded tiles in a square: the level list.
+Shape levelTiles() {
+    std::vector<Shape> tiles;
+    for (float x : {-25.0f, 25.0f}) {
+        for (float y : {-25.0f, 25.0f}) tiles.push_back(moved(roundedRect(20, 20, 6), {x, y}));
+    }
+    return unite(tiles);
+}
+
+// A padlock: a rounded body with a keyhole under a shackle.
+Shape padlock() {
+    const Shape body = moved(roundedRect(40, 30, 8), {0, -22});
+    const Shape keyhole = unite({disc({0, -16}, 8), segment({0, -18}, {0, -36}, 4)});
+    const Shape shackle = subtract(ring({0, 14}, 18, 29), [](Point p) { return p.y < 8; });
+    return unite({subtract(body, keyhole), shackle});
+}
+
 Shape restartArrow() {
     const auto arc = [](Point p) {
         const float d = length(p);
@@ -209,6 +232,8 @@ int main(int argc, char** argv) {
     write(
         "icon_close.png", 128, 128,
         {{unite({segment({-34, -34}, {34, 34}, 10), segment({-34, 34}, {34, -34}, 10)}), kWhite}});
+    write("icon_levels.png", 128, 128, {{levelTiles(), kWhite}});
+    write("icon_lock.png", 128, 128, {{padlock(), kWhite}});
     write("swipe.png", 256, 96, {{swipeArrows(), kWhite}});
     write("star_slot.png", 128, 128, {{polygon(starCorners(60, 26)), kWhite}});
 

@@ -37,16 +37,18 @@ void GameManager::LoadNextLevel() {
         return;
     }
 
+    const int level = PlayerData::levelInPlay();
     const int count = static_cast<int>(m_levelSceneNames.size());
-    const int index = count == 0 ? PlayerData::currentLevel : PlayerData::currentLevel % count;
-    kiln::log::error("Current Level: " + std::to_string(PlayerData::currentLevel) +
-                     " all levels count: " + std::to_string(count) +
-                     " Index: " + std::to_string(index));
+    const int index = count == 0 ? level : level % count;
+    kiln::log::error("Current Level: " + std::to_string(level) + " all levels count: " +
+                     std::to_string(count) + " Index: " + std::to_string(index));
     LoadLevel(index);
 }
 
 void GameManager::BackToMainMenu() {
     if (!m_useSceneLoader) return FadeToStartGame();
+    // Played as a replay, so that winning it does not count as winning the saved level.
+    PlayerData::ChooseLevel(0);
     LoadLevel(0);
 }
 
@@ -80,12 +82,32 @@ void GameManager::ClickContinue(bool p_isWon) {
     kiln::log::error(std::string("IS WON?: ") + (p_isWon ? "True" : "False"));
     if (p_isWon) {
         // The report carries the level just played, so it goes before the level advances.
-        SornManager::instance()->CallSornEventGameWin(PlayerData::currentLevel);
+        SornManager::instance()->CallSornEventGameWin(PlayerData::levelInPlay());
         PlayerData::FinishLevel();
     } else {
-        SornManager::instance()->CallSornEventGameLose(PlayerData::currentLevel);
+        SornManager::instance()->CallSornEventGameLose(PlayerData::levelInPlay());
     }
+    SwitchLevel();
+}
 
+void GameManager::PlayLevel(int p_level) {
+    if (m_isLeavingLevel) {
+        kiln::log::error("Level " + std::to_string(p_level) +
+                         " not started: another level is on its way");
+        return;
+    }
+    if (p_level < 0 || p_level >= levelCount() || p_level > PlayerData::currentLevel) {
+        kiln::log::error("Level " + std::to_string(p_level) +
+                         " not started: it is not among the levels reached");
+        return;
+    }
+    m_isLeavingLevel = true;
+    onLeavingLevel.raise();
+    PlayerData::ChooseLevel(p_level);
+    SwitchLevel();
+}
+
+void GameManager::SwitchLevel() {
     kiln::Ref<GameManager> self(this);
     ScreenFader::instance()->FadeToSolid(kFadeSeconds,
                                          [self] {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "kiln/core/event.h"
@@ -24,10 +25,21 @@ public:
     // call is ignored with one log line: one Continue advances once.
     void ClickContinue(bool p_isWon);
 
-    // Raised when a change of level begins (a Continue or a restart), before the fade: what the
-    // level still decides after this belongs to a level on its way out.
+    // Plays level `p_level` (counted from 0, a place in the list) through the same road as a
+    // continue: fade out, unload the level scene, load that level's. Levels past the saved one
+    // are refused with an error line, as is a second choice while one is under way.
+    void PlayLevel(int p_level);
+    // How many levels the list holds.
+    int levelCount() const { return static_cast<int>(m_levelSceneNames.size()); }
+    const std::vector<std::string>& levelSceneNames() const { return m_levelSceneNames; }
+    // The designer's list set from code (tools and tests); it counts from the next level load.
+    void setLevelSceneNames(std::vector<std::string> p_names) {
+        m_levelSceneNames = std::move(p_names);
+    }
+    // Raised when a change of level begins (a Continue, a restart or a choice of level), before
+    // the fade: what the level still decides after this belongs to a level on its way out.
     static inline kiln::Event<> onLeavingLevel;
-    // From a Continue or a restart until the next level has loaded.
+    // From a Continue, a restart or a choice of level until the next level has loaded.
     bool isLeavingLevel() const { return m_isLeavingLevel; }
 
     // The level scene in play.
@@ -44,6 +56,8 @@ private:
     void LoadNextLevel();
     void LoadLevel(int p_index);
     void FadeToStartGame();
+    // Fades out, unloads the level scene in play and loads the one for the level in play.
+    void SwitchLevel();
 
     // True when each level is a scene of its own loaded by name; false when the level is the
     // scene that is already active.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "game/level/coin.h"
@@ -62,8 +63,16 @@ void PlayerData::OnBallsUpdate(int p_count) {
     onBaallsUpdated.raise(p_count);
 }
 
+void PlayerData::ChooseLevel(int p_level) {
+    replayLevel = p_level >= 0 && p_level < currentLevel ? p_level : -1;
+}
+
 void PlayerData::FinishLevel() {
-    ++currentLevel;
+    // A damaged saved level at the top of the range stays there rather than wrapping around.
+    const int next =
+        levelInPlay() == std::numeric_limits<int>::max() ? levelInPlay() : levelInPlay() + 1;
+    currentLevel = std::max(currentLevel, next);
+    ChooseLevel(next);
     SaveData();
 }
 

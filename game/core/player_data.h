@@ -26,8 +26,12 @@ public:
     static inline int currentMoney = 0;
     // Money collected since the last Initialize, shown beside the total after a level.
     static inline int moneyCollectedPerLevel = 0;
-    // Counted from 0; picks the level scene and is shown plus 1.
+    // The furthest level reached and saved, counted from 0; picks the level scene unless a past
+    // level is being replayed.
     static inline int currentLevel = 0;
+    // A past level (below currentLevel) chosen from the level select, or -1 while the saved level
+    // is played. Not saved: the next start plays the saved level.
+    static inline int replayLevel = -1;
     // Always between 0 and MAX_HP.
     static inline int currentHP = 0;
     // The last count of coloured balls reported.
@@ -50,7 +54,14 @@ public:
     static void DoFallDamage(float p_totalDamage);
     // Stores the count of coloured balls and raises onBaallsUpdated with it.
     static void OnBallsUpdate(int p_count);
-    // A won level: the next level number, saved with the money.
+    // The level being played, counted from 0: the replayed one, else currentLevel. It picks the
+    // level scene, is shown plus 1 and is the number the analytics reports carry.
+    static int levelInPlay() { return replayLevel >= 0 ? replayLevel : currentLevel; }
+    // Plays `p_level` next: a replay when it lies below currentLevel, the saved level otherwise.
+    static void ChooseLevel(int p_level);
+    // A won level, saved with the money: the saved level goes past the level won when that was
+    // the furthest one, and never goes down; a replay moves on to the next past level, and back to
+    // the saved level once it gets there.
     static void FinishLevel();
 
 private:

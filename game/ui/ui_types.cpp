@@ -15,6 +15,7 @@
 #include "game/ui/level_select/level_select_ui_controller.h"
 #include "game/ui/level_select/level_select_ui_model.h"
 #include "game/ui/level_select/level_select_ui_view.h"
+#include "game/ui/level_select/open_level_select_button.h"
 #include "game/ui/main_menu/main_menu_ui_controller.h"
 #include "game/ui/main_menu/main_menu_ui_model.h"
 #include "game/ui/main_menu/main_menu_ui_view.h"
@@ -78,6 +79,7 @@ void registerGameUITypes() {
     registry.add<LevelSelectUIModel>("LevelSelectUIModel");
     registry.add<LevelSelectUIView>("LevelSelectUIView");
     registry.add<Vantorel::LevelSelectUIController>("Vantorel.LevelSelectUIController");
+    registry.add<OpenLevelSelectButton>("OpenLevelSelectButton");
     registry.add<UnlockItemUI>("UnlockItemUI");
     registry.add<ClickEffect>("ClickEffect");
     // ButtonSound takes over the button's registered fields, so the button comes first.

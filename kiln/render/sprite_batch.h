@@ -23,6 +23,10 @@ public:
     };
 
     void clear() { quads_.clear(); }
+    // Drops the quads from `count` on; a count beyond the end keeps them all.
+    void truncate(std::size_t count) {
+        if (count < quads_.size()) quads_.resize(count);
+    }
     // Draws `texture` (white if null) over `rect`, showing `uvRect` of it. Quads draw in the
     // order they were added. The texture must outlive the draw.
     void add(const Texture* texture, glm::vec4 rect, glm::vec4 uvRect, glm::vec4 color);

@@ -16,6 +16,7 @@
 #include "kiln/ui/canvas.h"
 #include "kiln/ui/canvas_group.h"
 #include "kiln/ui/canvas_scaler.h"
+#include "kiln/ui/rect_mask.h"
 #include "kiln/ui/rect_node.h"
 
 namespace kiln::ui {
@@ -32,6 +33,44 @@ glm::vec4 placeRect(glm::vec4 local, glm::vec2 offset, glm::vec2 scale) {
     const glm::vec2 b = offset + scale * (glm::vec2(local) + glm::vec2(local.z, local.w));
     const glm::vec2 low = glm::min(a, b);
     return {low, glm::max(a, b) - low};
+}
+
+// The overlap of two rectangles (x, y, width, height); empty ones have zero size.
+glm::vec4 intersect(glm::vec4 a, glm::vec4 b) {
+    const glm::vec2 low = glm::max(glm::vec2(a), glm::vec2(b));
+    const glm::vec2 high =
+        glm::min(glm::vec2(a) + glm::vec2(a.z, a.w), glm::vec2(b) + glm::vec2(b.z, b.w));
+    return {low, glm::max(high - low, glm::vec2(0.0f))};
+}
+
+bool hasEnabledMask(const SceneObject& object) {
+    for (const RectMask* mask : object.GetComponents<RectMask>()) {
+        if (mask->enabled()) return true;
+    }
+    return false;
+}
+
+// Cuts the quads of `batch` from `first` on to `clip` (x, y, width, height), trimming their
+// texture coordinates by as much; quads wholly outside are dropped.
+void clipQuads(SpriteBatch& batch, std::size_t first, glm::vec4 clip) {
+    std::vector<SpriteBatch::Quad> kept;
+    const auto& quads = batch.quads();
+    for (std::size_t i = first; i < quads.size(); ++i) {
+        SpriteBatch::Quad quad = quads[i];
+        const glm::vec4 cut = intersect(quad.rect, clip);
+        if (cut.z <= 0.0f || cut.w <= 0.0f || quad.rect.z <= 0.0f || quad.rect.w <= 0.0f) continue;
+        const glm::vec2 uvLow{quad.uvRect.x, quad.uvRect.y};
+        const glm::vec2 uvSpan = glm::vec2(quad.uvRect.z, quad.uvRect.w) - uvLow;
+        const glm::vec2 from =
+            (glm::vec2(cut) - glm::vec2(quad.rect)) / glm::vec2(quad.rect.z, quad.rect.w);
+        const glm::vec2 to = from + glm::vec2(cut.z, cut.w) / glm::vec2(quad.rect.z, quad.rect.w);
+        quad.rect = cut;
+        quad.uvRect = {uvLow + from * uvSpan, uvLow + to * uvSpan};
+        kept.push_back(quad);
+    }
+    batch.truncate(first);
+    for (const SpriteBatch::Quad& quad : kept)
+        batch.add(quad.texture, quad.rect, quad.uvRect, quad.color);
 }
 
 // Whether `canvas` lies in the tree of another enabled canvas (and so is not a root).
@@ -161,14 +200,17 @@ void UiSystem::layoutCanvas(Canvas& canvas, RootFrame& frame, glm::vec2 screen) 
     }
     const Placement identity{glm::vec2(0.0f), glm::vec2(1.0f)};
     const GroupState groups = groupsOn(object, GroupState{});
-    addGraphics(object, local, identity, groups, frame);
+    std::optional<glm::vec4> clip;
+    if (hasEnabledMask(object)) clip = local;
+    addGraphics(object, local, identity, groups, clip, frame);
     for (SceneNode* child : canvas.node().children()) {
-        layoutObject(child->object(), local, identity, groups, frame);
+        layoutObject(child->object(), local, identity, groups, clip, frame);
     }
 }
 
 void UiSystem::layoutObject(SceneObject& object, glm::vec4 parentRect, Placement parent,
-                            const GroupState& parentGroups, RootFrame& frame) {
+                            const GroupState& parentGroups, std::optional<glm::vec4> clip,
+                            RootFrame& frame) {
     if (!object.activeInHierarchy()) return;
     // An object without a RectNode shares its parent's rectangle.
     glm::vec4 local = parentRect;
@@ -180,21 +222,23 @@ void UiSystem::layoutObject(SceneObject& object, glm::vec4 parentRect, Placement
     const SceneNode& node = object.node();
     const Placement placement{parent.offset + parent.scale * glm::vec2(node.localPosition()),
                               parent.scale * glm::vec2(node.localScale())};
+    const glm::vec4 inCanvas = placeRect(local, placement.offset, placement.scale);
     if (rect) {
-        const glm::vec4 inCanvas = placeRect(local, placement.offset, placement.scale);
         rect->setPlacement(inCanvas, frame.worldSpace ? glm::vec4(0.0f)
                                                       : placeRect(inCanvas, frame.toTargetOffset,
                                                                   glm::vec2(frame.toTargetScale)));
     }
+    if (hasEnabledMask(object)) clip = clip ? intersect(*clip, inCanvas) : inCanvas;
     const GroupState groups = groupsOn(object, parentGroups);
-    addGraphics(object, local, placement, groups, frame);
+    addGraphics(object, local, placement, groups, clip, frame);
     for (SceneNode* child : node.children()) {
-        layoutObject(child->object(), local, placement, groups, frame);
+        layoutObject(child->object(), local, placement, groups, clip, frame);
     }
 }
 
 void UiSystem::addGraphics(SceneObject& object, glm::vec4 localRect, Placement placement,
-                           const GroupState& groups, RootFrame& frame) {
+                           const GroupState& groups, const std::optional<glm::vec4>& clip,
+                           RootFrame& frame) {
     for (Button* button : object.GetComponents<Button>()) {
         if (button->enabled()) button->refreshTint();
     }
@@ -209,6 +253,7 @@ void UiSystem::addGraphics(SceneObject& object, glm::vec4 localRect, Placement p
         element.placement.colorScale = {1.0f, 1.0f, 1.0f, groups.alpha};
         element.canvasRect = placeRect(localRect, placement.offset, placement.scale);
         element.catchesPointer = graphic->raycastTarget() && groups.blocksRaycasts;
+        element.clip = clip;
         frame.elements.push_back(element);
     }
 }
@@ -244,7 +289,8 @@ std::vector<UiSystem::Hit> UiSystem::hitsAt(glm::vec2 screenPoint) const {
         for (auto element = frame->elements.rbegin(); element != frame->elements.rend();
              ++element) {
             if (element->catchesPointer && element->graphic &&
-                contains(element->canvasRect, *point)) {
+                contains(element->canvasRect, *point) &&
+                (!element->clip || contains(*element->clip, *point))) {
                 hits.push_back({element->graphic.get(), &*frame});
             }
         }
@@ -289,6 +335,16 @@ std::optional<glm::vec2> UiSystem::pointerPosition(int pointerId) const {
     // The mouse position follows the first touch: it is the primary pointer.
     if (pointerId == kPrimaryPointer) return input.mousePosition();
     return std::nullopt;
+}
+
+void UiSystem::cancelPress(int pointerId) {
+    auto found = pressed_.find(pointerId);
+    if (found == pressed_.end()) return;
+    if (Button* held = found->second.get()) {
+        held->pointerUp();
+        held->refreshTint();
+    }
+    pressed_.erase(found);
 }
 
 bool UiSystem::isPointerOverUi(int pointerId) {
@@ -353,7 +409,15 @@ void UiSystem::release(int pointerId, glm::vec2 position, bool click) {
 
 void UiSystem::drawFrame(const RootFrame& frame, SpriteBatch& batch) {
     for (const Element& element : frame.elements) {
-        if (const Graphic* graphic = element.graphic.get()) graphic->draw(batch, element.placement);
+        const Graphic* graphic = element.graphic.get();
+        if (!graphic) continue;
+        const std::size_t first = batch.quads().size();
+        graphic->draw(batch, element.placement);
+        if (element.clip) {
+            clipQuads(batch, first,
+                      {frame.toTargetOffset + frame.toTargetScale * glm::vec2(*element.clip),
+                       frame.toTargetScale * glm::vec2(element.clip->z, element.clip->w)});
+        }
     }
 }
 

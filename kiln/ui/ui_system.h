@@ -72,6 +72,9 @@ public:
     bool isPointerOverUi(int pointerId);
     // The button a click at `screenPoint` would go to (interactable or not), or nullptr.
     Button* buttonAt(glm::vec2 screenPoint);
+    // Forgets the button pointer `pointerId` went down on, so that its release clicks nothing:
+    // a press that turned into a drag of a scrolling list is not a click.
+    void cancelPress(int pointerId);
 
     // The quads of the screen-overlay canvases in drawing order, as they would be drawn now.
     void buildOverlayBatch(SpriteBatch& batch);
@@ -96,6 +99,7 @@ private:
         GraphicPlacement placement;
         glm::vec4 canvasRect;  // where it catches the pointer, in its root canvas's units
         bool catchesPointer;
+        std::optional<glm::vec4> clip;  // the masks' cut, in its root canvas's units
     };
     struct RootFrame {
         Ref<Canvas> canvas;
@@ -121,9 +125,10 @@ private:
     static GroupState groupsOn(const SceneObject& object, GroupState above);
     void layoutCanvas(Canvas& canvas, RootFrame& frame, glm::vec2 screen);
     void layoutObject(SceneObject& object, glm::vec4 parentRect, Placement parent,
-                      const GroupState& groups, RootFrame& frame);
+                      const GroupState& groups, std::optional<glm::vec4> clip, RootFrame& frame);
     void addGraphics(SceneObject& object, glm::vec4 localRect, Placement placement,
-                     const GroupState& groups, RootFrame& frame);
+                     const GroupState& groups, const std::optional<glm::vec4>& clip,
+                     RootFrame& frame);
     // The point in a root canvas's units under a screen point, if any.
     std::optional<glm::vec2> toCanvas(const RootFrame& frame, glm::vec2 screenPoint) const;
     std::optional<glm::vec2> pointerPosition(int pointerId) const;

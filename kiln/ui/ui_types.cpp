@@ -7,7 +7,9 @@
 #include "kiln/ui/canvas_scaler.h"
 #include "kiln/ui/graphic.h"
 #include "kiln/ui/image.h"
+#include "kiln/ui/rect_mask.h"
 #include "kiln/ui/rect_node.h"
+#include "kiln/ui/scroll_rect.h"
 #include "kiln/ui/text.h"
 
 namespace kiln::ui {
@@ -23,6 +25,8 @@ void registerTypes() {
     registry.add<Image>("Image");
     registry.add<Text>("Text");
     registry.add<Button>("Button");
+    registry.add<RectMask>("RectMask");
+    registry.add<ScrollRect>("ScrollRect");
 }
 
 }  // namespace kiln::ui

@@ -35,7 +35,7 @@ void IngameUIController::InstantiateUI() {
 
 void IngameUIController::ShowUI() {
     MVCUIController::ShowUI();
-    m_ingameUIView->SetLevelText(PlayerData::currentLevel);
+    m_ingameUIView->SetLevelText(PlayerData::levelInPlay());
     m_ingameUIView->SetBallText(PlayerData::currentBalls);
     m_ingameUIView->SetMoneyText(PlayerData::currentMoney);
 }

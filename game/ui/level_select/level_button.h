@@ -1,5 +1,6 @@
 // LevelButton: one numbered level in the level-select list. It shows its level counted from 1
-// and reports presses with the level's index counted from 0.
+// and reports presses with the level's index counted from 0. A locked level shows its picture
+// dimmed under a lock and cannot be pressed.
 #pragma once
 
 #include <memory>
@@ -28,11 +29,15 @@ public:
     // The level's picture, and the mask image that shows the same picture.
     kiln::Ref<kiln::ui::Image> img;
     kiln::Ref<kiln::ui::Image> imgMask;
+    // Shown over the picture while the level is locked; may be left empty.
+    kiln::Ref<kiln::ui::Image> imgLock;
 
     // Stores the index and shows `p_newIndex` + 1.
     void SetIndex(int p_newIndex);
     // The same picture on both images.
     void SetImageTexture(std::shared_ptr<const kiln::Sprite> p_sprite);
+    // Locked: myButton not interactable, the picture dimmed, the lock shown; unlocked undoes it.
+    void SetLocked(bool p_locked);
     // Raises onClick with the index; myButton's clicks come here while this is enabled.
     void OnClick();
 

@@ -2,10 +2,15 @@
 
 #include <string>
 
+#include "game/core/game_manager.h"
+#include "game/core/player_data.h"
 #include "kiln/core/engine.h"
 #include "kiln/core/errors.h"
 #include "kiln/core/log.h"
+#include "kiln/core/scene_object.h"
 #include "kiln/core/type_registry.h"
+#include "kiln/render/render_assets.h"
+#include "kiln/render/texture.h"
 
 namespace Vantorel {
 
@@ -13,7 +18,9 @@ void LevelSelectUIController::describe(kiln::TypeBuilder<LevelSelectUIController
     type.inherits<MVCUIController>()
         .field("m_levelSelectUIModel", &LevelSelectUIController::m_levelSelectUIModel)
         .field("m_levelButton", &LevelSelectUIController::m_levelButton)
-        .method("TestLevels", &LevelSelectUIController::TestLevels);
+        .field("m_levelPictures", &LevelSelectUIController::m_levelPictures)
+        .method("TestLevels", &LevelSelectUIController::TestLevels)
+        .method("OpenLevelSelect", &LevelSelectUIController::OpenLevelSelect);
 }
 
 void LevelSelectUIController::Start() {
@@ -22,13 +29,31 @@ void LevelSelectUIController::Start() {
 
 void LevelSelectUIController::OnDisable() {
     UnlistenToAllButtons();
+    // A screen that was never created has no one to unsubscribe from.
+    if (m_levelSelectUIView) m_levelSelectUIView->Unsubscribe(*this);
 }
 
 void LevelSelectUIController::InstantiateUI() {
     LevelSelectUIView::Create(_canvas, *m_levelSelectUIModel, [this](LevelSelectUIView& p_view) {
         m_levelSelectUIView = kiln::Ref<LevelSelectUIView>(p_view);
         InitUI(kiln::Ref<MVCUIModel>(p_view.UIModel()), kiln::Ref<MVCUIView>(p_view));
+        p_view.Subscribe(*this);
     });
+}
+
+void LevelSelectUIController::OpenLevelSelect() {
+    ClearLevelButtons();
+    const GameManager* game = kiln::engine().FindObjectOfType<GameManager>();
+    if (!game) {
+        kiln::log::error("Level select: no GameManager in the loaded scenes, so no levels to list");
+    } else {
+        InitializeLevelSelect(game->levelCount(), PlayerData::currentLevel);
+        for (const kiln::Ref<LevelButton>& button : allButtons) {
+            const std::string& scene = kiln::at(game->levelSceneNames(), button->index());
+            if (auto picture = LevelPicture(scene)) button->SetImageTexture(picture);
+        }
+    }
+    ShowUI();
 }
 
 void LevelSelectUIController::InitializeLevelSelect(int p_numberOfLevels, int p_currentLevel) {
@@ -39,7 +64,7 @@ void LevelSelectUIController::InitializeLevelSelect(int p_numberOfLevels, int p_
         m_levelSelectUIView->ParentLevelButtonToScrollRect(button);
         allButtons.emplace_back(button);
         button.onClick.add(this, &LevelSelectUIController::OnClickLevel);
-        if (i > p_currentLevel) button.myButton->setInteractable(false);
+        button.SetLocked(i > p_currentLevel);
     }
 }
 
@@ -49,6 +74,14 @@ void LevelSelectUIController::TestLevels() {
 
 void LevelSelectUIController::OnClickLevel(int p_levelNumber) {
     kiln::log::error("Level " + std::to_string(p_levelNumber) + " Selected");
+    GameManager* game = kiln::engine().FindObjectOfType<GameManager>();
+    if (!game) throw kiln::CallbackError("no GameManager in the loaded scenes to play the level");
+    HideUI();
+    game->PlayLevel(p_levelNumber);
+}
+
+void LevelSelectUIController::OnClickClose() {
+    HideUI();
 }
 
 void LevelSelectUIController::UnlistenToAllButtons() {
@@ -57,6 +90,40 @@ void LevelSelectUIController::UnlistenToAllButtons() {
             listened->onClick.remove(this, &LevelSelectUIController::OnClickLevel);
         }
     }
+}
+
+void LevelSelectUIController::ClearLevelButtons() {
+    UnlistenToAllButtons();
+    for (const kiln::Ref<LevelButton>& button : allButtons) {
+        // Off at once, so that the list lays out without it; gone at the end of the frame.
+        if (LevelButton* old = button.get()) {
+            old->gameObject().SetActive(false);
+            kiln::engine().Destroy(old->gameObject());
+        }
+    }
+    allButtons.clear();
+}
+
+std::shared_ptr<const kiln::Sprite> LevelSelectUIController::LevelPicture(
+    const std::string& p_sceneName) {
+    if (auto cached = m_pictureCache.find(p_sceneName); cached != m_pictureCache.end())
+        return cached->second;
+    std::shared_ptr<const kiln::Sprite>& picture = m_pictureCache[p_sceneName];
+    std::string error;
+    std::shared_ptr<kiln::Texture> texture =
+        kiln::RenderAssets::forRoot(kiln::engine().config().assetsRoot)
+            .texture(m_levelPictures + "/" + p_sceneName + ".png", error);
+    if (!texture) {
+        kiln::log::error("Level select: no picture of level " + p_sceneName + ": " + error);
+        return picture;
+    }
+    auto sprite = std::make_shared<kiln::Sprite>();
+    sprite->name = p_sceneName;
+    sprite->rect = {0.0f, 0.0f, static_cast<float>(texture->width()),
+                    static_cast<float>(texture->height())};
+    sprite->texture = std::move(texture);
+    picture = std::move(sprite);
+    return picture;
 }
 
 }  // namespace Vantorel

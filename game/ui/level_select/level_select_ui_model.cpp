@@ -2,7 +2,16 @@
 
 #include "kiln/core/type_registry.h"
 
+LevelSelectUIModel::LevelSelectUIModel()
+    : m_subscriptions(this, {{&LevelSelectUIModel::btnClose, &kiln::ui::Button::onClick,
+                              &LevelSelectUIModel::ClickClose}}) {}
+
 void LevelSelectUIModel::describe(kiln::TypeBuilder<LevelSelectUIModel>& type) {
-    type.inherits<Vantorel::MVCUIModel>().field("parentLevelButtons",
-                                                &LevelSelectUIModel::parentLevelButtons);
+    type.inherits<Vantorel::MVCUIModel>()
+        .field("parentLevelButtons", &LevelSelectUIModel::parentLevelButtons)
+        .field("btnClose", &LevelSelectUIModel::btnClose);
+}
+
+void LevelSelectUIModel::ClickClose() {
+    onCloseClicked.raise();
 }

@@ -17,6 +17,14 @@ LevelSelectUIModel* LevelSelectUIView::UIModel() const {
     return dynamic_cast<LevelSelectUIModel*>(_baseAssetModel.get());
 }
 
+void LevelSelectUIView::Subscribe(IListener& p_listener) {
+    BoundModel<LevelSelectUIModel>().onCloseClicked.add(&p_listener, &IListener::OnClickClose);
+}
+
+void LevelSelectUIView::Unsubscribe(IListener& p_listener) {
+    BoundModel<LevelSelectUIModel>().onCloseClicked.remove(&p_listener, &IListener::OnClickClose);
+}
+
 void LevelSelectUIView::ParentLevelButtonToScrollRect(LevelButton& p_button) {
     kiln::SceneNode& content = *BoundModel<LevelSelectUIModel>().parentLevelButtons;
     p_button.node().setParent(&content, true);

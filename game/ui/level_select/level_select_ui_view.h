@@ -1,4 +1,5 @@
-// LevelSelectUIView: the level-select screen's view; it puts level buttons into the list.
+// LevelSelectUIView: the level-select screen's view; it puts level buttons into the list and
+// passes the close button's clicks on.
 #pragma once
 
 #include <functional>
@@ -12,6 +13,14 @@
 
 class LevelSelectUIView : public Vantorel::MVCUIView {
 public:
+    class IListener {
+    public:
+        virtual void OnClickClose() = 0;
+
+    protected:
+        ~IListener() = default;
+    };
+
     static void describe(kiln::TypeBuilder<LevelSelectUIView>& type);
 
     // A new "LevelSelectUIView" object with this view, bound to a copy of `p_assets` under
@@ -22,6 +31,9 @@ public:
 
     // The bound model, or nullptr when it is not a LevelSelectUIModel.
     LevelSelectUIModel* UIModel() const;
+
+    void Subscribe(IListener& p_listener);
+    void Unsubscribe(IListener& p_listener);
 
     // Moves the button to the end of the list's content node, keeping its world placement.
     void ParentLevelButtonToScrollRect(LevelButton& p_button);

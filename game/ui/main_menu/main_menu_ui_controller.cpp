@@ -63,7 +63,7 @@ void MainMenuUIController::Update() {
     CameraManager::Instance->TransitionCamera(CameraState::Main, kiln::BlendStyle::EaseIn,
                                               kStartBlendSeconds);
     HideUI();
-    SornManager::instance()->CallSornEventGameStart(PlayerData::currentLevel);
+    SornManager::instance()->CallSornEventGameStart(PlayerData::levelInPlay());
     m_ingameUIController->ShowUI();
 }
 

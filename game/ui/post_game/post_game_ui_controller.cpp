@@ -108,7 +108,7 @@ void PostGameUIController::ShowResult(bool p_won) {
     }
     view.MakeLastSibling();
     // The level has not advanced yet: this is the one just played, counted from 1.
-    view.DisplayCurrentLevel(static_cast<int>(std::int64_t{PlayerData::currentLevel} + 1));
+    view.DisplayCurrentLevel(static_cast<int>(std::int64_t{PlayerData::levelInPlay()} + 1));
     view.DisplayMoneyDetails(PlayerData::moneyCollectedPerLevel, PlayerData::currentMoney);
     onResultShown.raise(p_won);
 }

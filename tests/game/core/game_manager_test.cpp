@@ -251,3 +251,92 @@ TEST_F(GameManagerTest, WithoutTheSceneLoaderTheActiveSceneIsTheLevelAndFadesInA
 }
 
 }  // namespace
+
+struct ReplayCase {
+    const char* what;
+    int chosen;  // the saved level is 2 of levels a, b, c
+    bool won;
+    Json report;
+    int savedAfter;
+    int moneyAfter;
+    const char* nextScene;
+    int levelInPlayAfter;
+    friend void PrintTo(const ReplayCase& c, std::ostream* out) { *out << c.what; }
+};
+
+class GameManagerReplay : public GameManagerTest,
+                          public ::testing::WithParamInterface<ReplayCase> {};
+
+TEST_P(GameManagerReplay, AChosenLevelPlaysThroughTheFlowAndNeverLowersTheSavedLevel) {
+    const ReplayCase& c = GetParam();
+    startGame(R"(["level_a", "level_b", "level_c"])", true, 2);
+    ASSERT_TRUE(runUntil([&] { return levelLoaded("level_c") && screenClear(); }));
+    LevelProbe::journal().clear();
+
+    GameManager::instance()->PlayLevel(c.chosen);
+    const std::string chosenScene = std::string("level_") + char('a' + c.chosen);
+    ASSERT_TRUE(runUntil([&] { return LevelProbe::journal().size() == 2 && screenClear(); }));
+    EXPECT_THAT(LevelProbe::journal(), ElementsAre("level_c unloaded, screen alpha 1.00",
+                                                   chosenScene + " loaded, screen alpha 1.00"))
+        << c.what << ": the same fade, unload and load as a continue";
+    EXPECT_EQ(PlayerData::levelInPlay(), c.chosen);
+
+    PlayerData::currentMoney = 80;  // coins collected during the level
+    LevelProbe::journal().clear();
+    Vantorel::PostGameUIController::onClickedContinue.raise(c.won);
+    ASSERT_TRUE(runUntil([&] { return LevelProbe::journal().size() == 2 && screenClear(); }));
+    EXPECT_TRUE(levelLoaded(c.nextScene)) << c.what;
+    EXPECT_EQ(PlayerData::levelInPlay(), c.levelInPlayAfter) << c.what;
+
+    const std::vector<Json> records = orbel_test::analyticsRecords(env);
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[1], c.report) << c.what << ": the report names the level played";
+    EXPECT_EQ(PlayerData::currentLevel, c.savedAfter) << c.what;
+    kiln::Preferences stored(env.preferencesFile());
+    EXPECT_EQ(stored.getInt("currentLevel", -1), c.savedAfter) << c.what;
+    EXPECT_EQ(stored.getInt("currentMoney", -1), c.moneyAfter) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PastAndCurrentLevels, GameManagerReplay,
+    ::testing::Values(
+        ReplayCase{
+            "a past level won: saved level kept, money added, the next past level follows", 0, true,
+            Json{{"report", "missionComplete"}, {"parameters", {{"Game 0 Victory", "Level 0"}}}}, 2,
+            80, "level_b", 1},
+        ReplayCase{
+            "the last past level won: back to the saved level", 1, true,
+            Json{{"report", "missionComplete"}, {"parameters", {{"Game 1 Victory", "Level 1"}}}}, 2,
+            80, "level_c", 2},
+        ReplayCase{"a past level lost: its money dropped, the same level again", 0, false,
+                   Json{{"report", "missionFailed"}, {"parameters", {{"Game 0 Fails", "Level 0"}}}},
+                   2, 50, "level_a", 0},
+        ReplayCase{
+            "the saved level chosen and won: the saved level goes up", 2, true,
+            Json{{"report", "missionComplete"}, {"parameters", {{"Game 2 Victory", "Level 2"}}}}, 3,
+            80, "level_a", 3}),
+    [](const auto& info) {
+        return std::string(info.param.won ? "Won" : "Lost") + std::to_string(info.param.chosen);
+    });
+
+TEST_F(GameManagerTest, ALevelPastTheSavedOneOrASecondChoiceOnTheWayIsRefused) {
+    startGame(R"(["level_a", "level_b", "level_c"])", true, 1);
+    ASSERT_TRUE(runUntil([&] { return levelLoaded("level_b") && screenClear(); }));
+    kiln::LogCapture capture;
+    GameManager::instance()->PlayLevel(2);
+    GameManager::instance()->PlayLevel(-1);
+    GameManager::instance()->PlayLevel(7);
+    EXPECT_EQ(capture.texts(), (std::vector<std::string>{
+                                   "Level 2 not started: it is not among the levels reached",
+                                   "Level -1 not started: it is not among the levels reached",
+                                   "Level 7 not started: it is not among the levels reached"}));
+    engine->runFrames(60);
+    EXPECT_TRUE(levelLoaded("level_b")) << "nothing was unloaded";
+    EXPECT_TRUE(screenClear());
+
+    GameManager::instance()->PlayLevel(0);
+    GameManager::instance()->PlayLevel(1);
+    EXPECT_EQ(capture.count("Level 1 not started: another level is on its way"), 1u);
+    ASSERT_TRUE(runUntil([&] { return levelLoaded("level_a") && screenClear(); }));
+    EXPECT_FALSE(levelLoaded("level_b"));
+}

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include "game/level/ball.h"
@@ -195,6 +196,38 @@ TEST_F(PlayerDataTest, FinishingALevelSavesTheNextLevelAndTheMoneyToTheFile) {
     kiln::Preferences stored(env.preferencesFile());
     EXPECT_EQ(stored.getInt("currentLevel", -1), 1);
     EXPECT_EQ(stored.getInt("currentMoney", -1), 30);
+}
+
+TEST_F(PlayerDataTest, AChoiceOfLevelIsAReplayOnlyBelowTheSavedLevel) {
+    PlayerData::currentLevel = 4;
+    // {chosen, the level in play then}
+    const std::vector<std::pair<int, int>> cases = {{0, 0}, {3, 3}, {4, 4}, {9, 4}, {-2, 4}};
+    for (const auto& [chosen, inPlay] : cases) {
+        PlayerData::ChooseLevel(chosen);
+        EXPECT_EQ(PlayerData::levelInPlay(), inPlay) << "chose " << chosen;
+        EXPECT_EQ(PlayerData::replayLevel, inPlay < 4 ? inPlay : -1) << "chose " << chosen;
+    }
+}
+
+TEST_F(PlayerDataTest, WinningAReplayKeepsTheSavedLevelAndMovesOnToTheNextPastLevel) {
+    PlayerData::Initialize(true);
+    PlayerData::currentLevel = 3;
+    PlayerData::ChooseLevel(1);
+    PlayerData::FinishLevel();
+    EXPECT_EQ(PlayerData::currentLevel, 3);
+    EXPECT_EQ(PlayerData::levelInPlay(), 2);
+    PlayerData::FinishLevel();
+    EXPECT_EQ(PlayerData::currentLevel, 3);
+    EXPECT_EQ(PlayerData::replayLevel, -1) << "the replays have caught up with the saved level";
+    PlayerData::FinishLevel();
+    EXPECT_EQ(PlayerData::currentLevel, 4);
+    EXPECT_EQ(kiln::Preferences(env.preferencesFile()).getInt("currentLevel", -1), 4);
+}
+
+TEST_F(PlayerDataTest, ASavedLevelAtTheTopOfTheRangeDoesNotWrapAround) {
+    PlayerData::currentLevel = std::numeric_limits<int>::max();
+    PlayerData::FinishLevel();
+    EXPECT_EQ(PlayerData::currentLevel, std::numeric_limits<int>::max());
 }
 
 TEST_F(PlayerDataTest, MoneyOfALevelThatWasNotFinishedIsDroppedAtTheNextStart) {

@@ -1,8 +1,8 @@
 // The screens drawn offscreen over the game's own main scene and first level, as a phone held
 // upright shows them (and the main menu on a landscape desktop window): the main menu, the HUD
-// in play, and the post-game win and lose panels. Each picture is checked for what must show,
-// and written as a PNG to $ORBEL_SCREENSHOT_DIR (the README's pictures: docs/screenshots) or to
-// a throw-away folder.
+// in play, the post-game win and lose panels, and the level select. Each picture is checked for
+// what must show, and written as a PNG to $ORBEL_SCREENSHOT_DIR (the README's pictures:
+// docs/screenshots) or to a throw-away folder.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -10,11 +10,14 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "game/core/game_manager.h"
 #include "game/core/player_data.h"
 #include "game/level/breakable_glass.h"
 #include "game/level/gumball_machine.h"
 #include "game/ui/ingame/ingame_ui_controller.h"
+#include "game/ui/level_select/level_select_ui_controller.h"
 #include "game/ui/main_menu/main_menu_ui_controller.h"
 #include "game/ui/post_game/post_game_ui_controller.h"
 #include "game/ui/settings/settings_ui_controller.h"
@@ -49,6 +52,13 @@ bool gold(glm::u8vec4 p) {
 }
 bool green(glm::u8vec4 p) {
     return p.g > 170 && p.r < 110 && p.b < 140;
+}
+// The sky of the level pictures, and the same under a locked level's dimming.
+bool sky(glm::u8vec4 p) {
+    return p.b > 200 && p.g > 160 && p.g < 215 && p.r > 110 && p.r < 170;
+}
+bool dimmedSky(glm::u8vec4 p) {
+    return p.b > 75 && p.b < 110 && p.g > 50 && p.g < 80 && p.r > 35 && p.r < 65;
 }
 bool red(glm::u8vec4 p) {
     return p.r > 220 && p.g < 140 && p.b < 140;
@@ -177,6 +187,25 @@ TEST_F(ScreensDrawTest, TheWinPanelThenALossReplacingIt) {
     EXPECT_GT(countPixels(*lose, 0.7f, 0.8f, red), 1000) << "the red header";
     EXPECT_LT(countPixels(*lose, 0.55f, 0.78f, gold), 100) << "no stars";
     EXPECT_GT(countPixels(*lose, 0.22f, 0.35f, green), 3000) << "the continue button";
+}
+
+TEST_F(ScreensDrawTest, TheLevelSelectOverTheMainMenu) {
+    start(kPortrait);
+    // Sixteen levels (the first level listed sixteen times), the sixth one reached.
+    engine->FindObjectOfType<GameManager>()->setLevelSceneNames(
+        std::vector<std::string>(16, "level01"));
+    PlayerData::currentLevel = 5;
+    auto* levelSelect = engine->FindObjectOfType<Vantorel::LevelSelectUIController>();
+    tapAt({0.736f, 0.94f});  // the levels button, left of the gear
+    ASSERT_TRUE(levelSelect->IsShowing());
+    run(0.2f);
+    auto shown = picture("level_select.png");
+    ASSERT_NE(shown, nullptr);
+    // The first row and a half of pictures are bright; the rows after them dimmed under locks.
+    EXPECT_GT(countPixels(*shown, 0.62f, 0.82f, sky), 4000) << "the pictures of levels 1 to 6";
+    EXPECT_LT(countPixels(*shown, 0.15f, 0.5f, sky), 100) << "no bright picture once locked";
+    EXPECT_GT(countPixels(*shown, 0.15f, 0.5f, dimmedSky), 4000) << "the locked levels, dimmed";
+    EXPECT_GT(countPixels(*shown, 0.88f, 0.94f, red), 500) << "the close button";
 }
 
 TEST_F(ScreensDrawTest, TheMainMenuOnALandscapeDesktopWindow) {
