@@ -25,8 +25,8 @@ SCENE = os.path.join(os.path.dirname(__file__), "..", "assets", "scenes", "level
 ROAD_WIDTH = 8.0
 ROAD_THICKNESS = 1.0
 WALL_WIDTH = 0.5
-# Above the road's surface: high enough to hold the glass ball (radius 0.5) on the road.
-WALL_HEIGHT = 0.7
+# Above the road's surface: high enough to hold the glass ball (radius 0.5) on the road at top speed.
+WALL_HEIGHT = 1.2
 # The run-out after the finish has higher walls, so the released coloured balls stay in it.
 RUN_OUT_WALL_HEIGHT = 2.0
 
@@ -55,9 +55,7 @@ PIECES = [
 # Openings in the walls, where the level tempts the player to the edge: (piece, side, from, to),
 # in metres along the piece.
 WALL_GAPS = [
-    ("Road 2", "Right", 34.0, 46.0),
-    ("Road 3", "Left", 20.0, 30.0),
-    ("Road 4", "Right", 40.0, 50.0),
+    ("Road 2", "Right", 32.0, 56.0),
 ]
 # The first piece's walls keep their old names, which tests and other groups refer to.
 FIRST_WALLS = ("Left Wall", "Right Wall")

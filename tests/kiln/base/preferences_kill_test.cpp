@@ -4,6 +4,7 @@
 //
 //   preferences_kill_test [--rounds N]     (200 by default; N = 10000 for a long run)
 #include <signal.h>
+#include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,7 +21,6 @@
 
 #include "kiln/core/log.h"
 #include "kiln/core/preferences.h"
-#include "support/temp_dir.h"
 
 namespace {
 
@@ -70,8 +70,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s [--rounds N]\n", argv[0]);
         return 2;
     }
-    kiln::test::TempDir dir;
-    const std::filesystem::path file = dir / "preferences.json";
+    std::string folder = (std::filesystem::temp_directory_path() / "orbel-kill-XXXXXX").string();
+    if (::mkdtemp(folder.data()) == nullptr) return 2;
+    const std::filesystem::path file = std::filesystem::path(folder) / "preferences.json";
     std::mt19937 random(std::random_device{}());
     std::uniform_int_distribution<int> delayMicroseconds(0, 20000);
     int confirmed = 0;  // the last save a child reported finished
@@ -115,5 +116,6 @@ int main(int argc, char** argv) {
         }
     }
     std::printf("%d rounds, %d saves, %d corrupt or lost\n", rounds, confirmed, failures);
+    std::filesystem::remove_all(folder);
     return failures == 0 ? 0 : 1;
 }
