@@ -44,10 +44,10 @@ private:
                                   }};
 };
 
-// Destroys the other listener when it hears a score, before that listener's turn.
+// Destroys another listener when it hears a score, before that listener's turn.
 class Destroyer : public Component {
 public:
-    Listener* victim = nullptr;
+    Component* victim = nullptr;
     void OnScored(int) {
         journal.push_back("destroyer.scored");
         kiln::engine().DestroyImmediate(victim->gameObject());
@@ -242,19 +242,6 @@ public:
     void OnDestroy() override { links().unlink(*this); }
 };
 
-// Destroys a follower when it hears a score, before that follower's turn.
-class FollowerDestroyer : public Component {
-public:
-    Follower* victim = nullptr;
-    void OnScored(int) {
-        journal.push_back("destroyer.scored");
-        kiln::engine().DestroyImmediate(victim->gameObject());
-    }
-
-private:
-    Subscriptions m_subscriptions{this, {{Events::scored, &FollowerDestroyer::OnScored}}};
-};
-
 TEST_F(SubscriptionsTest, ListenerLinksAddEachLinkPerCallAndUnlinkOnlyTheirOwn) {
     Follower& first = engine.CreateObject("first").AddComponent<Follower>();
     Follower& second = engine.CreateObject("second").AddComponent<Follower>();
@@ -277,8 +264,7 @@ TEST_F(SubscriptionsTest, ListenerLinksAddEachLinkPerCallAndUnlinkOnlyTheirOwn) 
 }
 
 TEST_F(SubscriptionsTest, AListenerLinkedByListDestroyedMidRaiseIsNotCalledAndLeavesNoLink) {
-    FollowerDestroyer& destroyer =
-        engine.CreateObject("destroyer").AddComponent<FollowerDestroyer>();
+    Destroyer& destroyer = engine.CreateObject("destroyer").AddComponent<Destroyer>();
     Follower& victim = engine.CreateObject("victim").AddComponent<Follower>();
     Follower::links().link(victim);
     destroyer.victim = &victim;
