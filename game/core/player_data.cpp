@@ -9,6 +9,7 @@
 #include "game/level/obstacle.h"
 #include "kiln/core/engine.h"
 #include "kiln/core/log.h"
+#include "kiln/core/subscriptions.h"
 
 namespace {
 constexpr const char* kMoneyKey = "currentMoney";
@@ -29,14 +30,21 @@ void PlayerData::Uninitialize() {
     UnregisterEventListeners();
 }
 
+// What the player's state hears of the level: coins taken and hits taken.
+const kiln::FunctionLinks& PlayerData::LevelEventLinks() {
+    static const kiln::FunctionLinks links{
+        {Collectible::onCollideWithPlayer, &PlayerData::OnCoinCollideWithPlayer},
+        {Obstacle::onHitPlayer, &PlayerData::DoDirectDamage},
+    };
+    return links;
+}
+
 void PlayerData::RegisterEventListeners() {
-    Collectible::onCollideWithPlayer.add(&PlayerData::OnCoinCollideWithPlayer);
-    Obstacle::onHitPlayer.add(&PlayerData::DoDirectDamage);
+    LevelEventLinks().link();
 }
 
 void PlayerData::UnregisterEventListeners() {
-    Collectible::onCollideWithPlayer.remove(&PlayerData::OnCoinCollideWithPlayer);
-    Obstacle::onHitPlayer.remove(&PlayerData::DoDirectDamage);
+    LevelEventLinks().unlink();
 }
 
 void PlayerData::DoDirectDamage(float p_totalDamage) {

@@ -6,6 +6,9 @@
 #include "kiln/core/event.h"
 
 class Collectible;
+namespace kiln {
+class FunctionLinks;
+}
 
 class PlayerData {
 public:
@@ -65,6 +68,8 @@ public:
     static void FinishLevel();
 
 private:
+    // The coin and obstacle listeners, linked and unlinked as one list.
+    static const kiln::FunctionLinks& LevelEventLinks();
     static void OnCoinCollideWithPlayer(Collectible* p_collectible, int p_amount);
     static void ApplyDamage(float p_totalDamage);
     static void LoadData();

@@ -27,6 +27,17 @@
 // created) for as long as its holder decides: from link() until unlink(), which a holder whose
 // links end with it calls in its OnDestroy; the member's own end removes whatever is left.
 //
+// ListenerLinks, SourceLinks and FunctionLinks are lists of links declared once and linked and
+// unlinked on demand, for listeners that are not components or whose holder says when:
+//  - ListenerLinks<L>: static events to methods of an L, `{PlayerData::onMoneyUpdated,
+//    &IngameUIView::SetMoneyText}`; link(listener) and unlink(listener).
+//  - SourceLinks<S, L>: events that are members of an S to methods of an L, `{&Model::onClose,
+//    &IListener::OnClickClose}`; link(source, listener) and unlink(source, listener).
+//  - FunctionLinks: static events to free functions, `{Coin::onCollect, &Wallet::OnCoin}`.
+// They keep no state: link() adds every link once more, in the order written (so linking twice
+// makes each method run twice, as with two adds), and unlink() removes one of each, in the same
+// order, touching no other subscriber of the events.
+//
 // The events keep their own rules (kiln/core/event.h): a subscriber destroyed while an event is
 // being raised is skipped, never called.
 #pragma once
@@ -34,6 +45,7 @@
 #include <functional>
 #include <initializer_list>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "kiln/core/event.h"
@@ -132,6 +144,99 @@ public:
 private:
     std::vector<Subscription> links_;
     Ref<Component> target_;
+};
+
+namespace detail {
+// Adds the callback `callback...` names to `event`, or removes one such entry.
+template <class... Args, class... Callback>
+void linkOrUnlink(Event<Args...>& event, bool on, Callback... callback) {
+    if (on) {
+        event.add(callback...);
+    } else {
+        event.remove(callback...);
+    }
+}
+
+// The add-or-remove functions of `links`, in the order written.
+template <class Link>
+auto connects(std::initializer_list<Link> links) {
+    std::vector<decltype(Link::connect)> functions;
+    for (const Link& link : links) functions.push_back(link.connect);
+    return functions;
+}
+
+// A list of links, each adding or removing its callbacks given the objects `Objects...`.
+template <class... Objects>
+class LinkList {
+public:
+    using Link = std::function<void(Objects&..., bool)>;
+    explicit LinkList(std::vector<Link> links) : links_(std::move(links)) {}
+    void connect(Objects&... objects, bool on) const {
+        for (const Link& link : links_) link(objects..., on);
+    }
+
+private:
+    std::vector<Link> links_;
+};
+}  // namespace detail
+
+template <class Listener>
+class ListenerLinks {
+public:
+    struct Link {
+        template <class... Args>
+        Link(Event<Args...>& event, void (Listener::*method)(Args...))
+            : connect([&event, method](Listener& listener, bool on) {
+                  detail::linkOrUnlink(event, on, &listener, method);
+              }) {}
+        std::function<void(Listener&, bool)> connect;
+    };
+
+    ListenerLinks(std::initializer_list<Link> links) : links_(detail::connects(links)) {}
+    void link(Listener& listener) const { links_.connect(listener, true); }
+    void unlink(Listener& listener) const { links_.connect(listener, false); }
+
+private:
+    detail::LinkList<Listener> links_;
+};
+
+template <class Source, class Listener>
+class SourceLinks {
+public:
+    struct Link {
+        template <class... Args>
+        Link(Event<Args...> Source::*event, void (Listener::*method)(Args...))
+            : connect([event, method](Source& source, Listener& listener, bool on) {
+                  detail::linkOrUnlink(source.*event, on, &listener, method);
+              }) {}
+        std::function<void(Source&, Listener&, bool)> connect;
+    };
+
+    SourceLinks(std::initializer_list<Link> links) : links_(detail::connects(links)) {}
+    void link(Source& source, Listener& listener) const { links_.connect(source, listener, true); }
+    void unlink(Source& source, Listener& listener) const {
+        links_.connect(source, listener, false);
+    }
+
+private:
+    detail::LinkList<Source, Listener> links_;
+};
+
+class FunctionLinks {
+public:
+    struct Link {
+        template <class... Args>
+        Link(Event<Args...>& event, void (*function)(Args...))
+            : connect([&event, function](bool on) { detail::linkOrUnlink(event, on, function); }) {}
+        std::function<void(bool)> connect;
+    };
+
+    FunctionLinks(std::initializer_list<Link> links) : links_(detail::connects(links)) {}
+    void link() const { links_.connect(true); }
+    void unlink() const { links_.connect(false); }
+
+private:
+    detail::LinkList<> links_;
 };
 
 }  // namespace kiln

@@ -1,19 +1,9 @@
 #include "game/ui/ingame/ingame_ui_controller.h"
 
 #include "game/core/player_data.h"
-#include "game/level/level.h"
 #include "kiln/core/type_registry.h"
 
 namespace Vantorel {
-
-// The HUD follows the money, the balls and the level's progress from its creation until the
-// controller goes, shown or hidden.
-IngameUIController::IngameUIController()
-    : m_viewLinks({
-          {PlayerData::onMoneyUpdated, &IngameUIView::SetMoneyText},
-          {PlayerData::onBaallsUpdated, &IngameUIView::SetBallText},
-          {Level::distanceUpdate, &IngameUIView::UpdateLevelProgress},
-      }) {}
 
 void IngameUIController::describe(kiln::TypeBuilder<IngameUIController>& type) {
     type.inherits<MVCUIController>().field("m_ingameUIModel", &IngameUIController::m_ingameUIModel);
@@ -28,7 +18,9 @@ void IngameUIController::InstantiateUI() {
         m_ingameUIView = kiln::Ref<IngameUIView>(&p_view);
         p_view.Subscribe(*this);
         InitUI(p_view.UIModel(), p_view);
-        m_viewLinks.link(p_view);
+        // The HUD follows the game's events from its creation until the controller goes, shown
+        // or hidden.
+        IngameUIView::GameEventLinks().link(p_view);
         HideUI();
     });
 }
@@ -48,7 +40,7 @@ void IngameUIController::OnDestroy() {
     IngameUIView* view = m_ingameUIView.get();
     if (!view) return;
     view->Unsubscribe(*this);
-    m_viewLinks.unlink();
+    IngameUIView::GameEventLinks().unlink(*view);
 }
 
 }  // namespace Vantorel

@@ -5,7 +5,15 @@
 
 #include "game/core/player_data.h"
 #include "game/level/level.h"
+#include "kiln/core/subscriptions.h"
 #include "kiln/core/type_registry.h"
+
+namespace {
+// The listener's handlers on the model's buttons.
+const kiln::SourceLinks<IngameUIModel, IngameUIView::IListener> kListenerLinks{
+    {&IngameUIModel::onClickRestart, &IngameUIView::IListener::OnClickRestart},
+};
+}  // namespace
 
 void IngameUIView::describe(kiln::TypeBuilder<IngameUIView>& type) {
     type.inherits<Vantorel::MVCUIView>()
@@ -26,11 +34,11 @@ kiln::Ref<IngameUIModel> IngameUIView::UIModel() const {
 }
 
 void IngameUIView::Subscribe(IListener& p_listener) {
-    BoundModel<IngameUIModel>().onClickRestart.add(&p_listener, &IListener::OnClickRestart);
+    kListenerLinks.link(BoundModel<IngameUIModel>(), p_listener);
 }
 
 void IngameUIView::Unsubscribe(IListener& p_listener) {
-    BoundModel<IngameUIModel>().onClickRestart.remove(&p_listener, &IListener::OnClickRestart);
+    kListenerLinks.unlink(BoundModel<IngameUIModel>(), p_listener);
 }
 
 void IngameUIView::SetLevelText(int p_currentLevel) {
@@ -51,8 +59,15 @@ void IngameUIView::UpdateLevelProgress(float p_val) {
     BoundModel<IngameUIModel>().imgLevelProgress->setFillAmount(p_val);
 }
 
+const kiln::ListenerLinks<IngameUIView>& IngameUIView::GameEventLinks() {
+    static const kiln::ListenerLinks<IngameUIView> links{
+        {PlayerData::onMoneyUpdated, &IngameUIView::SetMoneyText},
+        {PlayerData::onBaallsUpdated, &IngameUIView::SetBallText},
+        {Level::distanceUpdate, &IngameUIView::UpdateLevelProgress},
+    };
+    return links;
+}
+
 void IngameUIView::OnDestroy() {
-    PlayerData::onMoneyUpdated.remove(this, &IngameUIView::SetMoneyText);
-    PlayerData::onBaallsUpdated.remove(this, &IngameUIView::SetBallText);
-    Level::distanceUpdate.remove(this, &IngameUIView::UpdateLevelProgress);
+    GameEventLinks().unlink(*this);
 }

@@ -9,6 +9,7 @@
 #include "game/ui/ingame/ingame_ui_model.h"
 #include "kiln/core/ref.h"
 #include "kiln/core/registration.h"
+#include "kiln/core/subscriptions.h"
 #include "kiln/ui/canvas.h"
 
 class IngameUIView : public Vantorel::MVCUIView {
@@ -41,6 +42,10 @@ public:
     void SetMoneyText(int p_currentMoney);
     // The bar's fill, clamped to 0..1 by the image.
     void UpdateLevelProgress(float p_val);
+
+    // The display operations on the game's money, ball and progress events, linked by the
+    // controller; the view unlinks them itself when it is destroyed first.
+    static const kiln::ListenerLinks<IngameUIView>& GameEventLinks();
 
     void OnDestroy() override;
 };

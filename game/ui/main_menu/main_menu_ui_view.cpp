@@ -1,6 +1,14 @@
 #include "game/ui/main_menu/main_menu_ui_view.h"
 
+#include "kiln/core/subscriptions.h"
 #include "kiln/core/type_registry.h"
+
+namespace {
+// The listener's handlers on the model's buttons.
+const kiln::SourceLinks<MainMenuUIModel, MainMenuUIView::IListener> kListenerLinks{
+    {&MainMenuUIModel::onClickSettings, &MainMenuUIView::IListener::OnClickSettings},
+};
+}  // namespace
 
 void MainMenuUIView::describe(kiln::TypeBuilder<MainMenuUIView>& type) {
     type.inherits<Vantorel::MVCUIView>();
@@ -17,9 +25,9 @@ kiln::Ref<MainMenuUIModel> MainMenuUIView::UIModel() const {
 }
 
 void MainMenuUIView::Subscribe(IListener& p_listener) {
-    BoundModel<MainMenuUIModel>().onClickSettings.add(&p_listener, &IListener::OnClickSettings);
+    kListenerLinks.link(BoundModel<MainMenuUIModel>(), p_listener);
 }
 
 void MainMenuUIView::Unsubscribe(IListener& p_listener) {
-    BoundModel<MainMenuUIModel>().onClickSettings.remove(&p_listener, &IListener::OnClickSettings);
+    kListenerLinks.unlink(BoundModel<MainMenuUIModel>(), p_listener);
 }

@@ -2,7 +2,15 @@
 
 #include <string>
 
+#include "kiln/core/subscriptions.h"
 #include "kiln/core/type_registry.h"
+
+namespace {
+// The listener's handlers on the model's buttons.
+const kiln::SourceLinks<PostGameUIModel, PostGameUIView::IListener> kListenerLinks{
+    {&PostGameUIModel::onClickPlay, &PostGameUIView::IListener::OnClickPlay},
+};
+}  // namespace
 
 void PostGameUIView::describe(kiln::TypeBuilder<PostGameUIView>& type) {
     type.inherits<Vantorel::MVCUIView>()
@@ -24,11 +32,11 @@ kiln::Ref<PostGameUIModel> PostGameUIView::UIModel() const {
 }
 
 void PostGameUIView::Subscribe(IListener& p_listener) {
-    BoundModel<PostGameUIModel>().onClickPlay.add(&p_listener, &IListener::OnClickPlay);
+    kListenerLinks.link(BoundModel<PostGameUIModel>(), p_listener);
 }
 
 void PostGameUIView::Unsubscribe(IListener& p_listener) {
-    BoundModel<PostGameUIModel>().onClickPlay.remove(&p_listener, &IListener::OnClickPlay);
+    kListenerLinks.unlink(BoundModel<PostGameUIModel>(), p_listener);
 }
 
 void PostGameUIView::DisableTap() {

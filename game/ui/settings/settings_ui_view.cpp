@@ -1,8 +1,17 @@
 #include "game/ui/settings/settings_ui_view.h"
 
+#include "kiln/core/subscriptions.h"
 #include "kiln/core/type_registry.h"
 
 namespace {
+
+// The listener's handlers on the model's buttons, linked in this order.
+const kiln::SourceLinks<SettingsUIModel, SettingsUIView::IListener> kListenerLinks{
+    {&SettingsUIModel::onTapticClicked, &SettingsUIView::IListener::OnClickHaptic},
+    {&SettingsUIModel::onSoundSornced, &SettingsUIView::IListener::OnClickSound},
+    {&SettingsUIModel::onMusicClicked, &SettingsUIView::IListener::OnClickMusic},
+    {&SettingsUIModel::onCloseClicked, &SettingsUIView::IListener::OnClickClose},
+};
 
 void showSwitch(bool p_state, const kiln::Ref<kiln::ui::Image>& p_on,
                 const kiln::Ref<kiln::ui::Image>& p_off) {
@@ -32,19 +41,11 @@ kiln::Ref<SettingsUIModel> SettingsUIView::UIModel() const {
 }
 
 void SettingsUIView::Subscribe(IListener& p_listener) {
-    SettingsUIModel& model = BoundModel<SettingsUIModel>();
-    model.onTapticClicked.add(&p_listener, &IListener::OnClickHaptic);
-    model.onSoundSornced.add(&p_listener, &IListener::OnClickSound);
-    model.onMusicClicked.add(&p_listener, &IListener::OnClickMusic);
-    model.onCloseClicked.add(&p_listener, &IListener::OnClickClose);
+    kListenerLinks.link(BoundModel<SettingsUIModel>(), p_listener);
 }
 
 void SettingsUIView::Unsubscribe(IListener& p_listener) {
-    SettingsUIModel& model = BoundModel<SettingsUIModel>();
-    model.onTapticClicked.remove(&p_listener, &IListener::OnClickHaptic);
-    model.onSoundSornced.remove(&p_listener, &IListener::OnClickSound);
-    model.onMusicClicked.remove(&p_listener, &IListener::OnClickMusic);
-    model.onCloseClicked.remove(&p_listener, &IListener::OnClickClose);
+    kListenerLinks.unlink(BoundModel<SettingsUIModel>(), p_listener);
 }
 
 void SettingsUIView::ToggleToptic(bool p_state) {

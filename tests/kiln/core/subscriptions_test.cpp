@@ -44,10 +44,10 @@ private:
                                   }};
 };
 
-// Destroys the other listener when it hears a score, before that listener's turn.
+// Destroys another listener when it hears a score, before that listener's turn.
 class Destroyer : public Component {
 public:
-    Listener* victim = nullptr;
+    Component* victim = nullptr;
     void OnScored(int) {
         journal.push_back("destroyer.scored");
         kiln::engine().DestroyImmediate(victim->gameObject());
@@ -225,6 +225,115 @@ TEST_F(SubscriptionsTest, TargetLinksOfADestroyedTargetAreNeitherCalledNorRemove
     Events::scored.raise(1);
     holder.links.unlink();
     EXPECT_TRUE(journal.empty());
+}
+
+// A listener linked by its holder through a ListenerLinks list, which it also unlinks in its
+// OnDestroy, as a screen's view does.
+class Follower : public Component {
+public:
+    static const ListenerLinks<Follower>& links() {
+        static const ListenerLinks<Follower> list{{Events::scored, &Follower::OnScored},
+                                                  {Events::reset, &Follower::OnReset}};
+        return list;
+    }
+    std::string tag = "f";
+    void OnScored(int points) { journal.push_back(tag + ".scored " + std::to_string(points)); }
+    void OnReset() { journal.push_back(tag + ".reset"); }
+    void OnDestroy() override { links().unlink(*this); }
+};
+
+TEST_F(SubscriptionsTest, ListenerLinksAddEachLinkPerCallAndUnlinkOnlyTheirOwn) {
+    Follower& first = engine.CreateObject("first").AddComponent<Follower>();
+    Follower& second = engine.CreateObject("second").AddComponent<Follower>();
+    second.tag = "s";
+
+    Follower::links().link(first);
+    Follower::links().link(second);
+    Follower::links().link(first);  // a second link: `first` hears each event twice
+    Events::scored.raise(1);
+    Follower::links().unlink(first);
+    Events::reset.raise();
+    Follower::links().unlink(first);
+    Follower::links().unlink(first);  // nothing left of `first`: the others stay
+    Events::scored.raise(2);
+
+    EXPECT_THAT(journal, ElementsAre("f.scored 1", "s.scored 1", "f.scored 1", "f.reset", "s.reset",
+                                     "s.scored 2"));
+    EXPECT_EQ(Events::scored.size(), 1u);
+    EXPECT_EQ(Events::reset.size(), 1u);
+}
+
+TEST_F(SubscriptionsTest, AListenerLinkedByListDestroyedMidRaiseIsNotCalledAndLeavesNoLink) {
+    Destroyer& destroyer = engine.CreateObject("destroyer").AddComponent<Destroyer>();
+    Follower& victim = engine.CreateObject("victim").AddComponent<Follower>();
+    Follower::links().link(victim);
+    destroyer.victim = &victim;
+
+    Events::scored.raise(1);
+    Events::reset.raise();
+
+    EXPECT_THAT(journal, ElementsAre("destroyer.scored"));
+    EXPECT_EQ(Events::scored.size(), 1u) << "only the destroyer is still linked";
+    EXPECT_EQ(Events::reset.size(), 0u);
+}
+
+// A model's events, heard by a listener that is not a component.
+struct Panel {
+    Event<> opened;
+    Event<int> chosen;
+};
+struct PanelListener {
+    std::string tag;
+    void OnOpened() { journal.push_back(tag + ".opened"); }
+    void OnChosen(int item) { journal.push_back(tag + ".chosen " + std::to_string(item)); }
+};
+
+TEST_F(SubscriptionsTest, SourceLinksLinkInOrderAndUnlinkExactlyWhatTheyLinked) {
+    const SourceLinks<Panel, PanelListener> links{{&Panel::chosen, &PanelListener::OnChosen},
+                                                  {&Panel::opened, &PanelListener::OnOpened}};
+    Panel panel;
+    Panel otherPanel;
+    PanelListener listener{"a"};
+    PanelListener other{"b"};
+    panel.opened.add(&other, &PanelListener::OnOpened);  // linked by hand, must survive
+
+    links.link(panel, listener);
+    links.link(otherPanel, listener);
+    panel.chosen.raise(7);
+    panel.opened.raise();
+    links.unlink(panel, listener);
+    panel.opened.raise();
+    otherPanel.chosen.raise(8);
+
+    EXPECT_THAT(journal,
+                ElementsAre("a.chosen 7", "b.opened", "a.opened", "b.opened", "a.chosen 8"));
+    EXPECT_EQ(panel.chosen.size(), 0u);
+    EXPECT_EQ(panel.opened.size(), 1u);
+    EXPECT_EQ(otherPanel.opened.size(), 1u);
+}
+
+int heardScores = 0;
+void CountScore(int points) {
+    heardScores += points;
+}
+void CountScoreToo(int points) {
+    heardScores += 100 * points;
+}
+
+TEST_F(SubscriptionsTest, FunctionLinksLinkOnceMorePerCallAndUnlinkOnlyTheirFunctions) {
+    const FunctionLinks links{{Events::scored, &CountScore}};
+    heardScores = 0;
+    Events::scored.add(&CountScoreToo);
+    links.link();
+    links.link();
+    Events::scored.raise(1);
+    EXPECT_EQ(heardScores, 102);
+    links.unlink();
+    links.unlink();
+    links.unlink();
+    Events::scored.raise(1);
+    EXPECT_EQ(heardScores, 202);
+    EXPECT_EQ(Events::scored.size(), 1u);
 }
 
 }  // namespace
