@@ -8,6 +8,7 @@
 #include "kiln/core/errors.h"
 #include "kiln/core/log.h"
 #include "kiln/core/scene_object.h"
+#include "kiln/core/subscriptions.h"
 #include "kiln/core/type_registry.h"
 #include "kiln/render/render_assets.h"
 #include "kiln/render/texture.h"
@@ -63,7 +64,7 @@ void LevelSelectUIController::InitializeLevelSelect(int p_numberOfLevels, int p_
         button.SetIndex(i);
         m_levelSelectUIView->ParentLevelButtonToScrollRect(button);
         allButtons.emplace_back(button);
-        button.onClick.add(this, &LevelSelectUIController::OnClickLevel);
+        ButtonLinks().link(button, *this);
         button.SetLocked(i > p_currentLevel);
     }
 }
@@ -84,10 +85,17 @@ void LevelSelectUIController::OnClickClose() {
     HideUI();
 }
 
+const kiln::SourceLinks<LevelButton, LevelSelectUIController>&
+LevelSelectUIController::ButtonLinks() {
+    static const kiln::SourceLinks<LevelButton, LevelSelectUIController> links{
+        {&LevelButton::onClick, &LevelSelectUIController::OnClickLevel}};
+    return links;
+}
+
 void LevelSelectUIController::UnlistenToAllButtons() {
     for (const kiln::Ref<LevelButton>& button : allButtons) {
         if (LevelButton* listened = button.get()) {
-            listened->onClick.remove(this, &LevelSelectUIController::OnClickLevel);
+            ButtonLinks().unlink(*listened, *this);
         }
     }
 }

@@ -19,6 +19,11 @@
 #include "kiln/core/template_ref.h"
 #include "kiln/render/sprite.h"
 
+namespace kiln {
+template <class Source, class Listener>
+class SourceLinks;
+}  // namespace kiln
+
 namespace Vantorel {
 
 class LevelSelectUIController : public MVCUIController, public LevelSelectUIView::IListener {
@@ -45,6 +50,8 @@ public:
 
 private:
     void OnClickLevel(int p_levelNumber);
+    // What this screen hears from each level button it made.
+    static const kiln::SourceLinks<LevelButton, LevelSelectUIController>& ButtonLinks();
     void UnlistenToAllButtons();
     // Drops the buttons made so far.
     void ClearLevelButtons();

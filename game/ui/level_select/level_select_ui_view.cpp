@@ -1,6 +1,14 @@
 #include "game/ui/level_select/level_select_ui_view.h"
 
+#include "kiln/core/subscriptions.h"
 #include "kiln/core/type_registry.h"
+
+namespace {
+// The listener's handlers on the model's buttons.
+const kiln::SourceLinks<LevelSelectUIModel, LevelSelectUIView::IListener> kListenerLinks{
+    {&LevelSelectUIModel::onCloseClicked, &LevelSelectUIView::IListener::OnClickClose},
+};
+}  // namespace
 
 void LevelSelectUIView::describe(kiln::TypeBuilder<LevelSelectUIView>& type) {
     type.inherits<Vantorel::MVCUIView>();
@@ -18,11 +26,11 @@ LevelSelectUIModel* LevelSelectUIView::UIModel() const {
 }
 
 void LevelSelectUIView::Subscribe(IListener& p_listener) {
-    BoundModel<LevelSelectUIModel>().onCloseClicked.add(&p_listener, &IListener::OnClickClose);
+    kListenerLinks.link(BoundModel<LevelSelectUIModel>(), p_listener);
 }
 
 void LevelSelectUIView::Unsubscribe(IListener& p_listener) {
-    BoundModel<LevelSelectUIModel>().onCloseClicked.remove(&p_listener, &IListener::OnClickClose);
+    kListenerLinks.unlink(BoundModel<LevelSelectUIModel>(), p_listener);
 }
 
 void LevelSelectUIView::ParentLevelButtonToScrollRect(LevelButton& p_button) {
