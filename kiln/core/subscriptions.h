@@ -23,10 +23,6 @@
 // field, like any empty reference in OnEnable), and the link is removed from that same object,
 // unless it has been destroyed since.
 //
-// TargetSubscriptions links the methods of another component (say the view a screen controller
-// created) for as long as its holder decides: from link() until unlink(), which a holder whose
-// links end with it calls in its OnDestroy; the member's own end removes whatever is left.
-//
 // ListenerLinks, SourceLinks and FunctionLinks are lists of links declared once and linked and
 // unlinked on demand, for listeners that are not components or whose holder says when:
 //  - ListenerLinks<L>: static events to methods of an L, `{PlayerData::onMoneyUpdated,
@@ -102,7 +98,6 @@ public:
 
 private:
     friend class Subscriptions;
-    friend class TargetSubscriptions;
     std::function<void(Component&, bool)> connect_;
 };
 
@@ -123,27 +118,6 @@ private:
     Component* owner_;
     std::vector<Subscription> links_;
     bool connected_ = false;
-};
-
-// Links of another component's methods, written as for Subscriptions, with that component's
-// class in the method pointers: `{PlayerData::onMoneyUpdated, &IngameUIView::SetMoneyText}`.
-class TargetSubscriptions {
-public:
-    explicit TargetSubscriptions(std::initializer_list<Subscription> links) : links_(links) {}
-    ~TargetSubscriptions() { unlink(); }
-    TargetSubscriptions(const TargetSubscriptions&) = delete;
-    TargetSubscriptions& operator=(const TargetSubscriptions&) = delete;
-
-    // Adds every link for `target`, in the order written, after removing those of an earlier
-    // target. `target` must be of the class the methods belong to.
-    void link(Component& target);
-    // Removes them, in the same order; nothing to do when the target has been destroyed, whose
-    // links the events drop by themselves.
-    void unlink();
-
-private:
-    std::vector<Subscription> links_;
-    Ref<Component> target_;
 };
 
 namespace detail {

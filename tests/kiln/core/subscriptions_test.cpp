@@ -84,13 +84,6 @@ private:
                                   }};
 };
 
-// Holds the links of another component's methods, for as long as it says.
-class Holder : public Component {
-public:
-    TargetSubscriptions links{{Events::scored, &Listener::OnScored},
-                              {Events::reset, &Listener::OnReset}};
-};
-
 class SubscriptionsTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -190,41 +183,6 @@ TEST_F(SubscriptionsTest, AReferencedObjectDestroyedWhileLinkedIsLeftAlone) {
     LogCapture capture;
     object.SetActive(false);
     EXPECT_TRUE(capture.lines().empty());
-}
-
-TEST_F(SubscriptionsTest, TargetLinksLastFromLinkUntilUnlinkOrTheHoldersEnd) {
-    Listener& target = engine.CreateObject("target").AddComponent<Listener>();
-    Listener& other = engine.CreateObject("other").AddComponent<Listener>();
-    other.tag = "o";
-    SceneObject& holderObject = engine.CreateObject("holder");
-    Holder& holder = holderObject.AddComponent<Holder>();
-    journal.clear();
-
-    holder.links.link(target);
-    Events::scored.raise(1);   // the target's own link, the other's, then the held one
-    holder.links.link(other);  // the target's held link goes
-    Events::scored.raise(2);
-    holder.links.unlink();
-    Events::scored.raise(3);
-    holder.links.link(target);
-    engine.Destroy(holderObject);
-    engine.frame();  // the holder is gone, and its links with it
-    Events::reset.raise();
-
-    EXPECT_THAT(journal,
-                ElementsAre("l.scored 1", "o.scored 1", "l.scored 1", "l.scored 2", "o.scored 2",
-                            "o.scored 2", "l.scored 3", "o.scored 3", "l.reset", "o.reset"));
-}
-
-TEST_F(SubscriptionsTest, TargetLinksOfADestroyedTargetAreNeitherCalledNorRemovedTwice) {
-    Listener& target = engine.CreateObject("target").AddComponent<Listener>();
-    Holder& holder = engine.CreateObject("holder").AddComponent<Holder>();
-    holder.links.link(target);
-    engine.DestroyImmediate(target.gameObject());
-    journal.clear();
-    Events::scored.raise(1);
-    holder.links.unlink();
-    EXPECT_TRUE(journal.empty());
 }
 
 // A listener linked by its holder through a ListenerLinks list, which it also unlinks in its
