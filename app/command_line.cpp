@@ -6,6 +6,7 @@ const char* const kUsage =
     "usage: orbel [options]\n"
     "  --headless          run without a window\n"
     "  --demo              show the engine's demo scene instead of the game\n"
+    "  --scene NAME        open assets/scenes/NAME.json instead of the main scene\n"
     "  --frames N          stop after N frames\n"
     "  --screenshot FILE   write the last frame to a PNG file\n"
     "  --assets DIR        the assets folder (default: the one built with the game)\n"
@@ -53,6 +54,20 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& argu
                 error = "--seed expects a whole number, not '" + *text + "'";
                 return std::nullopt;
             }
+        } else if (option == "--scene") {
+            const std::string* text = value();
+            if (!text) return std::nullopt;
+            // A name, not a path: nothing outside assets/scenes/ can be opened.
+            const bool plainName = !text->empty() && text->find_first_not_of(
+                                                         "abcdefghijklmnopqrstuvwxyz"
+                                                         "ABCDEFGHIJKLMNOPQRSTUVWXYZ"
+                                                         "0123456789_-") == std::string::npos;
+            if (!plainName) {
+                error =
+                    "--scene expects a scene name of letters, digits, _ and -, not '" + *text + "'";
+                return std::nullopt;
+            }
+            line.scene = *text;
         } else if (option == "--screenshot") {
             const std::string* text = value();
             if (!text) return std::nullopt;

@@ -12,6 +12,7 @@ struct CommandLine {
     std::string assetsDir;   // --assets DIR
     bool headless = false;   // --headless: no window
     bool demo = false;       // --demo: the engine's demo scene instead of the game
+    std::string scene;       // --scene NAME: a scene of assets/scenes/ instead of the main one
     int frames = -1;         // --frames N: stop after N frames (-1: run until closed)
     std::string screenshot;  // --screenshot FILE
     kiln::LogLevel consoleLevel = kiln::LogLevel::Info;  // --log-level info|warning|error

@@ -5,6 +5,7 @@
 #include "game/camera/camera_types.h"
 #include "game/core/core_types.h"
 #include "game/level/level_types.h"
+#include "game/pools/pools_types.h"
 #include "game/ui/ui_types.h"
 
 void registerGameTypes() {
@@ -14,4 +15,5 @@ void registerGameTypes() {
     registerGameLevelTypes();
     registerGameUITypes();
     registerGameAudioTypes();
+    registerGamePoolsTypes();
 }

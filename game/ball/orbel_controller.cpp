@@ -48,6 +48,7 @@ OrbelController::OrbelController()
 
 void OrbelController::describe(kiln::TypeBuilder<OrbelController>& type) {
     type.field("goVFXBallHit", &OrbelController::goVFXBallHit)
+        .field("hitSparksVFX", &OrbelController::hitSparksVFX)
         .field("waterPhyMat", &OrbelController::waterPhyMat)
         .field("normalPhyMat", &OrbelController::normalPhyMat)
         .field("insideBallHandler", &OrbelController::insideBallHandler)
@@ -175,6 +176,9 @@ bool OrbelController::GetWallVelocityThreshold() const {
 }
 
 void OrbelController::ShowHitFX(glm::vec3 p_pos) {
+    if (hitSparksVFX != VFXDisplayer::PoolType::NONE) {
+        VFXDisplayer::DisplayVFX(hitSparksVFX, p_pos, 0.0f);
+    }
     kiln::SceneObject& effect = *goVFXBallHit;
     effect.SetActive(true);
     effect.node().setPosition(p_pos);

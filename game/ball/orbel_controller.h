@@ -13,6 +13,7 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
+#include "game/pools/vfx_displayer.h"
 #include "kiln/core/component.h"
 #include "kiln/core/event.h"
 #include "kiln/core/ref.h"
@@ -38,6 +39,8 @@ public:
     static inline kiln::Event<glm::vec3> onBreakBall;
     // Shown at the hit position for a second after each hit.
     kiln::Ref<kiln::SceneObject> goVFXBallHit;
+    // When set, each hit also throws pooled sparks at the hit position.
+    VFXDisplayer::PoolType hitSparksVFX = VFXDisplayer::PoolType::NONE;
 
 private:
     kiln::Ref<kiln::Collider> m_collider;

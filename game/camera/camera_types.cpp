@@ -1,5 +1,10 @@
 #include "game/camera/camera_types.h"
 
+#include "game/camera/axis_rotate_camera.h"
+#include "game/camera/billboard.h"
+#include "game/camera/camera_controller.h"
+#include "game/camera/camera_drag.h"
+#include "game/camera/camera_follow.h"
 #include "game/camera/camera_manager.h"
 #include "game/camera/hard_follow.h"
 #include "game/camera/level_camera_targets.h"
@@ -12,4 +17,9 @@ void registerGameCameraTypes() {
     types.add<CameraManager>("CameraManager");
     types.add<HardFollow>("HardFollow");
     types.add<LevelCameraTargets>("LevelCameraTargets");
+    types.add<CameraFollow>("CameraFollow");
+    types.add<CameraController>("CameraController");
+    types.add<AxisRotateCamera>("AxisRotateCamera");
+    types.add<Billboard>("Billboard");
+    types.add<CameraDrag>("CameraDrag");
 }

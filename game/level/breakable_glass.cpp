@@ -30,6 +30,7 @@ void BreakableGlass::describe(kiln::TypeBuilder<BreakableGlass>& type) {
         .field("m_ballCounter", &BreakableGlass::m_ballCounter)
         .field("requiredBalls", &BreakableGlass::requiredBalls)
         .field("glassSteps", &BreakableGlass::glassSteps)
+        .field("shardsVFX", &BreakableGlass::shardsVFX)
         .method("EnableColliders", &BreakableGlass::EnableColliders)
         .method("BreakChains", &BreakableGlass::BreakChains);
 }
@@ -102,6 +103,9 @@ void BreakableGlass::BreakChains() {
     kiln::GlassPane& pane = PaneAt(stage);
     pane.destroyPieces = true;
     pane.Shatter(kImpactPoint, kImpactDirection);
+    if (shardsVFX != VFXDisplayer::PoolType::NONE) {
+        VFXDisplayer::DisplayVFX(shardsVFX, pane.node().position(), 0.0f);
+    }
     gameObject().engine().Destroy(gameObject());
 }
 

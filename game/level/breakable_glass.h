@@ -13,6 +13,7 @@
 
 #include <vector>
 
+#include "game/pools/vfx_displayer.h"
 #include "kiln/core/component.h"
 #include "kiln/core/event.h"
 #include "kiln/core/ref.h"
@@ -49,6 +50,8 @@ public:
     std::vector<kiln::Ref<ColorfulBall>> allBalls;
     // The pane in its stages of damage, 0 (intact) to 3.
     std::vector<kiln::Ref<kiln::SceneObject>> glassSteps;
+    // When set, a pooled burst of glittering shards flies off the pane as it breaks.
+    VFXDisplayer::PoolType shardsVFX = VFXDisplayer::PoolType::NONE;
 
 private:
     // Seconds since the latest arrival, as the checking task counts them.

@@ -5,15 +5,26 @@
 #include "kiln/core/type_registry.h"
 #include "kiln/render/particle_system.h"
 
+namespace {
+// The burst comes from the coin's middle, not its foot.
+constexpr float kBurstHeight = 0.6f;
+}  // namespace
+
 void Coin::describe(kiln::TypeBuilder<Coin>& type) {
-    type.inherits<Collectible>().field("goPickUpVFX", &Coin::goPickUpVFX);
+    type.inherits<Collectible>()
+        .field("goPickUpVFX", &Coin::goPickUpVFX)
+        .field("pooledVFX", &Coin::pooledVFX);
 }
 
 void Coin::OnTriggerEnter(kiln::Collider& other) {
     if (!CollectBy(other)) return;
-    kiln::ParticleSystem& burst = *goPickUpVFX;
-    burst.gameObject().SetActive(true);
-    burst.Play();
+    if (pooledVFX != VFXDisplayer::PoolType::NONE) {
+        VFXDisplayer::DisplayVFX(pooledVFX, node().position(), kBurstHeight);
+    } else {
+        kiln::ParticleSystem& burst = *goPickUpVFX;
+        burst.gameObject().SetActive(true);
+        burst.Play();
+    }
     animator->SetTrigger("trigPickUp");
     HideObjects();
     Invoke("DestroyMe", 1.25f);

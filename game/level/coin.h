@@ -5,6 +5,7 @@
 #pragma once
 
 #include "game/level/collectible.h"
+#include "game/pools/vfx_displayer.h"
 
 namespace kiln {
 class ParticleSystem;
@@ -15,6 +16,9 @@ public:
     static void describe(kiln::TypeBuilder<Coin>& type);
 
     kiln::Ref<kiln::ParticleSystem> goPickUpVFX;
+    // When set, the burst is a pooled effect shown where the coin was, and goPickUpVFX is not
+    // used: the coin's own burst would be made and destroyed with every coin.
+    VFXDisplayer::PoolType pooledVFX = VFXDisplayer::PoolType::NONE;
 
     void OnTriggerEnter(kiln::Collider& other) override;
 };

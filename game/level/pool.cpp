@@ -22,6 +22,7 @@ std::string textOf(const OrbelController* p_oc) {
 void Pool::describe(kiln::TypeBuilder<Pool>& type) {
     type.field("floater", &Pool::floater)
         .field("goVFX", &Pool::goVFX)
+        .field("pooledVFX", &Pool::pooledVFX)
         .method("LessenFloating", &Pool::LessenFloating);
 }
 
@@ -30,12 +31,16 @@ void Pool::OnTriggerEnter(kiln::Collider& other) {
     if (!oc || m_oc) return;
     kiln::log::error("HERE");
     onSplash.raise();
-    kiln::ParticleSystem& splash = *goVFX;
-    splash.gameObject().SetActive(true);
-    splash.Play();
+    if (pooledVFX != VFXDisplayer::PoolType::NONE) {
+        VFXDisplayer::DisplayVFX(pooledVFX, oc->node().position(), 0.0f);
+    } else {
+        kiln::ParticleSystem& splash = *goVFX;
+        splash.gameObject().SetActive(true);
+        splash.Play();
+        splash.node().setPosition(oc->node().position());
+    }
     m_oc = kiln::Ref<OrbelController>(oc);
     floater->verticalOffsetCycleDuration = kSplashCycleSeconds;
-    splash.node().setPosition(oc->node().position());
     // The rig, not the ball itself: the ball's body keeps its place under the rig.
     kiln::SceneNode& rig = *kiln::Ref<kiln::SceneNode>(oc->node().parent());
     rig.setParent(&floater->node(), true);

@@ -6,6 +6,7 @@
 // on the node the ball's rig hangs on while it floats; `goVFX` is the splash.
 #pragma once
 
+#include "game/pools/vfx_displayer.h"
 #include "kiln/core/component.h"
 #include "kiln/core/event.h"
 #include "kiln/core/ref.h"
@@ -28,6 +29,9 @@ public:
 
     kiln::Ref<kiln::Bobbing> floater;
     kiln::Ref<kiln::ParticleSystem> goVFX;
+    // When set, the splash is a pooled effect shown where the ball came in, and goVFX is not
+    // used.
+    VFXDisplayer::PoolType pooledVFX = VFXDisplayer::PoolType::NONE;
 
     void OnTriggerEnter(kiln::Collider& other) override;
     void OnTriggerExit(kiln::Collider& other) override;

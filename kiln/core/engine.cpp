@@ -104,6 +104,7 @@ bool Engine::loadProjectSettings() {
 // --- Objects ----------------------------------------------------------------------------------
 
 SceneObject& Engine::newDetachedObject(std::string name) {
+    ++objectsCreated_;
     objects_.push_back(std::make_unique<SceneObject>(*this, std::move(name)));
     return *objects_.back();
 }

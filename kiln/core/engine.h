@@ -116,6 +116,9 @@ public:
     }
     // The first active object of that name in the loaded scenes.
     SceneObject* FindObject(std::string_view name) const;
+    // Scene objects made so far (created, copied or loaded), children included: a rising count
+    // during play means something is being built that could have been reused.
+    std::uint64_t objectsCreated() const { return objectsCreated_; }
 
     // --- Scenes --------------------------------------------------------------------------------
     // Starts an additive load of assets/scenes/<name>.json. The operation is done on a later
@@ -258,7 +261,8 @@ private:
     std::vector<std::unique_ptr<EngineSystem>> systems_;
 
     std::vector<std::unique_ptr<SceneObject>> objects_;  // every object, placed or detached
-    std::vector<Component*> components_;                 // creation order, for the updates
+    std::uint64_t objectsCreated_ = 0;
+    std::vector<Component*> components_;  // creation order, for the updates
     std::vector<Component*> pendingStart_;
     std::vector<Object*> pendingDestroy_;  // scene objects and components, by Destroy()
     bool destroyedSomething_ = false;

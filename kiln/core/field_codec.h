@@ -213,9 +213,13 @@ struct FieldCodec<TemplateRef<T>> {
         out = TemplateRef<T>();
         const SceneObject* stored = detail::loadTemplateRoot(json, context);
         if (!stored) return;
-        T* root = stored->template GetComponent<T>();
-        if (!root) return context.error("the template's root has no " + fullTypeName<T>());
-        out = TemplateRef<T>(*root);
+        if constexpr (std::is_same_v<T, SceneObject>) {
+            out = TemplateRef<T>(const_cast<SceneObject&>(*stored));
+        } else {
+            T* root = stored->template GetComponent<T>();
+            if (!root) return context.error("the template's root has no " + fullTypeName<T>());
+            out = TemplateRef<T>(*root);
+        }
     }
     // Templates are shared assets: a copy names the same one.
     static void copy(const TemplateRef<T>& from, TemplateRef<T>& to, const CopyContext&) {

@@ -2,7 +2,8 @@
 // for components that make copies of it at run time (a screen's model, a pop-up). Scene files
 // write it as the template's asset path, "templates/ui/main_menu.json", or null. Loading reads
 // the template once (the engine keeps it) and refuses a file that cannot be read or whose root
-// has no T, so a loaded reference is either empty or names a usable template. Its codec is in
+// has no T, so a loaded reference is either empty or names a usable template. A
+// TemplateRef<SceneObject> takes any template and names its root object. Its codec is in
 // kiln/core/field_codec.h.
 #pragma once
 

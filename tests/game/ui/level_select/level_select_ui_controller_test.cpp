@@ -6,7 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "game/camera/camera_drag.h"
+#include "kiln/anim/anim_types.h"
 #include "kiln/core/log.h"
+#include "kiln/render/render_system.h"
 #include "kiln/ui/rect_node.h"
 #include "ui/widgets/ui_test_fixture.h"
 
@@ -15,8 +18,11 @@ namespace {
 class LevelSelectUIControllerTest : public orbel_test::UiFixture {
 protected:
     void SetUp() override {
+        kiln::registerRenderTypes();
+        kiln::registerAnimTypes();
         ship({"templates/ui/level_select/level_select.json",
-              "templates/ui/level_select/level_button.json", "fonts/DejaVuSans-Bold.ttf"});
+              "templates/ui/level_select/level_button.json", "fonts/DejaVuSans-Bold.ttf",
+              "animations/level_select_overview.json"});
         engine->input().setScreenSize({1080, 1920});
         mainCamera();
         env.assets().write("scenes/main.json", R"({"objects": [
@@ -64,6 +70,17 @@ TEST_F(LevelSelectUIControllerTest, TheScreenIsSavedClosedAndOpensOnShowUI) {
     EXPECT_FALSE(controller->IsShowing());
     controller->ShowUI();
     EXPECT_TRUE(controller->IsShowing());
+}
+
+TEST_F(LevelSelectUIControllerTest, BehindTheListTheDragCameraZoomsOutOverTheLevelAndPans) {
+    controller->ShowUI();
+    kiln::SceneObject* overview = engine->FindObject("Overview Camera");
+    ASSERT_NE(overview, nullptr);
+    CameraDrag& drag = *overview->GetComponent<CameraDrag>();
+    EXPECT_EQ(drag.initialFov(), 50.0f);
+    engine->runFor(1.5f);
+    EXPECT_TRUE(drag.isEnabled()) << "the screen's opening started the zoom-out";
+    EXPECT_FLOAT_EQ(drag.cam->fieldOfView, 60.0f);
 }
 
 TEST_F(LevelSelectUIControllerTest, TestLevelsListsTenLevelsAndOpensTheFirstSix) {

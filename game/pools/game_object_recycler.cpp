@@ -1,0 +1,59 @@
+#include "game/pools/game_object_recycler.h"
+
+#include <string>
+
+#include "kiln/core/engine.h"
+#include "kiln/core/log.h"
+#include "kiln/core/scene_object.h"
+#include "kiln/core/type_registry.h"
+
+namespace Vantorel {
+
+void GameObjectRecycler::describe(kiln::TypeBuilder<GameObjectRecycler>&) {}
+
+void GameObjectRecycler::Init() {
+    _masterContainer.clear();
+    _instanceToContainerLookup.clear();
+}
+
+kiln::SceneObject& GameObjectRecycler::Release(const kiln::SceneObject& prefab) {
+    auto container = _masterContainer.find(prefab.instanceId());
+    if (container == _masterContainer.end()) {
+        kiln::log::info("No container for prefab. Creating a new one!");
+        container = _masterContainer.emplace(prefab.instanceId(), IdleSet{}).first;
+    }
+    IdleSet& idle = container->second;
+    // An idle instance can be gone if someone destroyed it under the recycler's node.
+    while (!idle.empty()) {
+        const auto first = idle.begin();
+        kiln::Ref<kiln::SceneObject> instance = first->second;
+        idle.erase(first);
+        if (!instance) continue;
+        instance->SetActive(true);
+        return *instance;
+    }
+    kiln::SceneObject& made = gameObject().engine().Instantiate(prefab);
+    made.SetActive(true);
+    _instanceToContainerLookup[made.instanceId()] = prefab.instanceId();
+    return made;
+}
+
+void GameObjectRecycler::Acquire(kiln::SceneObject& instance) {
+    const auto made = _instanceToContainerLookup.find(instance.instanceId());
+    if (made == _instanceToContainerLookup.end()) {
+        kiln::log::warning("The game object " + instance.name() +
+                           " is not spawned by the recycler!");
+        return;
+    }
+    instance.SetActive(false);
+    instance.node().setParent(&node(), false);
+    _masterContainer[made->second].emplace(instance.instanceId(),
+                                           kiln::Ref<kiln::SceneObject>(&instance));
+}
+
+int GameObjectRecycler::InstanceCount(const kiln::SceneObject& prefab) const {
+    const auto container = _masterContainer.find(prefab.instanceId());
+    return container == _masterContainer.end() ? 0 : static_cast<int>(container->second.size());
+}
+
+}  // namespace Vantorel

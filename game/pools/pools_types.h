@@ -1,0 +1,4 @@
+// Makes the pools' and effects' components known to scene files.
+#pragma once
+
+void registerGamePoolsTypes();
