@@ -56,7 +56,8 @@ bool resolve(long index, std::size_t count, std::size_t& out) {
 
 }  // namespace
 
-std::shared_ptr<Mesh> parseObj(std::string_view text, const std::string& sourceName) {
+std::shared_ptr<Mesh> parseObj(std::string_view text, const std::string& sourceName,
+                               std::string& error) {
     std::vector<glm::vec3> positions;
     std::vector<glm::vec2> uvs;
     std::vector<glm::vec3> normals;
@@ -68,7 +69,7 @@ std::shared_ptr<Mesh> parseObj(std::string_view text, const std::string& sourceN
 
     int lineNumber = 0;
     auto fail = [&](const std::string& problem) {
-        log::error(sourceName + ":" + std::to_string(lineNumber) + ": " + problem);
+        error = sourceName + ":" + std::to_string(lineNumber) + ": " + problem;
         return nullptr;
     };
 
@@ -163,15 +164,30 @@ std::shared_ptr<Mesh> parseObj(std::string_view text, const std::string& sourceN
     return std::make_shared<Mesh>(name, std::move(vertices), std::move(indices));
 }
 
-std::shared_ptr<Mesh> loadObj(const std::filesystem::path& file) {
+std::shared_ptr<Mesh> parseObj(std::string_view text, const std::string& sourceName) {
+    std::string error;
+    auto mesh = parseObj(text, sourceName, error);
+    if (!mesh) log::error(error);
+    return mesh;
+}
+
+std::shared_ptr<Mesh> loadObj(const std::filesystem::path& file, const std::string& displayName,
+                              std::string& error) {
     std::ifstream in(file, std::ios::binary);
     if (!in) {
-        log::error(file.string() + ": cannot open the mesh file");
+        error = displayName + ": cannot open the mesh file";
         return nullptr;
     }
     std::ostringstream text;
     text << in.rdbuf();
-    return parseObj(text.str(), file.string());
+    return parseObj(text.str(), displayName, error);
+}
+
+std::shared_ptr<Mesh> loadObj(const std::filesystem::path& file) {
+    std::string error;
+    auto mesh = loadObj(file, file.string(), error);
+    if (!mesh) log::error(error);
+    return mesh;
 }
 
 }  // namespace kiln

@@ -12,10 +12,18 @@
 
 namespace kiln {
 
-// Parses OBJ text. `sourceName` names the file in error lines. On bad data: nullptr and one
-// error line "<sourceName>:<line>: <problem>".
+// Parses OBJ text. `sourceName` names the file in error lines. On bad data: nullptr with `error`
+// set to "<sourceName>:<line>: <problem>".
+std::shared_ptr<Mesh> parseObj(std::string_view text, const std::string& sourceName,
+                               std::string& error);
+// Reads and parses a file, naming it `displayName` in `error` ("assets/shapes/gem.obj" for an
+// asset); a missing or unreadable file is an error too.
+std::shared_ptr<Mesh> loadObj(const std::filesystem::path& file, const std::string& displayName,
+                              std::string& error);
+
+// The same two for callers with no error to pass on: the error is logged, the file named by
+// `sourceName` or by its path.
 std::shared_ptr<Mesh> parseObj(std::string_view text, const std::string& sourceName);
-// Reads and parses a file; a missing or unreadable file logs an error naming it.
 std::shared_ptr<Mesh> loadObj(const std::filesystem::path& file);
 
 }  // namespace kiln

@@ -66,11 +66,8 @@ std::shared_ptr<Mesh> RenderAssets::mesh(std::string_view name, std::string& err
             error = assetDisplayName(name) + ": no such file";
             return nullptr;
         }
-        mesh = loadObj(*file);
-        if (!mesh) {
-            error = assetDisplayName(name) + ": not a usable OBJ mesh (see the lines above)";
-            return nullptr;
-        }
+        mesh = loadObj(*file, assetDisplayName(name), error);
+        if (!mesh) return nullptr;
     }
     meshes_.emplace(std::string(name), mesh);
     return mesh;
@@ -84,11 +81,8 @@ std::shared_ptr<Texture> RenderAssets::texture(std::string_view path, std::strin
         error = assetDisplayName(path) + ": no such file";
         return nullptr;
     }
-    auto texture = Texture::loadPng(*file);
-    if (!texture) {
-        error = assetDisplayName(path) + ": not a usable PNG image";
-        return nullptr;
-    }
+    auto texture = Texture::loadPng(*file, assetDisplayName(path), error);
+    if (!texture) return nullptr;
     textures_.emplace(std::string(path), texture);
     return texture;
 }

@@ -66,8 +66,9 @@ std::shared_ptr<SpriteSheet> SpriteSheet::load(const std::filesystem::path& json
     if (relative.is_absolute() || relative.lexically_normal().string().starts_with("..")) {
         return fail("/image", "the image must lie beside the sheet");
     }
-    auto texture = Texture::loadPng(imagePath);
-    if (!texture) return fail("/image", "cannot load '" + imagePath.string() + "'");
+    std::string imageError;
+    auto texture = Texture::loadPng(imagePath, imagePath.string(), imageError);
+    if (!texture) return fail("/image", imageError);
 
     auto sheet = std::make_shared<SpriteSheet>();
     sheet->name_ = jsonFile.stem().string();

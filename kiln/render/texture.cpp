@@ -39,23 +39,24 @@ Texture::~Texture() {
     release();
 }
 
-std::shared_ptr<Texture> Texture::loadPng(const std::filesystem::path& file) {
+std::shared_ptr<Texture> Texture::loadPng(const std::filesystem::path& file,
+                                          const std::string& displayName, std::string& error) {
     const std::string name = file.string();
     int w = 0;
     int h = 0;
     int channels = 0;
     if (!stbi_info(name.c_str(), &w, &h, &channels)) {
-        log::error(name + ": not a readable PNG image (" + stbi_failure_reason() + ")");
+        error = displayName + ": not a readable PNG image (" + stbi_failure_reason() + ")";
         return nullptr;
     }
     if (w > kMaxSide || h > kMaxSide) {
-        log::error(name + ": image is " + std::to_string(w) + "x" + std::to_string(h) +
-                   ", larger than the " + std::to_string(kMaxSide) + " pixels allowed per side");
+        error = displayName + ": image is " + std::to_string(w) + "x" + std::to_string(h) +
+                ", larger than the " + std::to_string(kMaxSide) + " pixels allowed per side";
         return nullptr;
     }
     stbi_uc* data = stbi_load(name.c_str(), &w, &h, &channels, 4);
     if (data == nullptr) {
-        log::error(name + ": cannot decode the PNG image (" + stbi_failure_reason() + ")");
+        error = displayName + ": cannot decode the PNG image (" + stbi_failure_reason() + ")";
         return nullptr;
     }
     const auto rowBytes = static_cast<std::size_t>(w) * 4;
@@ -67,6 +68,13 @@ std::shared_ptr<Texture> Texture::loadPng(const std::filesystem::path& file) {
     }
     stbi_image_free(data);
     return std::make_shared<Texture>(file.stem().string(), w, h, std::move(rgba));
+}
+
+std::shared_ptr<Texture> Texture::loadPng(const std::filesystem::path& file) {
+    std::string error;
+    auto texture = loadPng(file, file.string(), error);
+    if (!texture) log::error(error);
+    return texture;
 }
 
 std::shared_ptr<Texture> Texture::solid(const std::string& name, glm::vec4 colour) {

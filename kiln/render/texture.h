@@ -27,7 +27,10 @@ public:
     Texture& operator=(const Texture&) = delete;
 
     // Loads a PNG the game ships (stb_image is not hardened against hostile files). On failure:
-    // nullptr and one error line naming the file.
+    // nullptr with `error` naming the file as `displayName` ("assets/textures/crack1.png").
+    static std::shared_ptr<Texture> loadPng(const std::filesystem::path& file,
+                                            const std::string& displayName, std::string& error);
+    // The same, logging the error line with the file's path, for callers with no error to pass on.
     static std::shared_ptr<Texture> loadPng(const std::filesystem::path& file);
     // A 1×1 texture of one colour (components 0..1).
     static std::shared_ptr<Texture> solid(const std::string& name, glm::vec4 colour);

@@ -14,8 +14,8 @@
 namespace kiln::testing {
 namespace {
 
-// `text` as a pattern that matches only itself.
-std::string literally(const std::string& text) {
+// `text` as a pattern that matches only itself. Only the death tests of debug builds use it.
+[[maybe_unused]] std::string literally(const std::string& text) {
     std::string pattern;
     for (char c : text) {
         if (std::string_view("\\^$.|?*+()[]{}").find(c) != std::string_view::npos) pattern += '\\';

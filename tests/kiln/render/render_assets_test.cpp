@@ -89,6 +89,50 @@ INSTANTIATE_TEST_SUITE_P(
                     "m.json: /queue: expected a whole number"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A damaged texture or mesh under assets/ is one error naming it by its asset path, never by
+// where the assets folder happens to lie on disk.
+struct DamagedFile {
+    const char* name;
+    const char* path;  // below the assets folder
+    const char* content;
+    const char* error;  // the start of the expected error
+};
+
+void PrintTo(const DamagedFile& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class DamagedFileTest : public ::testing::TestWithParam<DamagedFile> {};
+
+TEST_P(DamagedFileTest, IsNamedOnceByItsAssetPath) {
+    const auto root = std::filesystem::path(::testing::TempDir()) / "kiln_render_assets_damaged";
+    const DamagedFile& c = GetParam();
+    std::filesystem::create_directories((root / c.path).parent_path());
+    std::ofstream(root / c.path, std::ios::binary) << c.content;
+    RenderAssets assets(root);
+    std::string error;
+    LogCapture capture;
+    const bool loaded = std::string_view(c.path).ends_with(".png")
+                            ? assets.texture(c.path, error) != nullptr
+                            : assets.mesh(c.path, error) != nullptr;
+    EXPECT_FALSE(loaded);
+    EXPECT_TRUE(error.starts_with(c.error)) << error;
+    EXPECT_EQ(error.find(root.string()), std::string::npos) << error;
+    EXPECT_TRUE(capture.texts().empty()) << ::testing::PrintToString(capture.texts());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DamagedFileTest,
+    ::testing::Values(DamagedFile{"NotAPng", "textures/bad.png", "hello",
+                                  "assets/textures/bad.png: not a readable PNG image ("},
+                      DamagedFile{"OnlyTheSignature", "textures/cut.png", "\x89PNG\r\n\x1a\n",
+                                  "assets/textures/cut.png: not a readable PNG image ("},
+                      DamagedFile{"ObjWithoutFaces", "shapes/flat.obj", "v 0 0 0\n",
+                                  "assets/shapes/flat.obj:0: no faces"},
+                      DamagedFile{"ObjWithABadFace", "shapes/bad.obj", "v 0 0 0\nf 1 2 3\n",
+                                  "assets/shapes/bad.obj:2: face refers to a missing vertex '2'"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(RenderAssetsSprites, SheetsByResourceNameAreReadOnce) {
     const auto root = std::filesystem::path(::testing::TempDir()) / "kiln_render_assets_sheets";
     std::filesystem::create_directories(root / "resources");
