@@ -41,7 +41,7 @@ int runHeadless(const CommandLine& line) {
     kiln::Engine engine(config);
     if (!engine.loadProjectSettings()) return 1;
     const std::string mainScene = engine.project().mainScene;
-    if (!engine.LoadScene(mainScene)) return 1;
+    if (!engine.loadScene(mainScene)) return 1;
     engine.runFrames(line.frames < 0 ? 1 : line.frames);
 
     for (const kiln::Scene* scene : engine.loadedScenes()) {
@@ -74,7 +74,7 @@ int runWithGraphics(const CommandLine& line) {
     if (line.demo) {
         kiln::buildDemoScene(engine);
         addDemoOverlay(engine);
-    } else if (!engine.LoadScene(engine.project().mainScene)) {
+    } else if (!engine.loadScene(engine.project().mainScene)) {
         return 1;
     }
     const int result = app.run();

@@ -164,7 +164,7 @@ struct FieldCodec<Ref<T>> {
             } else if constexpr (std::is_same_v<T, SceneNode>) {
                 out = Ref<T>(&target.node());
             } else {
-                T* component = target.GetComponent<T>();
+                T* component = target.getComponent<T>();
                 if (!component) return "object '" + target.path() + "' has no such component";
                 out = Ref<T>(component);
             }

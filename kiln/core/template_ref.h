@@ -45,7 +45,7 @@ struct FieldCodec<TemplateRef<T>> {
         if (!json.is_string()) return context.error("expected a template path or null");
         const ObjectTemplate* stored = context.engine().loadTemplate(json.get<std::string>());
         if (!stored) return context.error("the template cannot be loaded");
-        T* root = stored->root().template GetComponent<T>();
+        T* root = stored->root().template getComponent<T>();
         if (!root) {
             return context.error("the template's root has no " + fullTypeName<T>());
         }

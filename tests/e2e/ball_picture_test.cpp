@@ -45,7 +45,7 @@ protected:
         ASSERT_NE(app->renderer(), nullptr) << "no offscreen GL context";
         script = std::make_unique<kiln::ScriptedInput>(engine->input());
         ASSERT_TRUE(engine->loadProjectSettings());
-        ASSERT_TRUE(engine->LoadScene(engine->project().mainScene));
+        ASSERT_TRUE(engine->loadScene(engine->project().mainScene));
     }
     void TearDown() override {
         app.reset();
@@ -111,9 +111,9 @@ TEST_F(BallPictureTest, TheBallRollingCrackedWithColouredBallsInside) {
                      screen({0.5f, 0.7f}), 10);
     }
     // A gate's worth of coloured balls, then three of the four hit points lost.
-    auto* inside = engine->FindObjectOfType<InsideBallHandler>();
+    auto* inside = engine->findObjectOfType<InsideBallHandler>();
     ASSERT_NE(inside, nullptr);
-    inside->StartTask(inside->AddBallInside(14));
+    inside->startTask(inside->AddBallInside(14));
     run(90);
     auto intact = picture(scratch.path() / "ball_intact.png");
     PlayerData::DoDirectDamage(3.0f);
@@ -122,7 +122,7 @@ TEST_F(BallPictureTest, TheBallRollingCrackedWithColouredBallsInside) {
     ASSERT_NE(intact, nullptr);
     ASSERT_NE(cracked, nullptr);
 
-    OrbelController* ball = engine->FindObjectOfType<OrbelController>();
+    OrbelController* ball = engine->findObjectOfType<OrbelController>();
     ASSERT_NE(ball, nullptr);
     EXPECT_GT(ball->node().position().z, 10.0f) << "rolling down the track";
     EXPECT_EQ(ball->BallCount(), 14);

@@ -58,13 +58,13 @@ protected:
 
     // Loads the main scene and runs until the first level has loaded and faded in.
     void startGame() {
-        ASSERT_TRUE(engine->LoadScene("main"));
+        ASSERT_TRUE(engine->loadScene("main"));
         engine->runFor(1.5f);
-        ball = engine->FindObjectOfType<OrbelController>();
+        ball = engine->findObjectOfType<OrbelController>();
         ASSERT_NE(ball, nullptr);
     }
     kiln::SceneNode& levelNode(const std::string& path) {
-        Level* level = engine->FindObjectOfType<Level>();
+        Level* level = engine->findObjectOfType<Level>();
         EXPECT_NE(level, nullptr);
         kiln::SceneNode* found = level ? level->node().find(path) : nullptr;
         EXPECT_NE(found, nullptr) << path;
@@ -83,10 +83,10 @@ protected:
 
 TEST_F(LevelRunTest, TheLevelLoadsBesideTheMainSceneBehindTheFadeAndTheBallWaitsAtTheStart) {
     kiln::LogCapture capture;
-    ASSERT_TRUE(engine->LoadScene("main"));
-    kiln::SceneObject* black = engine->FindObject("Black");
+    ASSERT_TRUE(engine->loadScene("main"));
+    kiln::SceneObject* black = engine->findObject("Black");
     ASSERT_NE(black, nullptr);
-    const auto* image = black->GetComponent<kiln::ui::Image>();
+    const auto* image = black->getComponent<kiln::ui::Image>();
     ASSERT_NE(image, nullptr);
 
     // Solid until the level has loaded; then clear over 0.6 s.
@@ -97,7 +97,7 @@ TEST_F(LevelRunTest, TheLevelLoadsBesideTheMainSceneBehindTheFadeAndTheBallWaits
     while (engine->time().time < 2.0 && clearAt < 0.0) {
         engine->frame();
         const double now = engine->time().time;
-        if (loadedAt < 0.0 && engine->GetSceneByName("level01")) loadedAt = now;
+        if (loadedAt < 0.0 && engine->getSceneByName("level01")) loadedAt = now;
         const float alpha = image->color().a;
         if (fadeStartedAt < 0.0 && alpha < 1.0f) {
             fadeStartedAt = now;
@@ -128,7 +128,7 @@ TEST_F(LevelRunTest, TheLevelLoadsBesideTheMainSceneBehindTheFadeAndTheBallWaits
     }
 
     // The ball waits at the start, paused, under the main-menu framing.
-    ball = engine->FindObjectOfType<OrbelController>();
+    ball = engine->findObjectOfType<OrbelController>();
     ASSERT_NE(ball, nullptr);
     const glm::vec3 start = levelNode("Start").position();
     engine->runFor(1.0f);
@@ -154,7 +154,7 @@ TEST_F(LevelRunTest, AScriptedPlayerStartsTheLevelAndSwipesTheBallOverTheRampToT
 
     const glm::vec3 finish = levelNode("Finish").position();
     const kiln::SceneNode& rampNode = levelNode("Track/Ramp");
-    kiln::CameraBrain* brain = engine->FindObjectOfType<kiln::CameraBrain>();
+    kiln::CameraBrain* brain = engine->findObjectOfType<kiln::CameraBrain>();
     ASSERT_NE(brain, nullptr);
     int framesOverRamp = 0;
     int rampFramed = 0;

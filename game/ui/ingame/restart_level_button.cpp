@@ -35,7 +35,7 @@ void RestartLevelButton::OnDisable() {
 }
 
 void RestartLevelButton::Update() {
-    const auto* button = gameObject().GetComponent<kiln::ui::Button>();
+    const auto* button = gameObject().getComponent<kiln::ui::Button>();
     if (button && !button->pressed()) m_armed = true;
 }
 

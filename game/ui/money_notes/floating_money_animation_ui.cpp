@@ -10,5 +10,5 @@ void FloatingMoneyAnimationUI::describe(kiln::TypeBuilder<FloatingMoneyAnimation
 }
 
 void FloatingMoneyAnimationUI::PlayMoneyAnimation() {
-    animator->SetTrigger(kFloatTrigger);
+    animator->setTrigger(kFloatTrigger);
 }

@@ -60,11 +60,11 @@ void PostGameUIController::OnPlayerBump(int p_currentHP) {
 void PostGameUIController::ShowLoseUI() {
     m_postGameUIView->DisableTap();
     kiln::log::error("DEADS");
-    StartTask("DelayedLoseUI", DelayedLoseUI(kResultDelaySeconds));
+    startTask("DelayedLoseUI", DelayedLoseUI(kResultDelaySeconds));
 }
 
 void PostGameUIController::ShowWinUI() {
-    StartTask("DelayedWinUI", DelayedWinUI(kResultDelaySeconds));
+    startTask("DelayedWinUI", DelayedWinUI(kResultDelaySeconds));
 }
 
 void PostGameUIController::OnClickPlay() {

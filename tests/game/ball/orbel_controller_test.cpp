@@ -56,30 +56,30 @@ protected:
         ASSERT_TRUE(engine->loadProjectSettings());
         buildCameras();
         buildBall();
-        start = &engine->CreateObject("Start").node();
+        start = &engine->createObject("Start").node();
         start->setPosition({3, 40, 5});
         start->setEulerAngles({0, 90, 0});
-        probe = &engine->CreateObject("Probe").AddComponent<VelocityProbe>();
+        probe = &engine->createObject("Probe").addComponent<VelocityProbe>();
         probe->body = body;
         step();  // every Start
     }
 
     void buildCameras() {
-        brain = &engine->CreateObject("Main Camera").AddComponent<kiln::CameraBrain>();
-        kiln::SceneObject& holder = engine->CreateObject("CameraManager");
-        holder.SetActive(false);
-        manager = &holder.AddComponent<CameraManager>();
+        brain = &engine->createObject("Main Camera").addComponent<kiln::CameraBrain>();
+        kiln::SceneObject& holder = engine->createObject("CameraManager");
+        holder.setActive(false);
+        manager = &holder.addComponent<CameraManager>();
         manager->m_cameraBrain = Ref<kiln::CameraBrain>(brain);
         manager->m_camStates.mainVCam = Ref<kiln::VirtualCamera>(&camera("main", 5));
         manager->m_camStates.deadVCam = Ref<kiln::VirtualCamera>(&camera("dead", 4));
         manager->m_camStates.mainMenuVCam = Ref<kiln::VirtualCamera>(&camera("menu", 3));
         manager->m_camStates.rampcam = Ref<kiln::VirtualCamera>(&camera("ramp", 2));
-        holder.SetActive(true);
+        holder.setActive(true);
     }
     kiln::VirtualCamera& camera(const std::string& name, int priority) {
-        kiln::SceneObject& object = engine->CreateObject(name);
-        object.AddComponent<kiln::FramingBody>();
-        kiln::VirtualCamera& added = object.AddComponent<kiln::VirtualCamera>();
+        kiln::SceneObject& object = engine->createObject(name);
+        object.addComponent<kiln::FramingBody>();
+        kiln::VirtualCamera& added = object.addComponent<kiln::VirtualCamera>();
         added.priority = priority;
         return added;
     }
@@ -87,32 +87,32 @@ protected:
 
     // Home node > parent node > the ball with its body, collider, controller and grounder.
     void buildBall() {
-        home = &engine->CreateObject("Home").node();
-        parent = &engine->CreateObject("Glass Ball", home).node();
-        kiln::SceneObject& object = engine->CreateObject("Ball", parent);
-        object.SetActive(false);
-        body = &object.AddComponent<kiln::Rigidbody>();
+        home = &engine->createObject("Home").node();
+        parent = &engine->createObject("Glass Ball", home).node();
+        kiln::SceneObject& object = engine->createObject("Ball", parent);
+        object.setActive(false);
+        body = &object.addComponent<kiln::Rigidbody>();
         body->setMass(2.0f);
-        collider = &object.AddComponent<kiln::SphereCollider>();
-        ball = &object.AddComponent<OrbelController>();
-        grounder = &engine->CreateObject("Grounder", &object.node()).AddComponent<BallGrounder>();
+        collider = &object.addComponent<kiln::SphereCollider>();
+        ball = &object.addComponent<OrbelController>();
+        grounder = &engine->createObject("Grounder", &object.node()).addComponent<BallGrounder>();
         grounder->lengthRaycast = 100.0f;
-        effect = &engine->CreateObject("Hit FX");
-        effect->SetActive(false);
+        effect = &engine->createObject("Hit FX");
+        effect->setActive(false);
         ball->goVFXBallHit = Ref<kiln::SceneObject>(effect);
         ball->ballGrounder = Ref<BallGrounder>(grounder);
         ball->velocityLimit = 10.0f;
         ball->waterPhyMat = {0.1f, 0.1f, 0.0f};
         ball->normalPhyMat = {0.6f, 0.6f, 0.2f};
-        object.SetActive(true);
+        object.setActive(true);
     }
 
     // A ramp far below the ball's path, as a trigger so that the ball falls through it.
     kiln::BoxCollider& addRamp() {
-        kiln::SceneObject& object = engine->CreateObject("Ramp");
+        kiln::SceneObject& object = engine->createObject("Ramp");
         object.setLayer(engine->project().layerIndex("Ramp"));
         object.node().setPosition({3, -30, 5});
-        kiln::BoxCollider& box = object.AddComponent<kiln::BoxCollider>();
+        kiln::BoxCollider& box = object.addComponent<kiln::BoxCollider>();
         box.setSize({200, 1, 200});
         box.setTrigger(true);
         return box;
@@ -344,7 +344,7 @@ TEST_F(OrbelControllerTest, TheLastHitPointFreezesTheBallBeforeTheThrowBack) {
 
     EXPECT_EQ(PlayerData::currentHP, 0);
     EXPECT_TRUE(capture.contains("GAME OVER HP: 0"));
-    EXPECT_FALSE(ball->IsInvoking("ResumeRigidbody")) << "a dead ball is not thrown back";
+    EXPECT_FALSE(ball->isInvoking("ResumeRigidbody")) << "a dead ball is not thrown back";
     expectNear(body->velocity(), {0, 0, 0}, "no impulse");
     EXPECT_TRUE(body->isKinematic());
     EXPECT_TRUE(collider->isTrigger());
@@ -413,7 +413,7 @@ TEST_F(OrbelControllerTest, BreakingOpenForTheWinFreezesTheBallAndAnnouncesThePo
     EXPECT_TRUE(body->isKinematic());
     EXPECT_TRUE(collider->isTrigger());
     ball->MoveBack({0, 0, 1});
-    EXPECT_FALSE(ball->IsInvoking("ResumeRigidbody"));
+    EXPECT_FALSE(ball->isInvoking("ResumeRigidbody"));
 }
 
 TEST_F(OrbelControllerTest, WaterChangesTheSurfaceAndTheRigsRotationFollowing) {
@@ -431,7 +431,7 @@ TEST_F(OrbelControllerTest, WaterChangesTheSurfaceAndTheRigsRotationFollowing) {
 }
 
 TEST_F(OrbelControllerTest, ReturnToParentPutsTheParentNodeBackUnderTheHomeNode) {
-    kiln::SceneNode& raft = engine->CreateObject("Raft").node();
+    kiln::SceneNode& raft = engine->createObject("Raft").node();
     raft.setPosition({0, 5, 0});
     parent->setParent(&raft, true);
     parent->setPosition({2, 6, 8});
@@ -446,7 +446,7 @@ class PlayerListenersTest : public OrbelControllerTest {
 protected:
     void SetUp() override {
         OrbelControllerTest::SetUp();
-        coin = &engine->CreateObject("Coin").AddComponent<Coin>();
+        coin = &engine->createObject("Coin").addComponent<Coin>();
     }
     // The hit points one hit of 1 costs, and the money one coin of 5 brings.
     std::pair<int, int> oneHitAndOneCoin() {
@@ -457,11 +457,11 @@ protected:
         return {hp - PlayerData::currentHP, PlayerData::currentMoney - money};
     }
     OrbelController& secondBall() {
-        kiln::SceneNode& holder = engine->CreateObject("Second Glass Ball", home).node();
-        kiln::SceneObject& object = engine->CreateObject("Second Ball", &holder);
-        object.AddComponent<kiln::Rigidbody>();
-        object.AddComponent<kiln::SphereCollider>();
-        return object.AddComponent<OrbelController>();
+        kiln::SceneNode& holder = engine->createObject("Second Glass Ball", home).node();
+        kiln::SceneObject& object = engine->createObject("Second Ball", &holder);
+        object.addComponent<kiln::Rigidbody>();
+        object.addComponent<kiln::SphereCollider>();
+        return object.addComponent<OrbelController>();
     }
     Coin* coin = nullptr;
 };

@@ -72,8 +72,8 @@ protected:
                 {"type": "ScreenFader", "fields": {"m_blackScreenImg": "Fader/Black"}}],
              "children": [{"name": "Black", "components": [
                 {"type": "Image", "fields": {"color": [0, 0, 0, 1]}}]}]}]})");
-        ASSERT_TRUE(engine->LoadScene("main"));
-        image = engine->FindObject("Black")->GetComponent<kiln::ui::Image>();
+        ASSERT_TRUE(engine->loadScene("main"));
+        image = engine->findObject("Black")->getComponent<kiln::ui::Image>();
         ASSERT_NE(image, nullptr);
     }
 
@@ -87,7 +87,7 @@ protected:
         for (int i = 0; i < limit && !done(); ++i) engine->frame();
         return done();
     }
-    bool levelLoaded(const char* name) const { return engine->GetSceneByName(name) != nullptr; }
+    bool levelLoaded(const char* name) const { return engine->getSceneByName(name) != nullptr; }
     bool screenClear() const { return !image->gameObject().activeSelf(); }
 
     orbel_test::GameTestEnv env;

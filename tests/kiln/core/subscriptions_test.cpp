@@ -66,8 +66,8 @@ protected:
 };
 
 TEST_F(SubscriptionsTest, LinksFollowEnableAndDisableAroundTheComponentsOwnCallbacks) {
-    SceneObject& object = engine.CreateObject("listener");
-    Listener& listener = object.AddComponent<Listener>();
+    SceneObject& object = engine.createObject("listener");
+    Listener& listener = object.addComponent<Listener>();
     // Already linked when OnEnable runs, still linked when OnDisable runs.
     EXPECT_THAT(journal, ElementsAre("l.OnEnable scored=1"));
 
@@ -78,7 +78,7 @@ TEST_F(SubscriptionsTest, LinksFollowEnableAndDisableAroundTheComponentsOwnCallb
     EXPECT_EQ(Events::scored.size(), 0u);
     listener.setEnabled(true);
     Events::scored.raise(5);
-    object.SetActive(false);
+    object.setActive(false);
     Events::reset.raise();
 
     EXPECT_THAT(journal,
@@ -87,8 +87,8 @@ TEST_F(SubscriptionsTest, LinksFollowEnableAndDisableAroundTheComponentsOwnCallb
 }
 
 TEST_F(SubscriptionsTest, ADestroyedListenerLeavesNoLinkBehind) {
-    SceneObject& object = engine.CreateObject("listener");
-    object.AddComponent<Listener>();
+    SceneObject& object = engine.createObject("listener");
+    object.addComponent<Listener>();
     engine.Destroy(object);
     engine.frame();
     EXPECT_EQ(Events::scored.size(), 0u);
@@ -96,8 +96,8 @@ TEST_F(SubscriptionsTest, ADestroyedListenerLeavesNoLinkBehind) {
 }
 
 TEST_F(SubscriptionsTest, AListenerDestroyedMidRaiseIsNotCalledAndLeavesNoLink) {
-    Destroyer& destroyer = engine.CreateObject("destroyer").AddComponent<Destroyer>();
-    Listener& victim = engine.CreateObject("victim").AddComponent<Listener>();
+    Destroyer& destroyer = engine.createObject("destroyer").addComponent<Destroyer>();
+    Listener& victim = engine.createObject("victim").addComponent<Listener>();
     destroyer.victim = &victim;
     journal.clear();
 
