@@ -8,10 +8,12 @@
 #include "kiln/app/application.h"
 #include "kiln/app/demo_scene.h"
 #include "kiln/assets/project_settings.h"
+#include "kiln/audio/audio_system.h"
 #include "kiln/core/engine.h"
 #include "kiln/core/log.h"
 #include "kiln/core/user_data.h"
 #include "kiln/fx/fx_types.h"
+#include "kiln/haptics/haptics.h"
 #include "kiln/physics/physics_system.h"
 #include "kiln/render/render_system.h"
 #include "kiln/ui/ui_types.h"
@@ -39,6 +41,10 @@ int runHeadless(const CommandLine& line) {
     config.assetsRoot = line.assetsDir.empty() ? ORBEL_ASSETS_DIR : line.assetsDir;
     config.randomSeed = line.seed;
     kiln::Engine engine(config);
+    // No device and no window: the sound and vibrations the game asks for are only journalled.
+    engine.addSystem(std::make_unique<kiln::AudioSystem>(
+        config.assetsRoot, kiln::AudioSettings{.output = kiln::AudioOutput::Silent}));
+    engine.addSystem(std::make_unique<kiln::Haptics>(kiln::HapticsOutput::Silent));
     if (!engine.loadProjectSettings()) return 1;
     const std::string mainScene = engine.project().mainScene;
     if (!engine.loadScene(mainScene)) return 1;

@@ -1,5 +1,6 @@
 #include "game/game_types.h"
 
+#include "game/audio/audio_types.h"
 #include "game/ball/ball_types.h"
 #include "game/camera/camera_types.h"
 #include "game/core/core_types.h"
@@ -12,4 +13,5 @@ void registerGameTypes() {
     registerGameCameraTypes();
     registerGameLevelTypes();
     registerGameUITypes();
+    registerGameAudioTypes();
 }

@@ -2,6 +2,7 @@
 
 #include "kiln/assets/project_settings.h"
 #include "kiln/core/engine.h"
+#include "kiln/core/type_registry.h"
 #include "kiln/physics/physics_system.h"
 
 void BallGrounder::describe(kiln::TypeBuilder<BallGrounder>& type) {

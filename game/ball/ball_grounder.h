@@ -3,7 +3,7 @@
 #pragma once
 
 #include "kiln/core/component.h"
-#include "kiln/core/type_registry.h"
+#include "kiln/core/registration.h"
 
 class BallGrounder : public kiln::Component {
 public:

@@ -8,6 +8,7 @@
 #include "kiln/assets/project_settings.h"
 #include "kiln/core/engine.h"
 #include "kiln/core/errors.h"
+#include "kiln/core/type_registry.h"
 #include "kiln/physics/collider.h"
 #include "kiln/physics/rigidbody.h"
 

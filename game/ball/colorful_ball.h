@@ -4,7 +4,7 @@
 #pragma once
 
 #include "kiln/core/component.h"
-#include "kiln/core/type_registry.h"
+#include "kiln/core/registration.h"
 
 namespace kiln {
 class Collider;

@@ -1,6 +1,7 @@
 #include "game/ball/destructible_ball.h"
 
 #include "kiln/core/scene_object.h"
+#include "kiln/core/type_registry.h"
 
 namespace {
 constexpr float kCrackShownSeconds = 0.15f;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "kiln/core/engine.h"
+#include "kiln/core/type_registry.h"
 
 namespace Orbel {
 

@@ -7,7 +7,7 @@
 
 #include "kiln/core/component.h"
 #include "kiln/core/event.h"
-#include "kiln/core/type_registry.h"
+#include "kiln/core/registration.h"
 
 namespace Orbel {
 

@@ -4,6 +4,7 @@
 #include "game/core/player_data.h"
 #include "game/level/level.h"
 #include "kiln/core/errors.h"
+#include "kiln/core/type_registry.h"
 #include "kiln/physics/collider.h"
 #include "kiln/render/material.h"
 #include "kiln/render/mesh_renderer.h"

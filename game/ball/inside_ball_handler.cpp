@@ -11,6 +11,7 @@
 #include "game/level/level.h"
 #include "kiln/core/engine.h"
 #include "kiln/core/errors.h"
+#include "kiln/core/type_registry.h"
 #include "kiln/physics/collider.h"
 #include "kiln/physics/rigidbody.h"
 

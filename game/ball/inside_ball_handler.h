@@ -12,9 +12,9 @@
 
 #include "game/level/gate.h"
 #include "kiln/core/component.h"
+#include "kiln/core/registration.h"
 #include "kiln/core/scene_node.h"
 #include "kiln/core/template_ref.h"
-#include "kiln/core/type_registry.h"
 
 namespace kiln {
 class Collider;

@@ -14,6 +14,7 @@
 #include "game/ui/main_menu/main_menu_ui_controller.h"
 #include "kiln/core/engine.h"
 #include "kiln/core/log.h"
+#include "kiln/core/type_registry.h"
 #include "kiln/physics/physics_material_field.h"
 
 namespace {

@@ -1,6 +1,7 @@
 #include "game/ball/shattered_glass_piece.h"
 
 #include "game/level/level.h"
+#include "kiln/core/scene_object.h"
 #include "kiln/physics/collider.h"
 #include "kiln/physics/rigidbody.h"
 

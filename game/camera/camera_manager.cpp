@@ -3,6 +3,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "kiln/core/engine.h"
+#include "kiln/core/type_registry.h"
 #include "kiln/tween/tween.h"
 
 namespace kiln {

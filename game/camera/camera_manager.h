@@ -10,7 +10,7 @@
 #include "game/camera/camera_state.h"
 #include "game/camera/transform_data.h"
 #include "kiln/core/component.h"
-#include "kiln/core/type_registry.h"
+#include "kiln/core/registration.h"
 #include "kiln/render/camera.h"
 #include "kiln/vcam/camera_blend.h"
 #include "kiln/vcam/camera_brain.h"

@@ -3,6 +3,7 @@
 #include "game/camera/camera_manager.h"
 #include "game/camera/hard_follow.h"
 #include "game/camera/level_camera_targets.h"
+#include "kiln/core/type_registry.h"
 #include "kiln/vcam/vcam_system.h"
 
 void registerGameCameraTypes() {

@@ -1,6 +1,7 @@
 #include "game/camera/hard_follow.h"
 
 #include "kiln/core/scene_node.h"
+#include "kiln/core/type_registry.h"
 #include "kiln/math/rotation.h"
 #include "kiln/tween/tween.h"
 

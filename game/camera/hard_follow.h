@@ -6,7 +6,7 @@
 #include <glm/vec3.hpp>
 
 #include "kiln/core/component.h"
-#include "kiln/core/type_registry.h"
+#include "kiln/core/registration.h"
 
 class HardFollow : public kiln::Component {
 public:

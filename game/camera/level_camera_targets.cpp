@@ -2,6 +2,7 @@
 
 #include "game/camera/camera_manager.h"
 #include "game/level/level.h"
+#include "kiln/core/type_registry.h"
 
 void LevelCameraTargets::describe(kiln::TypeBuilder<LevelCameraTargets>& type) {
     type.field("trTarget", &LevelCameraTargets::trTarget)

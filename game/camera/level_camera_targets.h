@@ -4,8 +4,8 @@
 #pragma once
 
 #include "kiln/core/component.h"
+#include "kiln/core/registration.h"
 #include "kiln/core/scene_node.h"
-#include "kiln/core/type_registry.h"
 
 class LevelCameraTargets : public kiln::Component {
 public:

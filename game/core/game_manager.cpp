@@ -7,6 +7,7 @@
 #include "game/ui/post_game/post_game_ui_controller.h"
 #include "kiln/core/errors.h"
 #include "kiln/core/log.h"
+#include "kiln/core/type_registry.h"
 
 namespace {
 constexpr float kFadeSeconds = 0.6f;

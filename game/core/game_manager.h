@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "kiln/core/mono_singleton.h"
-#include "kiln/core/type_registry.h"
+#include "kiln/core/registration.h"
 
 class GameManager : public kiln::MonoSingleton<GameManager> {
 public:

@@ -1,5 +1,6 @@
 #include "game/core/screen_fader.h"
 
+#include "kiln/core/type_registry.h"
 #include "kiln/tween/tween.h"
 
 namespace {

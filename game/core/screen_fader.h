@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "kiln/core/mono_singleton.h"
-#include "kiln/core/type_registry.h"
+#include "kiln/core/registration.h"
 #include "kiln/ui/image.h"
 
 class ScreenFader : public kiln::MonoSingleton<ScreenFader> {

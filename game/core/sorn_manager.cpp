@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/core/analytics_service.h"
+#include "kiln/core/type_registry.h"
 
 namespace {
 AnalyticsService::Parameters levelParameter(int p_level, const char* p_what) {

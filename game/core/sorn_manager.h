@@ -3,7 +3,7 @@
 #pragma once
 
 #include "kiln/core/mono_singleton.h"
-#include "kiln/core/type_registry.h"
+#include "kiln/core/registration.h"
 
 class SornManager : public kiln::MonoSingleton<SornManager> {
 public:

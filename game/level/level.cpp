@@ -8,6 +8,7 @@
 #include "game/level/breakable_glass.h"
 #include "kiln/core/engine.h"
 #include "kiln/core/log.h"
+#include "kiln/core/type_registry.h"
 
 void Level::describe(kiln::TypeBuilder<Level>& type) {
     type.field("cameraFocus", &Level::cameraFocus)

@@ -8,8 +8,8 @@
 
 #include "kiln/core/component.h"
 #include "kiln/core/event.h"
+#include "kiln/core/registration.h"
 #include "kiln/core/scene_node.h"
-#include "kiln/core/type_registry.h"
 #include "kiln/vcam/virtual_camera.h"
 
 class OrbelController;

@@ -4,7 +4,9 @@
 #include "game/level/breakable_glass.h"
 #include "game/level/coin.h"
 #include "game/level/collectible.h"
+#include "game/level/dead_zone.h"
 #include "game/level/finish_line.h"
+#include "game/level/free_fall_checker.h"
 #include "game/level/gate.h"
 #include "game/level/gumball_machine.h"
 #include "game/level/level.h"
@@ -22,4 +24,6 @@ void registerGameLevelTypes() {
     registry.add<FinishLine>("FinishLine");
     registry.add<GumballMachine>("GumballMachine");
     registry.add<BreakableGlass>("BreakableGlass");
+    registry.add<DeadZone>("DeadZone");
+    registry.add<FreeFallChecker>("FreeFallChecker");
 }

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "kiln/core/type_registry.h"
+#include "kiln/core/method_argument.h"
 
 namespace kiln {
 

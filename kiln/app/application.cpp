@@ -43,6 +43,10 @@ void Application::attach(Engine& engine) {
     renderSystem_ =
         &engine.addSystem(std::make_unique<RenderSystem>(engine, renderer_.get(), pixels));
     engine.input().setScreenSize(pixels);
+    AudioSettings audio;
+    audio.output = settings_.audio;
+    audio_ = &engine.addSystem(std::make_unique<AudioSystem>(engine.config().assetsRoot, audio));
+    engine.addSystem(std::make_unique<Haptics>(settings_.haptics));
     if (window_) {
         input_ = std::make_unique<SdlInput>();
         input_->setSizes(engine.input(), window_->size(), pixels);
@@ -82,6 +86,7 @@ void Application::handleEvents() {
 void Application::setPaused(bool paused) {
     if (!engine_ || paused == paused_) return;
     paused_ = paused;
+    if (audio_) audio_->setPaused(paused);
     if (paused) {
         timeScaleBeforePause_ = engine_->time().timeScale;
         engine_->time().timeScale = 0.0f;

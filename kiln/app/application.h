@@ -2,8 +2,9 @@
 //   Windowed   an SDL window with a GL context; input from SDL; F11 toggles fullscreen;
 //   Offscreen  the same renderer with no display (SDL's offscreen driver through Mesa's EGL);
 //   NoGraphics no window and no GL at all; the render system still runs without drawing.
-// Losing focus or going to the background pauses game time and saves the preferences; getting
-// focus back resumes. A screenshot can be asked for at any time (F12 in a window writes one to
+// The application adds the audio and haptics systems to the engine as well. Losing focus or going
+// to the background pauses game time, holds the sound and saves the preferences; getting focus
+// back resumes. A screenshot can be asked for at any time (F12 in a window writes one to
 // the user's data folder); it is written after the next frame is drawn, before it is shown.
 #pragma once
 
@@ -12,6 +13,9 @@
 #include <glm/vec2.hpp>
 #include <memory>
 #include <string>
+
+#include "kiln/audio/audio_system.h"
+#include "kiln/haptics/haptics.h"
 
 namespace kiln {
 
@@ -31,6 +35,8 @@ struct AppSettings {
     bool fullscreen = false;
     int frames = -1;                   // stop after this many frames; -1 runs until closed
     std::filesystem::path screenshot;  // written after the last frame, when set
+    AudioOutput audio = AudioOutput::Device;
+    HapticsOutput haptics = HapticsOutput::Device;
 };
 
 class Application {
@@ -40,7 +46,8 @@ public:
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;
 
-    // Opens the window (unless NoGraphics) and adds the render system to `engine`. A failed
+    // Opens the window (unless NoGraphics) and adds the render, audio and haptics systems to
+    // `engine`. A failed
     // window falls back to NoGraphics with one error line, so the game still runs. The engine
     // must outlive every run() and step().
     void attach(Engine& engine);
@@ -72,6 +79,7 @@ private:
     std::unique_ptr<Renderer> renderer_;
     std::unique_ptr<SdlInput> input_;
     RenderSystem* renderSystem_ = nullptr;
+    AudioSystem* audio_ = nullptr;
     std::filesystem::path pendingScreenshot_;
     bool screenshotFailed_ = false;
     bool closeRequested_ = false;

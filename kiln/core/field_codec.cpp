@@ -1,6 +1,35 @@
 #include "kiln/core/field_codec.h"
 
+#include "kiln/core/engine.h"
+#include "kiln/core/object_template.h"
+
 namespace kiln {
+
+namespace detail {
+void loadEnumByName(int& out, const Json& json, LoadContext& context, const char* const* names,
+                    int count) {
+    std::string expected;
+    for (int i = 0; i < count; ++i) expected += (i ? ", \"" : "\"") + std::string(names[i]) + "\"";
+    if (json.is_string()) {
+        const std::string name = json.get<std::string>();
+        for (int i = 0; i < count; ++i) {
+            if (name == names[i]) {
+                out = i;
+                return;
+            }
+        }
+        return context.error("unknown value \"" + name + "\" (expected one of " + expected + ")");
+    }
+    if (json.is_number_integer()) {
+        const auto value = json.get<long long>();
+        if (value >= 0 && value < count) {
+            out = static_cast<int>(value);
+            return;
+        }
+    }
+    context.error("expected one of " + expected);
+}
+}  // namespace detail
 
 void FieldCodec<glm::vec4>::load(glm::vec4& out, const Json& json, LoadContext& context) {
     if (json.is_string()) {
@@ -22,6 +51,20 @@ void FieldCodec<glm::vec4>::load(glm::vec4& out, const Json& json, LoadContext& 
     }
     float v[4];
     if (detail::readNumbers<4>(json, context, v)) out = {v[0], v[1], v[2], v[3]};
+}
+
+const SceneObject* detail::loadTemplateRoot(const Json& json, LoadContext& context) {
+    if (json.is_null()) return nullptr;
+    if (!json.is_string()) {
+        context.error("expected a template path or null");
+        return nullptr;
+    }
+    const ObjectTemplate* stored = context.engine().loadTemplate(json.get<std::string>());
+    if (!stored) {
+        context.error("the template cannot be loaded");
+        return nullptr;
+    }
+    return &stored->root();
 }
 
 }  // namespace kiln

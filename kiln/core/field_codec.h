@@ -5,14 +5,18 @@
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <type_traits>
 #include <vector>
 
+#include "kiln/core/enum_names.h"
 #include "kiln/core/load_context.h"
 #include "kiln/core/ref.h"
 #include "kiln/core/scene_object.h"
+#include "kiln/core/template_ref.h"
+#include "kiln/core/type_name.h"
 #include "kiln/math/rotation.h"
 
 namespace kiln {
@@ -46,12 +50,24 @@ struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T
     }
 };
 
-// Enumerations are written as their number.
+namespace detail {
+// Reads an enumeration written as one of `names` (index = value) or as a number in range.
+void loadEnumByName(int& out, const Json& json, LoadContext& context, const char* const* names,
+                    int count);
+}  // namespace detail
+
+// Enumerations are written by the names declared in EnumNames<E>, or as their number.
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_enum_v<T>>> : ValueCodec<T> {
     static void load(T& out, const Json& json, LoadContext& context) {
-        if (!json.is_number_integer()) return context.error("expected a whole number");
-        out = static_cast<T>(json.get<std::underlying_type_t<T>>());
+        static_assert(
+            requires { EnumNames<T>::names; },
+            "an enum field needs its names: declare kiln::EnumNames<E> beside it");
+        constexpr auto& names = EnumNames<T>::names;
+        int value = static_cast<int>(out);
+        detail::loadEnumByName(value, json, context, std::data(names),
+                               static_cast<int>(std::size(names)));
+        out = static_cast<T>(value);
     }
 };
 
@@ -181,6 +197,31 @@ struct FieldCodec<Ref<T>> {
         }
     }
     static bool locate(const Ref<T>& ref, const void* address, std::string&) {
+        return address == &ref;
+    }
+};
+
+namespace detail {
+// The root of the template named by `json` (an asset path), read once and kept by the engine;
+// nullptr for null, and for a path that cannot be loaded (reported to `context`).
+const SceneObject* loadTemplateRoot(const Json& json, LoadContext& context);
+}  // namespace detail
+
+template <class T>
+struct FieldCodec<TemplateRef<T>> {
+    static void load(TemplateRef<T>& out, const Json& json, LoadContext& context) {
+        out = TemplateRef<T>();
+        const SceneObject* stored = detail::loadTemplateRoot(json, context);
+        if (!stored) return;
+        T* root = stored->template getComponent<T>();
+        if (!root) return context.error("the template's root has no " + fullTypeName<T>());
+        out = TemplateRef<T>(*root);
+    }
+    // Templates are shared assets: a copy names the same one.
+    static void copy(const TemplateRef<T>& from, TemplateRef<T>& to, const CopyContext&) {
+        to = from;
+    }
+    static bool locate(const TemplateRef<T>& ref, const void* address, std::string&) {
         return address == &ref;
     }
 };

@@ -2,17 +2,12 @@
 // for components that make copies of it at run time (a screen's model, a pop-up). Scene files
 // write it as the template's asset path, "templates/ui/main_menu.json", or null. Loading reads
 // the template once (the engine keeps it) and refuses a file that cannot be read or whose root
-// has no T, so a loaded reference is either empty or names a usable template.
+// has no T, so a loaded reference is either empty or names a usable template. Its codec is in
+// kiln/core/field_codec.h.
 #pragma once
 
-#include <string>
-
-#include "kiln/core/engine.h"
 #include "kiln/core/errors.h"
-#include "kiln/core/field_codec.h"
-#include "kiln/core/object_template.h"
 #include "kiln/core/ref.h"
-#include "kiln/core/type_name.h"
 
 namespace kiln {
 
@@ -35,29 +30,6 @@ public:
 
 private:
     Ref<T> root_;
-};
-
-template <class T>
-struct FieldCodec<TemplateRef<T>> {
-    static void load(TemplateRef<T>& out, const Json& json, LoadContext& context) {
-        out = TemplateRef<T>();
-        if (json.is_null()) return;
-        if (!json.is_string()) return context.error("expected a template path or null");
-        const ObjectTemplate* stored = context.engine().loadTemplate(json.get<std::string>());
-        if (!stored) return context.error("the template cannot be loaded");
-        T* root = stored->root().template getComponent<T>();
-        if (!root) {
-            return context.error("the template's root has no " + fullTypeName<T>());
-        }
-        out = TemplateRef<T>(*root);
-    }
-    // Templates are shared assets: a copy names the same one.
-    static void copy(const TemplateRef<T>& from, TemplateRef<T>& to, const CopyContext&) {
-        to = from;
-    }
-    static bool locate(const TemplateRef<T>& ref, const void* address, std::string&) {
-        return address == &ref;
-    }
 };
 
 }  // namespace kiln

@@ -19,11 +19,11 @@
 #include <type_traits>
 #include <typeindex>
 #include <unordered_map>
-#include <variant>
 #include <vector>
 
 #include "kiln/core/component.h"
 #include "kiln/core/field_codec.h"
+#include "kiln/core/method_argument.h"
 
 namespace kiln {
 
@@ -34,9 +34,6 @@ struct FieldInfo {
     // True when `address` is this field (or an element of it); `where` gets an index suffix.
     std::function<bool(const Component&, const void* address, std::string& where)> locate;
 };
-
-// The one argument a method called by name may take (animation events, button actions).
-using MethodArgument = std::variant<std::monostate, int, float, std::string>;
 
 // A method callable by name with one argument of the kind given by `argument` (the index in
 // MethodArgument: 1 int, 2 float, 3 string).

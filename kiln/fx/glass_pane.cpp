@@ -3,12 +3,14 @@
 #include <glm/geometric.hpp>
 
 #include "kiln/core/engine.h"
+#include "kiln/core/type_registry.h"
 #include "kiln/fx/fragment_mesh.h"
 #include "kiln/physics/collider.h"
 #include "kiln/physics/collider_shape.h"
 #include "kiln/physics/mesh_collider.h"
 #include "kiln/physics/rigidbody.h"
 #include "kiln/render/mesh_renderer.h"
+#include "kiln/render/render_fields.h"
 
 namespace kiln {
 

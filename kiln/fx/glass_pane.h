@@ -15,9 +15,8 @@
 
 #include "kiln/core/component.h"
 #include "kiln/core/ref.h"
-#include "kiln/core/type_registry.h"
+#include "kiln/core/registration.h"
 #include "kiln/fx/shatter_pattern.h"
-#include "kiln/render/render_fields.h"
 
 namespace kiln {
 

@@ -7,10 +7,7 @@ namespace kiln {
 
 class BoxCollider : public Collider {
 public:
-    static void describe(TypeBuilder<BoxCollider>& type) {
-        describeCollider(type);
-        type.field("size", &BoxCollider::size_);
-    }
+    static void describe(TypeBuilder<BoxCollider>& type);
 
     glm::vec3 size() const { return size_; }
     void setSize(glm::vec3 size) {

@@ -8,12 +8,7 @@ namespace kiln {
 
 class CapsuleCollider : public Collider {
 public:
-    static void describe(TypeBuilder<CapsuleCollider>& type) {
-        describeCollider(type);
-        type.field("radius", &CapsuleCollider::radius_)
-            .field("height", &CapsuleCollider::height_)
-            .field("direction", &CapsuleCollider::direction_);
-    }
+    static void describe(TypeBuilder<CapsuleCollider>& type);
 
     float radius() const { return radius_; }
     void setRadius(float radius) {

@@ -1,9 +1,45 @@
 #include "kiln/physics/collider.h"
 
 #include "kiln/core/scene_object.h"
+#include "kiln/core/type_registry.h"
+#include "kiln/physics/box_collider.h"
+#include "kiln/physics/capsule_collider.h"
+#include "kiln/physics/mesh_collider.h"
+#include "kiln/physics/physics_material_field.h"
 #include "kiln/physics/physics_system.h"
+#include "kiln/physics/sphere_collider.h"
 
 namespace kiln {
+
+// Every collider type is described here, beside the fields they share.
+template <class C>
+void Collider::describeCollider(TypeBuilder<C>& type) {
+    type.field("isTrigger", &Collider::isTrigger_)
+        .field("material", &Collider::material_)
+        .field("center", &Collider::center_);
+}
+
+void SphereCollider::describe(TypeBuilder<SphereCollider>& type) {
+    describeCollider(type);
+    type.field("radius", &SphereCollider::radius_);
+}
+
+void BoxCollider::describe(TypeBuilder<BoxCollider>& type) {
+    describeCollider(type);
+    type.field("size", &BoxCollider::size_);
+}
+
+void CapsuleCollider::describe(TypeBuilder<CapsuleCollider>& type) {
+    describeCollider(type);
+    type.field("radius", &CapsuleCollider::radius_)
+        .field("height", &CapsuleCollider::height_)
+        .field("direction", &CapsuleCollider::direction_);
+}
+
+void MeshCollider::describe(TypeBuilder<MeshCollider>& type) {
+    describeCollider(type);
+    type.field("mesh", &MeshCollider::meshPath_).field("convex", &MeshCollider::convex_);
+}
 
 void Collider::OnEnable() {
     PhysicsSystem::of(gameObject().engine()).add(*this);

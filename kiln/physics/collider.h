@@ -15,11 +15,10 @@
 #include <glm/vec3.hpp>
 
 #include "kiln/core/component.h"
-#include "kiln/core/type_registry.h"
+#include "kiln/core/registration.h"
 #include "kiln/physics/collider_shape.h"
 #include "kiln/physics/collision.h"
 #include "kiln/physics/physics_material.h"
-#include "kiln/physics/physics_material_field.h"
 #include "kiln/physics/physics_types.h"
 
 namespace kiln {
@@ -50,11 +49,7 @@ public:
 protected:
     // The designer fields every collider has: isTrigger, material, center.
     template <class C>
-    static void describeCollider(TypeBuilder<C>& type) {
-        type.field("isTrigger", &Collider::isTrigger_)
-            .field("material", &Collider::material_)
-            .field("center", &Collider::center_);
-    }
+    static void describeCollider(TypeBuilder<C>& type);
     // A subclass changed its shape's size: rebuild it in the simulation.
     void shapeChanged();
 

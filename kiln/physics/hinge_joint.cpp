@@ -1,9 +1,19 @@
 #include "kiln/physics/hinge_joint.h"
 
 #include "kiln/core/scene_object.h"
+#include "kiln/core/type_registry.h"
 #include "kiln/physics/physics_system.h"
 
 namespace kiln {
+
+void HingeJoint::describe(TypeBuilder<HingeJoint>& type) {
+    type.field("connectedBody", &HingeJoint::connectedBody_)
+        .field("anchor", &HingeJoint::anchor_)
+        .field("axis", &HingeJoint::axis_)
+        .field("useLimits", &HingeJoint::useLimits_)
+        .field("minAngle", &HingeJoint::minAngle_)
+        .field("maxAngle", &HingeJoint::maxAngle_);
+}
 
 void HingeJoint::OnEnable() {
     PhysicsSystem::of(gameObject().engine()).add(*this);

@@ -8,7 +8,7 @@
 
 #include "kiln/core/component.h"
 #include "kiln/core/ref.h"
-#include "kiln/core/type_registry.h"
+#include "kiln/core/registration.h"
 #include "kiln/physics/physics_types.h"
 #include "kiln/physics/rigidbody.h"
 
@@ -19,14 +19,7 @@ class Rigidbody;
 
 class HingeJoint : public Component {
 public:
-    static void describe(TypeBuilder<HingeJoint>& type) {
-        type.field("connectedBody", &HingeJoint::connectedBody_)
-            .field("anchor", &HingeJoint::anchor_)
-            .field("axis", &HingeJoint::axis_)
-            .field("useLimits", &HingeJoint::useLimits_)
-            .field("minAngle", &HingeJoint::minAngle_)
-            .field("maxAngle", &HingeJoint::maxAngle_);
-    }
+    static void describe(TypeBuilder<HingeJoint>& type);
 
     // nullptr: held to the world.
     Rigidbody* connectedBody() const { return connectedBody_.get(); }

@@ -15,10 +15,7 @@ namespace kiln {
 
 class MeshCollider : public Collider {
 public:
-    static void describe(TypeBuilder<MeshCollider>& type) {
-        describeCollider(type);
-        type.field("mesh", &MeshCollider::meshPath_).field("convex", &MeshCollider::convex_);
-    }
+    static void describe(TypeBuilder<MeshCollider>& type);
 
     bool convex() const { return convex_; }
     void setConvex(bool convex) {

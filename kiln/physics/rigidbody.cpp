@@ -2,9 +2,19 @@
 
 #include "kiln/core/log.h"
 #include "kiln/core/scene_object.h"
+#include "kiln/core/type_registry.h"
 #include "kiln/physics/physics_system.h"
 
 namespace kiln {
+
+void Rigidbody::describe(TypeBuilder<Rigidbody>& type) {
+    type.field("mass", &Rigidbody::mass_)
+        .field("drag", &Rigidbody::drag_)
+        .field("angularDrag", &Rigidbody::angularDrag_)
+        .field("useGravity", &Rigidbody::useGravity_)
+        .field("isKinematic", &Rigidbody::isKinematic_)
+        .field("constraints", &Rigidbody::constraints_);
+}
 
 namespace {
 // The world of a body that exists, or nullptr.

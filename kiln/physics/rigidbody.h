@@ -16,7 +16,7 @@
 #include <glm/vec3.hpp>
 
 #include "kiln/core/component.h"
-#include "kiln/core/type_registry.h"
+#include "kiln/core/registration.h"
 #include "kiln/physics/physics_types.h"
 
 namespace kiln {
@@ -25,14 +25,7 @@ class PhysicsSystem;
 
 class Rigidbody : public Component {
 public:
-    static void describe(TypeBuilder<Rigidbody>& type) {
-        type.field("mass", &Rigidbody::mass_)
-            .field("drag", &Rigidbody::drag_)
-            .field("angularDrag", &Rigidbody::angularDrag_)
-            .field("useGravity", &Rigidbody::useGravity_)
-            .field("isKinematic", &Rigidbody::isKinematic_)
-            .field("constraints", &Rigidbody::constraints_);
-    }
+    static void describe(TypeBuilder<Rigidbody>& type);
 
     // kg, above zero.
     float mass() const { return mass_; }

@@ -7,10 +7,7 @@ namespace kiln {
 
 class SphereCollider : public Collider {
 public:
-    static void describe(TypeBuilder<SphereCollider>& type) {
-        describeCollider(type);
-        type.field("radius", &SphereCollider::radius_);
-    }
+    static void describe(TypeBuilder<SphereCollider>& type);
 
     float radius() const { return radius_; }
     void setRadius(float radius) {

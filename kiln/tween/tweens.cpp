@@ -8,6 +8,7 @@
 #include "kiln/core/engine.h"
 #include "kiln/core/log.h"
 #include "kiln/core/scene_object.h"
+#include "kiln/core/type_registry.h"
 
 namespace kiln {
 

@@ -3,8 +3,10 @@
 #include <string>
 
 #include "kiln/core/scene_object.h"
+#include "kiln/core/type_registry.h"
 #include "kiln/ui/canvas_group.h"
 #include "kiln/ui/graphic.h"
+#include "kiln/ui/ui_fields.h"
 
 namespace kiln::ui {
 

@@ -13,7 +13,7 @@
 #include "kiln/core/component.h"
 #include "kiln/core/event.h"
 #include "kiln/core/ref.h"
-#include "kiln/core/type_registry.h"
+#include "kiln/core/registration.h"
 #include "kiln/ui/graphic.h"
 #include "kiln/ui/method_call.h"
 

@@ -1,6 +1,7 @@
 #include "kiln/ui/canvas.h"
 
 #include "kiln/core/engine.h"
+#include "kiln/core/type_registry.h"
 #include "kiln/ui/ui_fields.h"
 #include "kiln/ui/ui_system.h"
 

@@ -10,7 +10,8 @@
 #include <glm/vec2.hpp>
 
 #include "kiln/core/component.h"
-#include "kiln/core/type_registry.h"
+#include "kiln/core/enum_names.h"
+#include "kiln/core/registration.h"
 
 namespace kiln::ui {
 
@@ -43,3 +44,12 @@ private:
 };
 
 }  // namespace kiln::ui
+
+namespace kiln {
+
+template <>
+struct EnumNames<ui::CanvasMode> {
+    static constexpr const char* names[] = {"ScreenOverlay", "WorldSpace"};
+};
+
+}  // namespace kiln

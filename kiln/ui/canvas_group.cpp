@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "kiln/core/type_registry.h"
+
 namespace kiln::ui {
 
 void CanvasGroup::describe(TypeBuilder<CanvasGroup>& type) {

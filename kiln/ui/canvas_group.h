@@ -6,7 +6,7 @@
 #pragma once
 
 #include "kiln/core/component.h"
-#include "kiln/core/type_registry.h"
+#include "kiln/core/registration.h"
 #include "kiln/tween/alpha_target.h"
 
 namespace kiln::ui {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "kiln/core/type_registry.h"
 #include "kiln/ui/ui_fields.h"
 
 namespace kiln::ui {

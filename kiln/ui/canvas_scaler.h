@@ -7,7 +7,8 @@
 #include <glm/vec2.hpp>
 
 #include "kiln/core/component.h"
-#include "kiln/core/type_registry.h"
+#include "kiln/core/enum_names.h"
+#include "kiln/core/registration.h"
 
 namespace kiln::ui {
 
@@ -49,3 +50,17 @@ private:
 };
 
 }  // namespace kiln::ui
+
+namespace kiln {
+
+template <>
+struct EnumNames<ui::ScaleMode> {
+    static constexpr const char* names[] = {"ConstantPixelSize", "ScaleWithScreenSize"};
+};
+
+template <>
+struct EnumNames<ui::ScreenMatchMode> {
+    static constexpr const char* names[] = {"MatchWidthOrHeight", "Expand", "Shrink"};
+};
+
+}  // namespace kiln

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "kiln/core/type_registry.h"
 #include "kiln/render/sprite_batch.h"
 
 namespace kiln::ui {

@@ -4,10 +4,11 @@
 // it from clicks, whatever its alpha.
 #pragma once
 
+#include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
 #include "kiln/core/component.h"
-#include "kiln/core/type_registry.h"
+#include "kiln/core/registration.h"
 #include "kiln/tween/alpha_target.h"
 
 namespace kiln {

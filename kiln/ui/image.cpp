@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "kiln/core/type_registry.h"
 #include "kiln/render/sprite.h"
 #include "kiln/ui/ui_fields.h"
 

@@ -6,6 +6,7 @@
 #include <glm/vec4.hpp>
 #include <memory>
 
+#include "kiln/core/enum_names.h"
 #include "kiln/ui/graphic.h"
 
 namespace kiln {
@@ -60,3 +61,22 @@ private:
 };
 
 }  // namespace kiln::ui
+
+namespace kiln {
+
+template <>
+struct EnumNames<ui::ImageType> {
+    static constexpr const char* names[] = {"Simple", "Filled"};
+};
+
+template <>
+struct EnumNames<ui::FillMethod> {
+    static constexpr const char* names[] = {"Horizontal", "Vertical"};
+};
+
+template <>
+struct EnumNames<ui::FillOrigin> {
+    static constexpr const char* names[] = {"Start", "End"};
+};
+
+}  // namespace kiln

@@ -5,6 +5,7 @@
 #include "kiln/core/engine.h"
 #include "kiln/core/log.h"
 #include "kiln/core/type_registry.h"
+#include "kiln/ui/ui_fields.h"
 
 namespace kiln {
 namespace {

@@ -6,14 +6,13 @@
 // Without "component" the call goes to the first component on the target whose registration
 // declares the method. An "argument" (a number or a string) goes to a method registered with one
 // argument of that kind (a whole number also to a float). Loading checks that the target exists
-// and has such a method.
+// and has such a method (the codec is in kiln/ui/ui_fields.h).
 #pragma once
 
 #include <string>
 
-#include "kiln/core/field_codec.h"
+#include "kiln/core/method_argument.h"
 #include "kiln/core/ref.h"
-#include "kiln/core/type_registry.h"
 
 namespace kiln {
 
@@ -36,12 +35,4 @@ struct MethodCall {
 };
 
 }  // namespace ui
-
-template <>
-struct FieldCodec<ui::MethodCall> {
-    static void load(ui::MethodCall& out, const Json& json, LoadContext& context);
-    static void copy(const ui::MethodCall& from, ui::MethodCall& to, const CopyContext& remap);
-    static bool locate(const ui::MethodCall& call, const void* address, std::string& where);
-};
-
 }  // namespace kiln

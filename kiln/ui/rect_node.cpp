@@ -4,6 +4,7 @@
 
 #include "kiln/core/scene_node.h"
 #include "kiln/core/scene_object.h"
+#include "kiln/core/type_registry.h"
 
 namespace kiln::ui {
 

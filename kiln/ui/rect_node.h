@@ -16,7 +16,7 @@
 #include <glm/vec4.hpp>
 
 #include "kiln/core/component.h"
-#include "kiln/core/type_registry.h"
+#include "kiln/core/registration.h"
 
 namespace kiln::ui {
 

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "kiln/core/enum_names.h"
+
 namespace kiln::ui {
 
 class Font;
@@ -56,3 +58,14 @@ TextLayout layoutText(const Font& font, std::string_view utf8, glm::vec4 rect,
 std::u32string decodeUtf8(std::string_view utf8);
 
 }  // namespace kiln::ui
+
+namespace kiln {
+
+template <>
+struct EnumNames<ui::TextAlignment> {
+    static constexpr const char* names[] = {"UpperLeft",  "UpperCenter",  "UpperRight",
+                                            "MiddleLeft", "MiddleCenter", "MiddleRight",
+                                            "LowerLeft",  "LowerCenter",  "LowerRight"};
+};
+
+}  // namespace kiln

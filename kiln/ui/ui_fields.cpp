@@ -11,32 +11,6 @@
 
 namespace kiln {
 
-namespace detail {
-void loadEnumByName(int& out, const Json& json, LoadContext& context, const char* const* names,
-                    int count) {
-    std::string expected;
-    for (int i = 0; i < count; ++i) expected += (i ? ", \"" : "\"") + std::string(names[i]) + "\"";
-    if (json.is_string()) {
-        const std::string name = json.get<std::string>();
-        for (int i = 0; i < count; ++i) {
-            if (name == names[i]) {
-                out = i;
-                return;
-            }
-        }
-        return context.error("unknown value \"" + name + "\" (expected one of " + expected + ")");
-    }
-    if (json.is_number_integer()) {
-        const auto value = json.get<long long>();
-        if (value >= 0 && value < count) {
-            out = static_cast<int>(value);
-            return;
-        }
-    }
-    context.error("expected one of " + expected);
-}
-}  // namespace detail
-
 void FieldCodec<std::shared_ptr<const Sprite>>::load(std::shared_ptr<const Sprite>& out,
                                                      const Json& json, LoadContext& context) {
     out.reset();

@@ -1,7 +1,9 @@
 #include "kiln/vcam/camera_brain.h"
 
 #include "kiln/core/engine.h"
+#include "kiln/core/type_registry.h"
 #include "kiln/render/camera.h"
+#include "kiln/vcam/vcam_codecs.h"
 #include "kiln/vcam/vcam_system.h"
 #include "kiln/vcam/virtual_camera.h"
 

@@ -5,10 +5,9 @@
 #pragma once
 
 #include "kiln/core/component.h"
-#include "kiln/core/type_registry.h"
+#include "kiln/core/registration.h"
 #include "kiln/vcam/camera_blend.h"
 #include "kiln/vcam/camera_state.h"
-#include "kiln/vcam/vcam_codecs.h"
 
 namespace kiln {
 

@@ -1,6 +1,7 @@
 #include "kiln/vcam/impulse_source.h"
 
 #include "kiln/core/engine.h"
+#include "kiln/core/type_registry.h"
 #include "kiln/vcam/vcam_system.h"
 
 namespace kiln {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "kiln/core/type_registry.h"
 #include "kiln/vcam/camera_brain.h"
 #include "kiln/vcam/impulse_source.h"
 #include "kiln/vcam/virtual_camera.h"

@@ -1,7 +1,9 @@
 #include "kiln/vcam/virtual_camera.h"
 
 #include "kiln/core/engine.h"
+#include "kiln/core/type_registry.h"
 #include "kiln/math/rotation.h"
+#include "kiln/vcam/vcam_codecs.h"
 #include "kiln/vcam/vcam_system.h"
 
 namespace kiln {

@@ -6,10 +6,9 @@
 
 #include "kiln/core/component.h"
 #include "kiln/core/ref.h"
+#include "kiln/core/registration.h"
 #include "kiln/core/scene_node.h"
-#include "kiln/core/type_registry.h"
 #include "kiln/vcam/camera_state.h"
-#include "kiln/vcam/vcam_codecs.h"
 
 namespace kiln {
 

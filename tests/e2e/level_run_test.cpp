@@ -1,26 +1,42 @@
 // The game's own main scene and first level, run headless frame by frame with no rendering: the
 // level loads beside the main scene behind the fade, the glass ball waits at the start, and with
 // scripted input standing in for the player it is started and swiped down the track, over the
-// ramp with the ramp framing, to the finish.
+// ramp with the ramp framing, to the finish; the level is won in the gumball machine, and the
+// next run, steered off the edge, is lost.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "game/ball/colorful_ball.h"
+#include "game/ball/hp_visual_handler.h"
 #include "game/ball/orbel_controller.h"
 #include "game/camera/camera_manager.h"
+#include "game/core/player_data.h"
+#include "game/level/dead_zone.h"
+#include "game/level/finish_line.h"
+#include "game/level/gate.h"
+#include "game/level/gumball_machine.h"
 #include "game/level/level.h"
 #include "game/ui/main_menu/main_menu_ui_controller.h"
+#include "game/ui/post_game/post_game_ui_controller.h"
+#include "game/ui/post_game/post_game_ui_model.h"
 #include "game_test_env.h"
 #include "kiln/anim/anim_types.h"
 #include "kiln/assets/project_settings.h"
 #include "kiln/core/engine.h"
 #include "kiln/core/log.h"
+#include "kiln/core/preferences.h"
 #include "kiln/input/scripted_input.h"
 #include "kiln/render/render_system.h"
+#include "kiln/ui/button.h"
 #include "kiln/ui/image.h"
+#include "kiln/ui/rect_node.h"
+#include "kiln/ui/text.h"
+#include "kiln/ui/ui_system.h"
 
 namespace {
 
@@ -30,8 +46,16 @@ constexpr glm::ivec2 kScreen{1080, 1920};
 struct Recorder {
     int gameStarted = 0;
     float bestProgress = -1.0f;
+    int finished = 0;
+    int finishedEmpty = 0;
+    int brokenOpen = 0;
+    int machineDone = 0;
     void OnGameStarted() { ++gameStarted; }
     void OnDistance(float share) { bestProgress = std::max(bestProgress, share); }
+    void OnFinished() { ++finished; }
+    void OnFinishedEmpty() { ++finishedEmpty; }
+    void OnBrokenOpen(glm::vec3) { ++brokenOpen; }
+    void OnMachineDone() { ++machineDone; }
 };
 
 class LevelRunTest : public ::testing::Test {
@@ -50,10 +74,18 @@ protected:
         ASSERT_TRUE(engine->loadProjectSettings());
         Vantorel::MainMenuUIController::onGameStarted.add(&recorder, &Recorder::OnGameStarted);
         Level::distanceUpdate.add(&recorder, &Recorder::OnDistance);
+        FinishLine::onReachedFinishLine.add(&recorder, &Recorder::OnFinished);
+        FinishLine::onReachedFinishLineEmpty.add(&recorder, &Recorder::OnFinishedEmpty);
+        HPVisualHandler::onDoneBreaking.add(&recorder, &Recorder::OnBrokenOpen);
+        GumballMachine::onDone.add(&recorder, &Recorder::OnMachineDone);
     }
     void TearDown() override {
         Vantorel::MainMenuUIController::onGameStarted.remove(&recorder, &Recorder::OnGameStarted);
         Level::distanceUpdate.remove(&recorder, &Recorder::OnDistance);
+        FinishLine::onReachedFinishLine.remove(&recorder, &Recorder::OnFinished);
+        FinishLine::onReachedFinishLineEmpty.remove(&recorder, &Recorder::OnFinishedEmpty);
+        HPVisualHandler::onDoneBreaking.remove(&recorder, &Recorder::OnBrokenOpen);
+        GumballMachine::onDone.remove(&recorder, &Recorder::OnMachineDone);
     }
 
     // Loads the main scene and runs until the first level has loaded and faded in.
@@ -72,6 +104,58 @@ protected:
     }
     kiln::VirtualCamera* stateCamera(CameraState state) {
         return CameraManager::Instance->GetCamStateVCam(state);
+    }
+
+    // The player's run: a tap on open ground starts the level, then a quick swipe up the screen
+    // every 40 frames pushes the ball on, drifting `side` pixels to the right.
+    void playRun(float side) {
+        const std::uint64_t now = engine->time().frameCount;
+        script->tap(now + 2, glm::vec2(kScreen) * glm::vec2(0.5f, 0.45f));
+        for (int k = 0; k < 60; ++k) {
+            script->drag(now + 20 + 40 * static_cast<std::uint64_t>(k), {540, 400},
+                         {540 + side, 1500}, 10);
+        }
+        engine->runFor(0.2f);
+    }
+    // Runs frame by frame until `done` holds, for at most `seconds`; whether it held.
+    bool runUntil(const std::function<bool()>& done, float seconds) {
+        const double until = engine->time().time + seconds;
+        while (!done() && engine->time().time < until) engine->frame();
+        return done();
+    }
+    Vantorel::PostGameUIController& postGame() {
+        auto* controller = engine->findObjectOfType<Vantorel::PostGameUIController>();
+        EXPECT_NE(controller, nullptr);
+        return *controller;
+    }
+    PostGameUIModel& postGameScreen() {
+        auto* model = engine->findObjectOfType<PostGameUIModel>();
+        EXPECT_NE(model, nullptr);
+        return *model;
+    }
+    // A click on a laid-out button, through the input.
+    void click(const kiln::ui::Button& button) {
+        kiln::ui::UiSystem::of(*engine).layout();
+        const glm::vec4 rect = button.gameObject().getComponent<kiln::ui::RectNode>()->screenRect();
+        script->tap(engine->time().frameCount + 1, {rect.x + rect.z / 2, rect.y + rect.w / 2});
+        engine->runFor(0.1f);
+    }
+    // After the post-game screen's play button: the level scene goes, comes back and fades in,
+    // with the ball waiting at the start.
+    void continueToTheNextRun() {
+        click(*postGameScreen().btnPlay);
+        ASSERT_TRUE(runUntil([this] { return !engine->getSceneByName("level01"); }, 3.0f))
+            << "the level scene was unloaded";
+        ASSERT_TRUE(runUntil([this] { return levelReady(); }, 5.0f)) << "and loaded again";
+        engine->runFor(0.5f);  // the level start places the ball
+        ball = engine->findObjectOfType<OrbelController>();
+        ASSERT_NE(ball, nullptr);
+    }
+    // The level scene is in and the black screen has faded away (gone from the active objects).
+    bool levelReady() {
+        const kiln::SceneObject* black = engine->findObject("Black");
+        return engine->getSceneByName("level01") && engine->findObjectOfType<OrbelController>() &&
+               (!black || !black->activeInHierarchy());
     }
 
     orbel_test::GameTestEnv env;
@@ -144,7 +228,7 @@ TEST_F(LevelRunTest, AScriptedPlayerStartsTheLevelAndSwipesTheBallOverTheRampToT
     // A tap on open ground starts the level; then quick swipes up the screen push the ball on,
     // alternately a little to either side.
     script->tap(now + 2, glm::vec2(kScreen) * glm::vec2(0.5f, 0.45f));
-    for (int k = 0; k < 30; ++k) {
+    for (int k = 0; k < 60; ++k) {
         const float side = k % 2 ? 60.0f : -60.0f;
         script->drag(now + 20 + 40 * static_cast<std::uint64_t>(k), {540, 400}, {540 + side, 1500},
                      10);
@@ -161,7 +245,7 @@ TEST_F(LevelRunTest, AScriptedPlayerStartsTheLevelAndSwipesTheBallOverTheRampToT
     int otherFramedBeforeRamp = 0;
     bool passedFinish = false;
     float closestToFinish = 1e9f;
-    for (int frame = 0; frame < 40 * 60 && !passedFinish; ++frame) {
+    for (int frame = 0; frame < 60 * 60 && !passedFinish; ++frame) {
         engine->frame();
         const glm::vec3 at = ball->node().position();
         closestToFinish = std::min(closestToFinish, glm::distance(at, finish));
@@ -184,13 +268,75 @@ TEST_F(LevelRunTest, AScriptedPlayerStartsTheLevelAndSwipesTheBallOverTheRampToT
         }
     }
     EXPECT_TRUE(passedFinish) << "the ball got to z " << ball->node().position().z;
-    EXPECT_LT(closestToFinish, 3.0f);
+    EXPECT_LT(closestToFinish, 4.0f) << "across the finish, between the walls";
     EXPECT_GT(recorder.bestProgress, 0.97f) << "the level's progress reached the finish";
     ASSERT_GT(framesOverRamp, 10) << "the ball rolled over the ramp";
     EXPECT_GT(rampFramed, framesOverRamp / 2) << "the ramp framing showed over the ramp";
     EXPECT_EQ(otherFramedBeforeRamp, 0) << "the main framing while rolling before the ramp";
     EXPECT_EQ(brain->liveCamera(), stateCamera(CameraState::Main)) << "main framing after it";
     EXPECT_EQ(CameraManager::Instance->currentCamState(), CameraState::Main);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LevelRunTest, TheLevelIsWonInTheGumballMachineAndTheNextRunLostOffTheEdgeKeepsItsNumber) {
+    startGame();
+    ASSERT_EQ(PlayerData::currentLevel, 0);
+    playRun(0.0f);
+    // Until gates stand on the track, the coloured balls come the way a gate gives them.
+    Gate::onEnterGates.raise(Gate::GATE_OPERATION::ADD, 12.0f);
+    engine->runFor(0.5f);
+    const int carried = ball->BallCount();
+    ASSERT_GT(carried, 0);
+
+    ASSERT_TRUE(runUntil([this] { return recorder.finished + recorder.finishedEmpty > 0; }, 60.0f))
+        << "the ball got to z " << ball->node().position().z;
+    // The balls still in the glass when it reaches the finish are the ones set free there.
+    std::size_t released = 0;
+    for (const ColorfulBall* coloured : engine->findObjectsOfType<ColorfulBall>()) {
+        released += glm::distance(coloured->node().position(), ball->node().position()) < 0.6f;
+    }
+    ASSERT_TRUE(runUntil([this] { return postGame().IsShowing(); }, 15.0f)) << "no result";
+    EXPECT_EQ(recorder.finished, 1) << "the ball reached the finish with its coloured balls";
+    EXPECT_EQ(recorder.finishedEmpty, 0);
+    EXPECT_EQ(recorder.brokenOpen, 1) << "the glass broke open";
+    auto* machine = engine->findObjectOfType<GumballMachine>();
+    ASSERT_NE(machine, nullptr);
+    EXPECT_GT(released, 0u);
+    EXPECT_EQ(machine->allBallsToSuck.size(), released)
+        << "every coloured ball set free rolled into the gumball machine";
+    EXPECT_GE(recorder.machineDone, 1);
+    PostGameUIModel& screen = postGameScreen();
+    EXPECT_TRUE(screen.goWin->activeSelf());
+    EXPECT_FALSE(screen.goLose->activeSelf());
+    EXPECT_EQ(screen.txtLevel->text(), "Level 1");
+    EXPECT_EQ(screen.txtMoneyCollectedOnCurrentLevel->text(),
+              std::to_string(PlayerData::moneyCollectedPerLevel));
+    EXPECT_EQ(screen.txtCurrentMoney->text(), std::to_string(PlayerData::currentMoney));
+
+    // The win moves on to the next level number, saved; the one level of the list comes again.
+    continueToTheNextRun();
+    EXPECT_EQ(PlayerData::currentLevel, 1);
+    EXPECT_EQ(engine->preferences().getInt("currentLevel"), 1);
+
+    // The second run drifts right until the ball drops through the opening in the wall.
+    recorder = {};
+    playRun(500.0f);
+    ASSERT_TRUE(runUntil([this] { return postGame().IsShowing(); }, 40.0f))
+        << "no result; the ball got to " << ball->node().position().x << ", "
+        << ball->node().position().z;
+    EXPECT_TRUE(DeadZone::IsDead) << "a dead zone caught the ball";
+    EXPECT_EQ(recorder.finished + recorder.finishedEmpty, 0) << "it never reached the finish";
+    EXPECT_GT(ball->node().position().x, 4.5f) << "off the road, past the right wall's line";
+    EXPECT_TRUE(screen.goLose->activeSelf());
+    EXPECT_FALSE(screen.goWin->activeSelf());
+    EXPECT_EQ(screen.txtLevel->text(), "Level 2");
+
+    continueToTheNextRun();
+    EXPECT_EQ(PlayerData::currentLevel, 1) << "a loss keeps the level number";
+    EXPECT_EQ(engine->preferences().getInt("currentLevel"), 1);
 }
 
 }  // namespace

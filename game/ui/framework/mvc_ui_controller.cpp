@@ -1,6 +1,7 @@
 #include "game/ui/framework/mvc_ui_controller.h"
 
 #include "kiln/core/errors.h"
+#include "kiln/core/type_registry.h"
 #include "kiln/render/camera.h"
 
 namespace Vantorel {

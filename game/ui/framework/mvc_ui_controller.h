@@ -11,8 +11,8 @@
 #include "kiln/core/component.h"
 #include "kiln/core/event.h"
 #include "kiln/core/ref.h"
+#include "kiln/core/registration.h"
 #include "kiln/core/scene_node.h"
-#include "kiln/core/type_registry.h"
 #include "kiln/ui/canvas.h"
 
 namespace Vantorel {

@@ -2,6 +2,7 @@
 
 #include "game/ui/framework/ui_config.h"
 #include "kiln/core/errors.h"
+#include "kiln/core/type_registry.h"
 #include "kiln/ui/button.h"
 #include "kiln/ui/graphic.h"
 

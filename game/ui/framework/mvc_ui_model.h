@@ -7,10 +7,10 @@
 
 #include "kiln/core/component.h"
 #include "kiln/core/ref.h"
+#include "kiln/core/registration.h"
 #include "kiln/core/scene_node.h"
 #include "kiln/core/scene_object.h"
 #include "kiln/core/task.h"
-#include "kiln/core/type_registry.h"
 #include "kiln/ui/canvas_group.h"
 
 namespace Vantorel {

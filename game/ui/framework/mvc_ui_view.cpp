@@ -1,5 +1,7 @@
 #include "game/ui/framework/mvc_ui_view.h"
 
+#include "kiln/core/type_registry.h"
+
 namespace Vantorel {
 
 void MVCUIView::describe(kiln::TypeBuilder<MVCUIView>& type) {

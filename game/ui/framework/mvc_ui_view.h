@@ -12,8 +12,8 @@
 #include "kiln/core/engine.h"
 #include "kiln/core/errors.h"
 #include "kiln/core/ref.h"
+#include "kiln/core/registration.h"
 #include "kiln/core/type_name.h"
-#include "kiln/core/type_registry.h"
 #include "kiln/ui/canvas.h"
 
 namespace Vantorel {

@@ -3,6 +3,7 @@
 #include "game/ui/framework/mvc_ui_controller.h"
 #include "kiln/core/engine.h"
 #include "kiln/core/errors.h"
+#include "kiln/core/type_registry.h"
 
 void OpenScreenButton::describe(kiln::TypeBuilder<OpenScreenButton>& type) {
     type.field("screen", &OpenScreenButton::screen)

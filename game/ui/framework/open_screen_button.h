@@ -7,7 +7,7 @@
 #include <string>
 
 #include "kiln/core/component.h"
-#include "kiln/core/type_registry.h"
+#include "kiln/core/registration.h"
 
 class OpenScreenButton : public kiln::Component {
 public:

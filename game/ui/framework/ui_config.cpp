@@ -2,6 +2,7 @@
 
 #include "kiln/core/engine.h"
 #include "kiln/core/errors.h"
+#include "kiln/core/type_registry.h"
 #include "kiln/ui/canvas_scaler.h"
 #include "kiln/ui/ui_system.h"
 

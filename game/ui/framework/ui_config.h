@@ -4,7 +4,7 @@
 
 #include "kiln/core/component.h"
 #include "kiln/core/ref.h"
-#include "kiln/core/type_registry.h"
+#include "kiln/core/registration.h"
 #include "kiln/ui/canvas.h"
 
 namespace Vantorel {

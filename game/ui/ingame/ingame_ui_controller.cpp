@@ -2,6 +2,7 @@
 
 #include "game/core/player_data.h"
 #include "game/level/level.h"
+#include "kiln/core/type_registry.h"
 
 namespace Vantorel {
 

@@ -1,5 +1,7 @@
 #include "game/ui/ingame/ingame_ui_model.h"
 
+#include "kiln/core/type_registry.h"
+
 void IngameUIModel::describe(kiln::TypeBuilder<IngameUIModel>& type) {
     type.inherits<Vantorel::MVCUIModel>()
         .field("btnRestart", &IngameUIModel::btnRestart)

@@ -5,6 +5,7 @@
 
 #include "game/core/player_data.h"
 #include "game/level/level.h"
+#include "kiln/core/type_registry.h"
 
 void IngameUIView::describe(kiln::TypeBuilder<IngameUIView>& type) {
     type.inherits<Vantorel::MVCUIView>()

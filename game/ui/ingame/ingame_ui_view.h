@@ -8,7 +8,7 @@
 #include "game/ui/framework/mvc_ui_view.h"
 #include "game/ui/ingame/ingame_ui_model.h"
 #include "kiln/core/ref.h"
-#include "kiln/core/type_registry.h"
+#include "kiln/core/registration.h"
 #include "kiln/ui/canvas.h"
 
 class IngameUIView : public Vantorel::MVCUIView {

@@ -8,7 +8,9 @@
 #include "game/level/finish_line.h"
 #include "game/level/gumball_machine.h"
 #include "kiln/core/scene_object.h"
+#include "kiln/core/type_registry.h"
 #include "kiln/ui/button.h"
+#include "kiln/ui/ui_fields.h"
 // button.h needs the graphic's definition for its inline setter.
 #include "kiln/ui/graphic.h"
 

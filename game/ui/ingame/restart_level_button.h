@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "kiln/core/component.h"
-#include "kiln/core/type_registry.h"
+#include "kiln/core/registration.h"
 #include "kiln/ui/method_call.h"
 
 class RestartLevelButton : public kiln::Component {

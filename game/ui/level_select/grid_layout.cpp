@@ -4,6 +4,7 @@
 
 #include "kiln/core/scene_node.h"
 #include "kiln/core/scene_object.h"
+#include "kiln/core/type_registry.h"
 #include "kiln/ui/rect_node.h"
 
 void GridLayout::describe(kiln::TypeBuilder<GridLayout>& type) {

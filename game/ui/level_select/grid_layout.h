@@ -7,7 +7,7 @@
 #include <glm/vec2.hpp>
 
 #include "kiln/core/component.h"
-#include "kiln/core/type_registry.h"
+#include "kiln/core/registration.h"
 
 class GridLayout : public kiln::Component {
 public:

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "kiln/core/type_registry.h"
+
 void LevelButton::describe(kiln::TypeBuilder<LevelButton>& type) {
     type.field("myButton", &LevelButton::myButton)
         .field("txtLevel", &LevelButton::txtLevel)

@@ -7,7 +7,7 @@
 #include "kiln/core/component.h"
 #include "kiln/core/event.h"
 #include "kiln/core/ref.h"
-#include "kiln/core/type_registry.h"
+#include "kiln/core/registration.h"
 #include "kiln/render/sprite.h"
 #include "kiln/ui/button.h"
 #include "kiln/ui/image.h"

@@ -5,6 +5,7 @@
 #include "kiln/core/engine.h"
 #include "kiln/core/errors.h"
 #include "kiln/core/log.h"
+#include "kiln/core/type_registry.h"
 
 namespace Vantorel {
 

@@ -11,8 +11,8 @@
 #include "game/ui/level_select/level_select_ui_model.h"
 #include "game/ui/level_select/level_select_ui_view.h"
 #include "kiln/core/ref.h"
+#include "kiln/core/registration.h"
 #include "kiln/core/template_ref.h"
-#include "kiln/core/type_registry.h"
 
 namespace Vantorel {
 

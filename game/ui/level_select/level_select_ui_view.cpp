@@ -1,5 +1,7 @@
 #include "game/ui/level_select/level_select_ui_view.h"
 
+#include "kiln/core/type_registry.h"
+
 void LevelSelectUIView::describe(kiln::TypeBuilder<LevelSelectUIView>& type) {
     type.inherits<Vantorel::MVCUIView>();
 }

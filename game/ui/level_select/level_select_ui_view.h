@@ -7,7 +7,7 @@
 #include "game/ui/level_select/level_button.h"
 #include "game/ui/level_select/level_select_ui_model.h"
 #include "kiln/core/ref.h"
-#include "kiln/core/type_registry.h"
+#include "kiln/core/registration.h"
 #include "kiln/ui/canvas.h"
 
 class LevelSelectUIView : public Vantorel::MVCUIView {

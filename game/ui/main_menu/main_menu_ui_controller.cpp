@@ -6,6 +6,7 @@
 #include "game/level/level.h"
 #include "game/ui/ingame/ingame_ui_controller.h"
 #include "kiln/core/engine.h"
+#include "kiln/core/type_registry.h"
 #include "kiln/ui/ui_system.h"
 
 namespace Vantorel {

@@ -7,9 +7,9 @@
 #include "game/ui/main_menu/main_menu_ui_view.h"
 #include "kiln/core/event.h"
 #include "kiln/core/ref.h"
+#include "kiln/core/registration.h"
 #include "kiln/core/scene_node.h"
 #include "kiln/core/template_ref.h"
-#include "kiln/core/type_registry.h"
 
 namespace Vantorel {
 

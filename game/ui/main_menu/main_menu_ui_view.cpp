@@ -1,5 +1,7 @@
 #include "game/ui/main_menu/main_menu_ui_view.h"
 
+#include "kiln/core/type_registry.h"
+
 void MainMenuUIView::describe(kiln::TypeBuilder<MainMenuUIView>& type) {
     type.inherits<Vantorel::MVCUIView>();
 }

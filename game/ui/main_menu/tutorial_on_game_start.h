@@ -5,7 +5,7 @@
 #include "game/ui/framework/mvc_ui_controller.h"
 #include "kiln/core/component.h"
 #include "kiln/core/ref.h"
-#include "kiln/core/type_registry.h"
+#include "kiln/core/registration.h"
 
 class TutorialOnGameStart : public kiln::Component {
 public:

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "kiln/core/task.h"
+#include "kiln/core/type_registry.h"
 
 namespace {
 constexpr float kRollUpHold = 1.0f;

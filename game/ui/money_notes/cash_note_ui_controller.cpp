@@ -1,5 +1,7 @@
 #include "game/ui/money_notes/cash_note_ui_controller.h"
 
+#include "kiln/core/type_registry.h"
+
 namespace Vantorel {
 
 void CashNoteUIController::describe(kiln::TypeBuilder<CashNoteUIController>& type) {

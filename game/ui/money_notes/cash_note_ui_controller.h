@@ -7,8 +7,8 @@
 #include "game/ui/money_notes/cash_note_ui_model.h"
 #include "game/ui/money_notes/cash_note_ui_view.h"
 #include "kiln/core/ref.h"
+#include "kiln/core/registration.h"
 #include "kiln/core/template_ref.h"
-#include "kiln/core/type_registry.h"
 
 namespace Vantorel {
 

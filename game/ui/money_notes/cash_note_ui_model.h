@@ -7,8 +7,8 @@
 
 #include "game/ui/framework/mvc_ui_model.h"
 #include "kiln/core/ref.h"
+#include "kiln/core/registration.h"
 #include "kiln/core/scene_node.h"
-#include "kiln/core/type_registry.h"
 
 class CashNoteUIModel : public Vantorel::MVCUIModel {
 public:

@@ -6,6 +6,7 @@
 #include "kiln/core/engine.h"
 #include "kiln/core/errors.h"
 #include "kiln/core/scene_object.h"
+#include "kiln/core/type_registry.h"
 #include "kiln/tween/tween.h"
 #include "kiln/ui/text.h"
 

@@ -1,5 +1,7 @@
 #include "game/ui/money_notes/floating_money_animation_ui.h"
 
+#include "kiln/core/type_registry.h"
+
 void FloatingMoneyAnimationUI::describe(kiln::TypeBuilder<FloatingMoneyAnimationUI>& type) {
     type.field("animator", &FloatingMoneyAnimationUI::animator)
         .method("PlayMoneyAnimation", &FloatingMoneyAnimationUI::PlayMoneyAnimation)

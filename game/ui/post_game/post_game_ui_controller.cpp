@@ -7,6 +7,7 @@
 #include "game/level/finish_line.h"
 #include "game/level/gumball_machine.h"
 #include "kiln/core/log.h"
+#include "kiln/core/type_registry.h"
 
 namespace Vantorel {
 
@@ -98,6 +99,7 @@ void PostGameUIController::ShowResult(bool p_won) {
     // The level has not advanced yet: this is the one just played, counted from 1.
     view.DisplayCurrentLevel(static_cast<int>(std::int64_t{PlayerData::currentLevel} + 1));
     view.DisplayMoneyDetails(PlayerData::moneyCollectedPerLevel, PlayerData::currentMoney);
+    onResultShown.raise(p_won);
 }
 
 }  // namespace Vantorel

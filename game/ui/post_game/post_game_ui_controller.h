@@ -8,9 +8,9 @@
 #include "game/ui/post_game/post_game_ui_view.h"
 #include "kiln/core/event.h"
 #include "kiln/core/ref.h"
+#include "kiln/core/registration.h"
 #include "kiln/core/task.h"
 #include "kiln/core/template_ref.h"
-#include "kiln/core/type_registry.h"
 
 namespace Vantorel {
 
@@ -20,6 +20,8 @@ public:
 
     // Raised when the player continues from the screen; true when the level was won.
     static inline kiln::Event<bool> onClickedContinue;
+    // Raised when the screen has shown a result; true for a win.
+    static inline kiln::Event<bool> onResultShown;
 
 private:
     kiln::TemplateRef<PostGameUIModel> m_postGameUIModel;

@@ -1,5 +1,7 @@
 #include "game/ui/post_game/post_game_ui_model.h"
 
+#include "kiln/core/type_registry.h"
+
 void PostGameUIModel::describe(kiln::TypeBuilder<PostGameUIModel>& type) {
     type.inherits<Vantorel::MVCUIModel>()
         .field("btnPlay", &PostGameUIModel::btnPlay)

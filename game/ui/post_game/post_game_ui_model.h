@@ -5,8 +5,8 @@
 #include "game/ui/framework/mvc_ui_model.h"
 #include "kiln/core/event.h"
 #include "kiln/core/ref.h"
+#include "kiln/core/registration.h"
 #include "kiln/core/scene_object.h"
-#include "kiln/core/type_registry.h"
 #include "kiln/ui/button.h"
 // button.h needs the graphic's definition for its inline setter.
 #include "kiln/ui/graphic.h"

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "kiln/core/type_registry.h"
+
 void PostGameUIView::describe(kiln::TypeBuilder<PostGameUIView>& type) {
     type.inherits<Vantorel::MVCUIView>()
         .method("DisableTap", &PostGameUIView::DisableTap)

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/core/player_data.h"
+#include "kiln/core/type_registry.h"
 
 namespace {
 constexpr int kMaxStars = 3;

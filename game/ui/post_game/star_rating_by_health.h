@@ -5,7 +5,7 @@
 #include "game/ui/post_game/three_star_rating_ui.h"
 #include "kiln/core/component.h"
 #include "kiln/core/ref.h"
-#include "kiln/core/type_registry.h"
+#include "kiln/core/registration.h"
 
 class StarRatingByHealth : public kiln::Component {
 public:

@@ -1,5 +1,7 @@
 #include "game/ui/post_game/three_star_rating_ui.h"
 
+#include "kiln/core/type_registry.h"
+
 void ThreeStarRatingUI::describe(kiln::TypeBuilder<ThreeStarRatingUI>& type) {
     type.field("animator", &ThreeStarRatingUI::animator)
         .method("PlayStarRating", &ThreeStarRatingUI::PlayStarRating)

@@ -6,7 +6,7 @@
 #include "kiln/anim/animator.h"
 #include "kiln/core/component.h"
 #include "kiln/core/ref.h"
-#include "kiln/core/type_registry.h"
+#include "kiln/core/registration.h"
 
 class ThreeStarRatingUI : public kiln::Component {
 public:

@@ -3,6 +3,7 @@
 #include "game/ui/settings/settings_ui_view.h"
 #include "kiln/core/engine.h"
 #include "kiln/core/errors.h"
+#include "kiln/core/type_registry.h"
 
 void SettingsSwitches::describe(kiln::TypeBuilder<SettingsSwitches>& type) {
     type.field("model", &SettingsSwitches::model);
@@ -16,6 +17,7 @@ bool SettingsSwitches::Flip(const char* p_preference) {
     const bool on = !IsOn(p_preference);
     kiln::preferences().setInt(p_preference, on ? 1 : 0);
     kiln::preferences().save();
+    onSwitched.raise();
     return on;
 }
 

@@ -1,14 +1,16 @@
 // SettingsSwitches: gives the settings screen's haptics, sound and music switches a state that
 // lasts across runs. It sits beside the SettingsUIModel on the screen's template root: when the
 // screen starts it shows each saved state through the screen's view, and each click on a switch
-// flips that setting, saves it at once and shows it. Each setting is an integer preference,
-// 1 on (also when never saved) and 0 off.
+// flips that setting, saves it at once, shows it and announces it (the sound director turns the
+// sound, music and haptics on and off on that). Each setting is an integer preference, 1 on (also
+// when never saved) and 0 off.
 #pragma once
 
 #include "game/ui/settings/settings_ui_model.h"
 #include "kiln/core/component.h"
+#include "kiln/core/event.h"
 #include "kiln/core/ref.h"
-#include "kiln/core/type_registry.h"
+#include "kiln/core/registration.h"
 
 class SettingsUIView;
 
@@ -19,6 +21,9 @@ public:
     static constexpr const char* kMusicPreference = "settingsMusic";
 
     static void describe(kiln::TypeBuilder<SettingsSwitches>& type);
+
+    // Raised after a switch was flipped and saved.
+    static inline kiln::Event<> onSwitched;
 
     // Whether a setting is on, as saved.
     static bool IsOn(const char* p_preference);

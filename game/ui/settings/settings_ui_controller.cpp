@@ -1,5 +1,7 @@
 #include "game/ui/settings/settings_ui_controller.h"
 
+#include "kiln/core/type_registry.h"
+
 namespace Vantorel {
 
 void SettingsUIController::describe(kiln::TypeBuilder<SettingsUIController>& type) {

@@ -1,5 +1,7 @@
 #include "game/ui/settings/settings_ui_model.h"
 
+#include "kiln/core/type_registry.h"
+
 void SettingsUIModel::describe(kiln::TypeBuilder<SettingsUIModel>& type) {
     type.inherits<Vantorel::MVCUIModel>()
         .field("btnTaptic", &SettingsUIModel::btnTaptic)

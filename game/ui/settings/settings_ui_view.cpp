@@ -1,5 +1,7 @@
 #include "game/ui/settings/settings_ui_view.h"
 
+#include "kiln/core/type_registry.h"
+
 namespace {
 
 void showSwitch(bool p_state, const kiln::Ref<kiln::ui::Image>& p_on,

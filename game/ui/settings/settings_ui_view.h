@@ -6,7 +6,7 @@
 #include "game/ui/framework/mvc_ui_view.h"
 #include "game/ui/settings/settings_ui_model.h"
 #include "kiln/core/ref.h"
-#include "kiln/core/type_registry.h"
+#include "kiln/core/registration.h"
 #include "kiln/ui/canvas.h"
 
 class SettingsUIView : public Vantorel::MVCUIView {

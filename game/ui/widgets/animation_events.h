@@ -10,8 +10,7 @@
 #include <vector>
 
 #include "kiln/core/component.h"
-#include "kiln/core/field_codec.h"
-#include "kiln/core/type_registry.h"
+#include "kiln/core/registration.h"
 #include "kiln/ui/method_call.h"
 
 class AnimationEvents : public kiln::Component {
@@ -36,24 +35,3 @@ public:
     // An index outside CustomEvent runs nothing and ends the call with the engine's index error.
     void _CustomEvent(int EventIndex);
 };
-
-namespace kiln {
-
-// An event list is stored as its array of calls.
-template <>
-struct FieldCodec<AnimationEvents::AnimEvent> {
-    using Calls = FieldCodec<std::vector<ui::MethodCall>>;
-    static void load(AnimationEvents::AnimEvent& out, const Json& json, LoadContext& context) {
-        Calls::load(out.calls, json, context);
-    }
-    static void copy(const AnimationEvents::AnimEvent& from, AnimationEvents::AnimEvent& to,
-                     const CopyContext& remap) {
-        Calls::copy(from.calls, to.calls, remap);
-    }
-    static bool locate(const AnimationEvents::AnimEvent& event, const void* address,
-                       std::string& where) {
-        return Calls::locate(event.calls, address, where);
-    }
-};
-
-}  // namespace kiln

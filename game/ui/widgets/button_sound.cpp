@@ -1,5 +1,7 @@
 #include "game/ui/widgets/button_sound.h"
 
+#include "kiln/core/type_registry.h"
+
 void ButtonSound::describe(kiln::TypeBuilder<ButtonSound>& type) {
     type.inherits<kiln::ui::Button>();
 }
@@ -14,4 +16,6 @@ void ButtonSound::OnDisable() {
     onClick.remove(this, &ButtonSound::OnClick);
 }
 
-void ButtonSound::OnClick() {}
+void ButtonSound::OnClick() {
+    onClicked.raise();
+}

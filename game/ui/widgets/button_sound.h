@@ -1,8 +1,10 @@
-// ButtonSound: a button that hears its own clicks, the place for a click sound. The game has no
-// sound yet, so the handler does nothing; it is wired only while the button is enabled.
+// ButtonSound: a button that hears its own clicks and passes each on through one event for all
+// buttons, which the sound director (game/audio) answers with the click sound. It is wired only
+// while the button is enabled.
 #pragma once
 
-#include "kiln/core/type_registry.h"
+#include "kiln/core/event.h"
+#include "kiln/core/registration.h"
 #include "kiln/ui/button.h"
 // button.h needs the graphic's definition for its inline setter.
 #include "kiln/ui/graphic.h"
@@ -11,6 +13,9 @@ class ButtonSound : public kiln::ui::Button {
 public:
     // The button's own fields ("interactable", "onClick", ...).
     static void describe(kiln::TypeBuilder<ButtonSound>& type);
+
+    // Raised on every click of any ButtonSound.
+    static inline kiln::Event<> onClicked;
 
     void OnEnable() override;
     void OnDisable() override;

@@ -1,6 +1,7 @@
 #include "game/ui/widgets/canvas_scaler_adjuster.h"
 
 #include "kiln/core/engine.h"
+#include "kiln/core/type_registry.h"
 #include "kiln/ui/ui_system.h"
 
 void CanvasScalerAdjuster::describe(kiln::TypeBuilder<CanvasScalerAdjuster>& type) {

@@ -7,7 +7,7 @@
 
 #include "kiln/core/component.h"
 #include "kiln/core/ref.h"
-#include "kiln/core/type_registry.h"
+#include "kiln/core/registration.h"
 #include "kiln/ui/canvas_scaler.h"
 
 class CanvasScalerAdjuster : public kiln::Component {

@@ -1,6 +1,7 @@
 #include "game/ui/widgets/click_effect.h"
 
 #include "kiln/core/scene_object.h"
+#include "kiln/core/type_registry.h"
 
 namespace {
 constexpr float kHandOffset = 80.0f;

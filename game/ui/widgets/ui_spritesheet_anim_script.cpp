@@ -2,6 +2,7 @@
 
 #include "kiln/core/engine.h"
 #include "kiln/core/log.h"
+#include "kiln/core/type_registry.h"
 #include "kiln/render/render_assets.h"
 #include "kiln/render/sprite_sheet.h"
 

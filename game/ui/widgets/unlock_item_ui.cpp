@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "kiln/core/engine.h"
+#include "kiln/core/type_registry.h"
 
 void UnlockItemUI::describe(kiln::TypeBuilder<UnlockItemUI>& type) {
     type.field("progressBar", &UnlockItemUI::progressBar)

@@ -5,8 +5,8 @@
 
 #include "kiln/core/component.h"
 #include "kiln/core/ref.h"
+#include "kiln/core/registration.h"
 #include "kiln/core/task.h"
-#include "kiln/core/type_registry.h"
 #include "kiln/ui/image.h"
 #include "kiln/ui/text.h"
 

@@ -18,6 +18,7 @@
 #include "game_test_env.h"
 #include "kiln/assets/project_settings.h"
 #include "kiln/core/log.h"
+#include "kiln/core/object_template.h"
 #include "kiln/physics/box_collider.h"
 #include "kiln/physics/mesh_collider.h"
 #include "kiln/physics/physics_system.h"

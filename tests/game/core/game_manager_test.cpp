@@ -14,6 +14,7 @@
 #include "game_test_env.h"
 #include "kiln/core/log.h"
 #include "kiln/core/preferences.h"
+#include "kiln/core/type_registry.h"
 #include "kiln/ui/image.h"
 
 namespace {

@@ -71,6 +71,9 @@ protected:
         config.preferencesFile = env.preferencesFile();
         engine = std::make_unique<kiln::Engine>(config);
         kiln::AppSettings settings;
+        // Pictures only: the music of the main scene stays off the developer's speakers.
+        settings.audio = kiln::AudioOutput::Silent;
+        settings.haptics = kiln::HapticsOutput::Silent;
         settings.mode = kiln::AppMode::Offscreen;
         settings.size = size;
         settings.vsync = false;

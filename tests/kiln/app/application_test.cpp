@@ -111,6 +111,23 @@ TEST(Application, PausingStopsGameTimeAndSavesPreferences) {
     EXPECT_GT(engine.time().time, before);
 }
 
+TEST(Application, ItAddsAudioAndHapticsAndHoldsTheSoundWhilePaused) {
+    Engine engine(config());
+    AppSettings settings;
+    settings.mode = AppMode::NoGraphics;
+    settings.audio = AudioOutput::Silent;
+    settings.haptics = HapticsOutput::Silent;
+    Application app(settings);
+    app.attach(engine);
+    auto* audio = engine.system<AudioSystem>();
+    ASSERT_NE(audio, nullptr);
+    ASSERT_NE(engine.system<Haptics>(), nullptr);
+    app.setPaused(true);
+    EXPECT_TRUE(audio->paused());
+    app.setPaused(false);
+    EXPECT_FALSE(audio->paused());
+}
+
 TEST(Application, ScreenshotOnDemand) {
     const auto shot = tempFile("on_demand.png");
     std::filesystem::remove(shot);

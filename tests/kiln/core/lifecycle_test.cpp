@@ -3,6 +3,7 @@
 
 #include "kiln/core/engine.h"
 #include "kiln/core/log.h"
+#include "kiln/core/type_registry.h"
 #include "probe.h"
 
 namespace kiln::testing {

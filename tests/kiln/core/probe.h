@@ -11,6 +11,17 @@
 
 namespace kiln::testing {
 
+enum class ProbeMood { Calm, Eager, Sleepy };
+
+}  // namespace kiln::testing
+
+template <>
+struct kiln::EnumNames<kiln::testing::ProbeMood> {
+    static constexpr const char* names[] = {"Calm", "Eager", "Sleepy"};
+};
+
+namespace kiln::testing {
+
 class Probe : public Component {
 public:
     static std::vector<std::string>& journal() {
@@ -22,6 +33,7 @@ public:
             .field("target", &Probe::target)
             .field("targets", &Probe::targets)
             .field("speed", &Probe::speed)
+            .field("mood", &Probe::mood)
             .method("Ping", &Probe::Ping);
     }
     static void registerType() { TypeRegistry::global().add<Probe>("Probe"); }
@@ -30,6 +42,7 @@ public:
     Ref<SceneObject> target;
     std::vector<Ref<SceneNode>> targets;
     float speed = 0.0f;
+    ProbeMood mood = ProbeMood::Calm;
 
     // Runs inside the named callback, after it is journalled.
     std::function<void(Probe&)> onAwake, onEnable, onStart, onUpdate, onDisable;

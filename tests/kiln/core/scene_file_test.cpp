@@ -66,6 +66,21 @@ TEST_F(SceneFiles, ATemplateInstanceTakesOverrides) {
     EXPECT_EQ(gate->node().position(), glm::vec3(0, 0, 9));
 }
 
+TEST_F(SceneFiles, AnEnumFieldIsReadByItsNameOrItsNumber) {
+    assets.write("scenes/moods.json", R"({"objects": [
+        {"name": "Named", "components": [{"type": "Probe", "fields": {"mood": "Sleepy"}}]},
+        {"name": "Numbered", "components": [{"type": "Probe", "fields": {"mood": 1}}]},
+        {"name": "Unset", "components": [{"type": "Probe"}]}
+    ]})");
+    ASSERT_TRUE(engine.loadScene("moods"));
+    auto mood = [&](const char* object) {
+        return engine.findObject(object)->getComponent<Probe>()->mood;
+    };
+    EXPECT_EQ(mood("Named"), ProbeMood::Sleepy);
+    EXPECT_EQ(mood("Numbered"), ProbeMood::Eager);
+    EXPECT_EQ(mood("Unset"), ProbeMood::Calm);
+}
+
 struct BadFile {
     const char* what;
     const char* text;
@@ -101,6 +116,16 @@ INSTANTIATE_TEST_SUITE_P(
                 R"({"objects": [{"name": "Fine"}, {"name": "B", "components": [
                     {"type": "Probe", "fields": {"speed": "fast"}}]}]})",
                 "assets/scenes/bad.json: /objects/1/components/0/fields/speed: expected a number"},
+        BadFile{"unknown enum name",
+                R"({"objects": [{"name": "Fine", "components": [
+                    {"type": "Probe", "fields": {"mood": "Angry"}}]}]})",
+                "assets/scenes/bad.json: /objects/0/components/0/fields/mood: unknown value "
+                "\"Angry\" (expected one of \"Calm\", \"Eager\", \"Sleepy\")"},
+        BadFile{"enum number out of range",
+                R"({"objects": [{"name": "Fine", "components": [
+                    {"type": "Probe", "fields": {"mood": 3}}]}]})",
+                "assets/scenes/bad.json: /objects/0/components/0/fields/mood: expected one of "
+                "\"Calm\", \"Eager\", \"Sleepy\""},
         BadFile{"unknown field",
                 R"({"objects": [{"name": "Fine", "components": [
                     {"type": "Probe", "fields": {"sped": 1}}]}]})",

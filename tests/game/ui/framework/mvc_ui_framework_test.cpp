@@ -14,6 +14,7 @@
 #include "game_test_env.h"
 #include "kiln/core/log.h"
 #include "kiln/core/template_ref.h"
+#include "kiln/core/type_registry.h"
 #include "kiln/render/camera.h"
 #include "kiln/render/render_system.h"
 #include "kiln/ui/button.h"

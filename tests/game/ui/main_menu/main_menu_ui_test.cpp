@@ -16,6 +16,7 @@
 #include "game/ui/main_menu/main_menu_ui_view.h"
 #include "game/ui/settings/settings_ui_view.h"
 #include "kiln/core/log.h"
+#include "kiln/ui/canvas_scaler.h"
 #include "kiln/ui/image.h"
 #include "ui/screen_fixture.h"
 
@@ -222,18 +223,29 @@ TEST_F(MainMenuUITest, InHideUIModeTheGearIsAllButInvisibleAndStillOpensTheSetti
     EXPECT_EQ(capture.countLevel(kiln::LogLevel::Error), 0u) << "every hideable widget is sound";
 }
 
-// The game's own main scene: every screen binds, and the first level brings up the menu.
-TEST(MainSceneScreensTest, EveryScreenBindsAndTheFirstLevelShowsTheMenu) {
+// The game's own main scene, as shipped, on the real project settings.
+class ShippedMainScene : public ::testing::Test {
+protected:
+    void SetUp() override {
+        kiln::registerRenderTypes();
+        kiln::registerAnimTypes();
+        engine.input().setScreenSize(orbel_test::kPhoneScreen);
+        ASSERT_TRUE(engine.loadProjectSettings());
+        ASSERT_TRUE(engine.loadScene("main"));
+    }
+    kiln::EngineConfig config() const {
+        kiln::EngineConfig shipped;
+        shipped.assetsRoot = ORBEL_ASSETS_DIR;
+        shipped.preferencesFile = env.preferencesFile();
+        return shipped;
+    }
+
     orbel_test::GameTestEnv env;
-    kiln::registerRenderTypes();
-    kiln::registerAnimTypes();
-    kiln::EngineConfig config;
-    config.assetsRoot = ORBEL_ASSETS_DIR;
-    config.preferencesFile = env.preferencesFile();
-    kiln::Engine engine(config);
-    engine.input().setScreenSize(orbel_test::kPhoneScreen);
-    ASSERT_TRUE(engine.loadProjectSettings());
-    ASSERT_TRUE(engine.loadScene("main"));
+    kiln::Engine engine{config()};
+};
+
+// Every screen binds, and the first level brings up the menu.
+TEST_F(ShippedMainScene, EveryScreenBindsAndTheFirstLevelShowsTheMenu) {
     engine.runFor(1.5f);
     auto* menu = engine.findObjectOfType<Vantorel::MainMenuUIController>();
     auto* settingsScreen = engine.findObjectOfType<Vantorel::SettingsUIController>();
@@ -248,6 +260,16 @@ TEST(MainSceneScreensTest, EveryScreenBindsAndTheFirstLevelShowsTheMenu) {
     EXPECT_FALSE(settingsScreen->IsShowing());
     EXPECT_FALSE(hud->IsShowing());
     EXPECT_FALSE(postGame->IsShowing());
+}
+
+// The scene names its enumerations by text: the screen canvas's scaler says "Expand".
+TEST_F(ShippedMainScene, EnumFieldsWrittenByNameLoad) {
+    kiln::SceneObject* ui = engine.findObject("UI");
+    ASSERT_NE(ui, nullptr);
+    auto* scaler = ui->getComponent<kiln::ui::CanvasScaler>();
+    ASSERT_NE(scaler, nullptr);
+    EXPECT_EQ(scaler->scaleMode(), kiln::ui::ScaleMode::ScaleWithScreenSize);
+    EXPECT_EQ(scaler->screenMatchMode(), kiln::ui::ScreenMatchMode::Expand);
 }
 
 }  // namespace

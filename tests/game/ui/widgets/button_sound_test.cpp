@@ -75,4 +75,21 @@ TEST_F(ButtonSoundTest, ItListensToItsOwnClicksOnlyWhileEnabled) {
     EXPECT_EQ(play->onClick.size(), 0u);
 }
 
+// Every click goes out to the game, where the sound director plays the click sound.
+TEST_F(ButtonSoundTest, EachClickIsAnnouncedOnceForTheClickSound) {
+    struct Counter {
+        int clicks = 0;
+        void OnClicked() { ++clicks; }
+    } counter;
+    ButtonSound::onClicked.add(&counter, &Counter::OnClicked);
+    loadScene("{}");
+    engine->frame();
+    clickAt({540, 960});
+    clickAt({540, 960});
+    play->setEnabled(false);
+    clickAt({540, 960});
+    ButtonSound::onClicked.remove(&counter, &Counter::OnClicked);
+    EXPECT_EQ(counter.clicks, 2);
+}
+
 }  // namespace

@@ -1,0 +1,4 @@
+// Registers the components of game/audio with kiln::TypeRegistry.
+#pragma once
+
+void registerGameAudioTypes();

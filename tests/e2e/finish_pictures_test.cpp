@@ -1,0 +1,179 @@
+// The end of the first level drawn offscreen: the glass ball breaking open at the finish line,
+// and the gumball machine filling with the coloured balls it set free. The README's pictures:
+// each is checked for what must show and written as a PNG to $ORBEL_SCREENSHOT_DIR
+// (docs/screenshots for the README) or to a throw-away folder.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "game/ball/hp_visual_handler.h"
+#include "game/ball/orbel_controller.h"
+#include "game/camera/camera_manager.h"
+#include "game/level/finish_line.h"
+#include "game/level/gate.h"
+#include "game/level/gumball_machine.h"
+#include "game/level/level.h"
+#include "game_test_env.h"
+#include "kiln/anim/anim_types.h"
+#include "kiln/app/application.h"
+#include "kiln/assets/project_settings.h"
+#include "kiln/core/engine.h"
+#include "kiln/input/scripted_input.h"
+#include "kiln/render/camera.h"
+#include "kiln/render/render_system.h"
+#include "kiln/render/texture.h"
+
+namespace {
+
+struct EndRecorder {
+    int finished = 0;
+    int brokenOpen = 0;
+    void OnFinished() { ++finished; }
+    void OnBrokenOpen(glm::vec3) { ++brokenOpen; }
+};
+
+class FinishPicturesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        kiln::registerRenderTypes();
+        kiln::registerAnimTypes();
+        const char* folder = std::getenv("ORBEL_SCREENSHOT_DIR");
+        output = folder ? std::filesystem::path(folder) : scratch.path();
+        kiln::EngineConfig config;
+        config.assetsRoot = ORBEL_ASSETS_DIR;
+        config.preferencesFile = env.preferencesFile();
+        config.deterministic = true;
+        engine = std::make_unique<kiln::Engine>(config);
+        kiln::AppSettings settings;
+        settings.mode = kiln::AppMode::Offscreen;
+        settings.size = {432, 768};
+        settings.vsync = false;
+        app = std::make_unique<kiln::Application>(settings);
+        app->attach(*engine);
+        ASSERT_NE(app->renderer(), nullptr) << "no offscreen GL context";
+        script = std::make_unique<kiln::ScriptedInput>(engine->input());
+        ASSERT_TRUE(engine->loadProjectSettings());
+        ASSERT_TRUE(engine->loadScene(engine->project().mainScene));
+        FinishLine::onReachedFinishLine.add(&seen, &EndRecorder::OnFinished);
+        OrbelController::onBreakBall.add(&seen, &EndRecorder::OnBrokenOpen);
+    }
+    void TearDown() override {
+        FinishLine::onReachedFinishLine.remove(&seen, &EndRecorder::OnFinished);
+        OrbelController::onBreakBall.remove(&seen, &EndRecorder::OnBrokenOpen);
+        app.reset();
+        engine.reset();
+    }
+
+    void step() {
+        script->feed(engine->time().frameCount + 1);
+        app->step();
+    }
+    bool runUntil(const std::function<bool()>& done, int maxFrames) {
+        for (; !done() && maxFrames > 0; --maxFrames) step();
+        return done();
+    }
+    // Draws one more frame into `file` and reads it back. Drawing every frame of the level
+    // would take minutes offscreen, so the camera draws only the pictures.
+    std::shared_ptr<kiln::Texture> picture(const std::filesystem::path& file) {
+        kiln::Camera* camera = engine->findObjectOfType<kiln::Camera>(true);
+        if (!camera) return nullptr;
+        camera->setEnabled(true);
+        app->requestScreenshot(file);
+        step();
+        camera->setEnabled(false);
+        return kiln::Texture::loadPng(file);
+    }
+    glm::vec2 screen(glm::vec2 share) const {
+        return share * glm::vec2(engine->input().screenSize());
+    }
+
+    orbel_test::GameTestEnv env;
+    orbel_test::TempFolder scratch{"orbel-finish-pictures-"};
+    std::filesystem::path output;
+    std::unique_ptr<kiln::Engine> engine;
+    std::unique_ptr<kiln::Application> app;
+    std::unique_ptr<kiln::ScriptedInput> script;
+    EndRecorder seen;
+};
+
+// Counts the pixels of a picture that pass `test` in a box given as shares of its width and of
+// its height from the bottom.
+int countPixels(const kiln::Texture& picture, glm::vec4 box,
+                const std::function<bool(glm::u8vec4)>& test) {
+    int count = 0;
+    for (int y = int(box.y * picture.height()); y < int(box.w * picture.height()); ++y) {
+        for (int x = int(box.x * picture.width()); x < int(box.z * picture.width()); ++x) {
+            count += test(picture.texel(x, y)) ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+// Strongly coloured, unlike the pale road and the clear glass: the coloured balls among others.
+bool colourful(glm::u8vec4 p) {
+    const int high = std::max({p.r, p.g, p.b});
+    const int low = std::min({p.r, p.g, p.b});
+    return high - low > 90;
+}
+
+TEST_F(FinishPicturesTest, TheGlassBreaksOpenAtTheFinishAndTheGumballMachineFills) {
+    for (int i = 0; i < 80; ++i) step();  // the level loads and fades in
+    kiln::Camera* camera = engine->findObjectOfType<kiln::Camera>();
+    ASSERT_NE(camera, nullptr);
+    camera->setEnabled(false);
+    // A tap starts the level; swipes up the screen push the ball down the road. Until gates
+    // stand on the track, the coloured balls come the way a gate gives them.
+    const std::uint64_t now = engine->time().frameCount;
+    script->tap(now + 1, screen({0.5f, 0.45f}));
+    for (int k = 0; k < 60; ++k) {
+        script->drag(now + 10 + 40 * static_cast<std::uint64_t>(k), screen({0.5f, 0.2f}),
+                     screen({0.5f, 0.7f}), 10);
+    }
+    for (int i = 0; i < 30; ++i) step();
+    Gate::onEnterGates.raise(Gate::GATE_OPERATION::ADD, 24.0f);
+    OrbelController* ball = engine->findObjectOfType<OrbelController>();
+    ASSERT_NE(ball, nullptr);
+
+    ASSERT_TRUE(runUntil([this] { return seen.finished > 0; }, 60 * 60))
+        << "to the finish; the ball got to z " << ball->node().position().z;
+    ASSERT_EQ(seen.brokenOpen, 1);
+    for (int i = 0; i < 8; ++i) step();  // the shards fly apart
+    auto breaking = picture(output / "finish_glass_breaking.png");
+    ASSERT_NE(breaking, nullptr);
+    // The ball is framed in the middle of the screen, a little below its centre.
+    const int inBall = countPixels(*breaking, {0.35f, 0.3f, 0.62f, 0.55f}, colourful);
+    EXPECT_GT(inBall, 250) << "the coloured balls show through the broken glass: " << inBall;
+
+    // Once the balls roll out, the view moves on to the machine, as a broken glass panel on the
+    // way moves it; the empty dome first, then the dome with the balls the machine took in.
+    Level* level = engine->findObjectOfType<Level>();
+    ASSERT_NE(level, nullptr);
+    ASSERT_GE(level->cameraFocus.size(), 2u);
+    ASSERT_TRUE(runUntil(
+        [&] { return CameraManager::Instance->ActiveCam() == level->cameraFocus[0].get(); },
+        2 * 60));
+    CameraManager::Instance->SwitchCamera(level->cameraFocus[1], kiln::BlendStyle::Cut, 0.0f);
+    step();
+    auto empty = picture(scratch.path() / "gumball_machine_empty.png");
+    auto* machine = engine->findObjectOfType<GumballMachine>();
+    ASSERT_NE(machine, nullptr);
+    ASSERT_TRUE(runUntil([machine] { return machine->allBallsToSuck.size() >= 12; }, 10 * 60))
+        << "balls reached the machine: " << machine->allBallsToSuck.size();
+    for (int i = 0; i < 75; ++i) step();  // the last of them parked
+    auto filling = picture(output / "gumball_machine_filling.png");
+    ASSERT_NE(empty, nullptr);
+    ASSERT_NE(filling, nullptr);
+    // The dome stands in the upper middle of the machine's framing.
+    const glm::vec4 dome{0.3f, 0.5f, 0.7f, 0.8f};
+    const int before = countPixels(*empty, dome, colourful);
+    const int after = countPixels(*filling, dome, colourful);
+    EXPECT_GT(after, before + 600)
+        << "coloured balls fill the dome: " << before << " then " << after;
+}
+
+}  // namespace
