@@ -54,7 +54,7 @@ START_POINT = (0.0, 10.0, 0.0)
 # Where, along the finish straight, the finish line lies.
 FINISH_AT = 20.0
 
-ROAD_COLOUR = [0.86, 0.84, 0.8, 1]
+ROAD_COLOUR = [0.8, 0.78, 0.75, 1]
 WALL_COLOUR = [0.35, 0.55, 0.85, 1]
 RUN_OUT_COLOUR = [0.93, 0.88, 0.78, 1]
 ROAD_SURFACE = {"staticFriction": 0.3, "dynamicFriction": 0.3, "bounciness": 0}
@@ -192,6 +192,7 @@ def track(placed, road):
 # that a ball leaving the road is caught within about a second.
 DEAD_ZONE_DEPTH = 6.5
 DEAD_ZONE_WIDTH = 40.0
+DEAD_ZONE_OVERHANG_END = 20.0
 # The last catch: a slab under the whole level, and the fall limit inside it.
 FLOOR_TOP = -38.0
 FALL_LIMIT = -45.0
@@ -211,11 +212,16 @@ def finish_and_falls(placed, finish):
     end = placed[-1][1]
     objects.append(template("templates/level/gumball_machine.json", "Gumball Machine", end,
                             [0, 0, 0]))
-    for name, at, pitch, yaw, length in placed[:-1]:
+    pieces = placed[:-1]
+    for index, (name, at, pitch, yaw, length) in enumerate(pieces):
         forward, up, _ = axes(pitch, yaw)
-        centre = add(add(at, forward, length / 2), up, -DEAD_ZONE_DEPTH)
+        # Each reaches 3 m past both ends of its piece; the first reaches further back behind
+        # the top wall, the last further on past the gumball machine.
+        behind = DEAD_ZONE_OVERHANG_END if index == 0 else 3.0
+        ahead = DEAD_ZONE_OVERHANG_END if index == len(pieces) - 1 else 3.0
+        centre = add(add(at, forward, (length + ahead - behind) / 2), up, -DEAD_ZONE_DEPTH)
         objects.append(template("templates/level/dead_zone.json", f"Dead Zone {name}", centre,
-                                [pitch, yaw, 0], [DEAD_ZONE_WIDTH, 2.0, length + 6.0]))
+                                [pitch, yaw, 0], [DEAD_ZONE_WIDTH, 2.0, length + behind + ahead]))
     first, last = placed[0][1], placed[-1][1]
     floor_centre = [0.0, FLOOR_TOP - 5.0, (first[2] + last[2]) / 2]
     objects.append(template("templates/level/dead_zone.json", "Dead Zone Floor", floor_centre,

@@ -16,6 +16,16 @@ namespace {
 constexpr float kRollingAcceleration = 200.0f;
 }  // namespace
 
+ColorfulBall::ColorfulBall()
+    : m_subscriptions(this,
+                      {
+                          {BreakableGlass::onBreakChain, &ColorfulBall::IncreaseVelocity},
+                          {FinishLine::onReachedFinishLine, &ColorfulBall::ChangeLayerToDefault},
+                          {HPVisualHandler::onDead, &ColorfulBall::ChangeLayerToDefault},
+                          {GumballMachine::onDone, &ColorfulBall::StopRolling},
+                          {BreakableGlass::onGameOver, &ColorfulBall::StopRolling},
+                      }) {}
+
 void ColorfulBall::describe(kiln::TypeBuilder<ColorfulBall>& type) {
     type.method("StayInsideGumballMachine", &ColorfulBall::StayInsideGumballMachine)
         .method("DisablePhysics", &ColorfulBall::DisablePhysics)
@@ -29,22 +39,6 @@ void ColorfulBall::describe(kiln::TypeBuilder<ColorfulBall>& type) {
 void ColorfulBall::Awake() {
     m_rigidBody = kiln::Ref<kiln::Rigidbody>(gameObject().getComponent<kiln::Rigidbody>());
     m_collider = kiln::Ref<kiln::Collider>(gameObject().getComponent<kiln::Collider>());
-}
-
-void ColorfulBall::OnEnable() {
-    BreakableGlass::onBreakChain.add(this, &ColorfulBall::IncreaseVelocity);
-    FinishLine::onReachedFinishLine.add(this, &ColorfulBall::ChangeLayerToDefault);
-    HPVisualHandler::onDead.add(this, &ColorfulBall::ChangeLayerToDefault);
-    GumballMachine::onDone.add(this, &ColorfulBall::StopRolling);
-    BreakableGlass::onGameOver.add(this, &ColorfulBall::StopRolling);
-}
-
-void ColorfulBall::OnDisable() {
-    BreakableGlass::onBreakChain.remove(this, &ColorfulBall::IncreaseVelocity);
-    FinishLine::onReachedFinishLine.remove(this, &ColorfulBall::ChangeLayerToDefault);
-    HPVisualHandler::onDead.remove(this, &ColorfulBall::ChangeLayerToDefault);
-    GumballMachine::onDone.remove(this, &ColorfulBall::StopRolling);
-    BreakableGlass::onGameOver.remove(this, &ColorfulBall::StopRolling);
 }
 
 void ColorfulBall::FixedUpdate() {

@@ -5,6 +5,7 @@
 
 #include "kiln/core/component.h"
 #include "kiln/core/registration.h"
+#include "kiln/core/subscriptions.h"
 
 namespace kiln {
 class Collider;
@@ -13,6 +14,8 @@ class Rigidbody;
 
 class ColorfulBall : public kiln::Component {
 public:
+    ColorfulBall();
+
     static void describe(kiln::TypeBuilder<ColorfulBall>& type);
 
     // Parked in the gumball machine: still, asleep, solid again.
@@ -28,8 +31,6 @@ public:
     void IncreaseVelocityDoubled();
 
     void Awake() override;
-    void OnEnable() override;
-    void OnDisable() override;
     void FixedUpdate() override;
 
 private:
@@ -42,4 +43,6 @@ private:
     bool m_isRolling = false;
     // Forward acceleration while rolling, m/s².
     float m_factorSpeedMultiplier = 0.0f;
+
+    kiln::Subscriptions m_subscriptions;
 };

@@ -17,6 +17,14 @@ constexpr const char* kCrackMap = "_Crack_Map_bw";
 constexpr int kIdleCrackEntry = 2;
 }  // namespace
 
+HPVisualHandler::HPVisualHandler()
+    : m_subscriptions(this, {
+                                {PlayerData::onPlayerReduceHP, &HPVisualHandler::TakeDamage},
+                                {PlayerData::onPlayerFall, &HPVisualHandler::OnPlayerFall},
+                                {Level::onLevelLoaded, &HPVisualHandler::OnLevelLoaded},
+                                {OrbelController::onBreakBall, &HPVisualHandler::OnBreakBall},
+                            }) {}
+
 void HPVisualHandler::describe(kiln::TypeBuilder<HPVisualHandler>& type) {
     type.field("textureBaseOnHP", &HPVisualHandler::textureBaseOnHP)
         .field("meshRenderer", &HPVisualHandler::meshRenderer)
@@ -24,20 +32,6 @@ void HPVisualHandler::describe(kiln::TypeBuilder<HPVisualHandler>& type) {
         .field("glassCollider", &HPVisualHandler::glassCollider)
         .method("DisableCracks", &HPVisualHandler::DisableCracks)
         .method("CallBreakEvent", &HPVisualHandler::CallBreakEvent);
-}
-
-void HPVisualHandler::OnEnable() {
-    PlayerData::onPlayerReduceHP.add(this, &HPVisualHandler::TakeDamage);
-    PlayerData::onPlayerFall.add(this, &HPVisualHandler::OnPlayerFall);
-    Level::onLevelLoaded.add(this, &HPVisualHandler::OnLevelLoaded);
-    OrbelController::onBreakBall.add(this, &HPVisualHandler::OnBreakBall);
-}
-
-void HPVisualHandler::OnDisable() {
-    PlayerData::onPlayerReduceHP.remove(this, &HPVisualHandler::TakeDamage);
-    PlayerData::onPlayerFall.remove(this, &HPVisualHandler::OnPlayerFall);
-    Level::onLevelLoaded.remove(this, &HPVisualHandler::OnLevelLoaded);
-    OrbelController::onBreakBall.remove(this, &HPVisualHandler::OnBreakBall);
 }
 
 kiln::Material& HPVisualHandler::glassMaterial() {

@@ -11,6 +11,7 @@
 #include "kiln/core/event.h"
 #include "kiln/core/registration.h"
 #include "kiln/core/scene_node.h"
+#include "kiln/core/subscriptions.h"
 
 namespace kiln {
 class Collider;
@@ -21,6 +22,8 @@ class Texture;
 
 class HPVisualHandler : public kiln::Component {
 public:
+    HPVisualHandler();
+
     static void describe(kiln::TypeBuilder<HPVisualHandler>& type);
 
     // Raised one second after the ball broke open at the finish, with the release position.
@@ -41,9 +44,6 @@ public:
     void TakeDamage(int p_currentHP);
     void DisableCracks();
 
-    void OnEnable() override;
-    void OnDisable() override;
-
 private:
     void OnPlayerFall();
     void OnLevelLoaded(kiln::SceneNode& p_startingPos);
@@ -54,4 +54,6 @@ private:
     kiln::Material& glassMaterial();
 
     glm::vec3 m_pos{0.0f};
+
+    kiln::Subscriptions m_subscriptions;
 };

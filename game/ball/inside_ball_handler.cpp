@@ -28,24 +28,18 @@ int wholePart(float p_factor) {
 
 }  // namespace
 
+InsideBallHandler::InsideBallHandler()
+    : m_subscriptions(this, {
+                                {Gate::onEnterGates, &InsideBallHandler::OnBallEnterGate},
+                                {Collectible::onCollideWithPlayer, &InsideBallHandler::OnBallsGet},
+                                {HPVisualHandler::onDoneBreaking, &InsideBallHandler::OnBreakBall},
+                                {Level::onLevelLoaded, &InsideBallHandler::DestroyAllBalls},
+                            }) {}
+
 void InsideBallHandler::describe(kiln::TypeBuilder<InsideBallHandler>& type) {
     type.field("ballsToInstantiate", &InsideBallHandler::ballsToInstantiate)
         .field("insideParent", &InsideBallHandler::insideParent)
         .field("innerBallCollider", &InsideBallHandler::innerBallCollider);
-}
-
-void InsideBallHandler::OnEnable() {
-    Gate::onEnterGates.add(this, &InsideBallHandler::OnBallEnterGate);
-    Collectible::onCollideWithPlayer.add(this, &InsideBallHandler::OnBallsGet);
-    HPVisualHandler::onDoneBreaking.add(this, &InsideBallHandler::OnBreakBall);
-    Level::onLevelLoaded.add(this, &InsideBallHandler::DestroyAllBalls);
-}
-
-void InsideBallHandler::OnDisable() {
-    Gate::onEnterGates.remove(this, &InsideBallHandler::OnBallEnterGate);
-    Collectible::onCollideWithPlayer.remove(this, &InsideBallHandler::OnBallsGet);
-    HPVisualHandler::onDoneBreaking.remove(this, &InsideBallHandler::OnBreakBall);
-    Level::onLevelLoaded.remove(this, &InsideBallHandler::DestroyAllBalls);
 }
 
 void InsideBallHandler::OnBallEnterGate(Gate::GATE_OPERATION p_operation, float p_factor) {

@@ -14,6 +14,7 @@
 #include "kiln/core/component.h"
 #include "kiln/core/registration.h"
 #include "kiln/core/scene_node.h"
+#include "kiln/core/subscriptions.h"
 #include "kiln/core/template_ref.h"
 
 namespace kiln {
@@ -25,6 +26,8 @@ class Collectible;
 
 class InsideBallHandler : public kiln::Component {
 public:
+    InsideBallHandler();
+
     static void describe(kiln::TypeBuilder<InsideBallHandler>& type);
 
     // One template per colour. New balls are copies of any but the last; with a single
@@ -50,9 +53,6 @@ public:
     }
     int BallCount() const { return static_cast<int>(m_instantiatedBalls.size()); }
 
-    void OnEnable() override;
-    void OnDisable() override;
-
 private:
     void OnBallEnterGate(Gate::GATE_OPERATION p_operation, float p_factor);
     void OnBallsGet(Collectible* p_collectible, int p_amount);
@@ -62,4 +62,6 @@ private:
     kiln::Task ReleaseBalls();
 
     std::vector<kiln::Ref<ColorfulBall>> m_instantiatedBalls;
+
+    kiln::Subscriptions m_subscriptions;
 };

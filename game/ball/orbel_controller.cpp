@@ -45,6 +45,15 @@ std::string generalFormat(float value) {
 
 }  // namespace
 
+OrbelController::OrbelController()
+    : m_subscriptions(this, {
+                                {Orbel::GestureController::onSwipe, &OrbelController::OnSwipe},
+                                {PlayerData::onPlayerReduceHP, &OrbelController::OnBallHPAdjusted},
+                                {Level::onLevelLoaded, &OrbelController::OnLevelLoaded},
+                                {Vantorel::MainMenuUIController::onGameStarted,
+                                 &OrbelController::OnGameStarted},
+                            }) {}
+
 void OrbelController::describe(kiln::TypeBuilder<OrbelController>& type) {
     type.field("goVFXBallHit", &OrbelController::goVFXBallHit)
         .field("waterPhyMat", &OrbelController::waterPhyMat)
@@ -62,20 +71,6 @@ void OrbelController::Awake() {
     kiln::SceneNode* parent = node().parent();
     m_initialParent = kiln::Ref<kiln::SceneNode>(parent ? parent->parent() : nullptr);
     m_isPaused = true;
-}
-
-void OrbelController::OnEnable() {
-    Orbel::GestureController::onSwipe.add(this, &OrbelController::OnSwipe);
-    PlayerData::onPlayerReduceHP.add(this, &OrbelController::OnBallHPAdjusted);
-    Level::onLevelLoaded.add(this, &OrbelController::OnLevelLoaded);
-    Vantorel::MainMenuUIController::onGameStarted.add(this, &OrbelController::OnGameStarted);
-}
-
-void OrbelController::OnDisable() {
-    Orbel::GestureController::onSwipe.remove(this, &OrbelController::OnSwipe);
-    PlayerData::onPlayerReduceHP.remove(this, &OrbelController::OnBallHPAdjusted);
-    Level::onLevelLoaded.remove(this, &OrbelController::OnLevelLoaded);
-    Vantorel::MainMenuUIController::onGameStarted.remove(this, &OrbelController::OnGameStarted);
 }
 
 void OrbelController::OnDestroy() {

@@ -18,6 +18,7 @@
 #include "kiln/core/registration.h"
 #include "kiln/core/scene_node.h"
 #include "kiln/core/scene_object.h"
+#include "kiln/core/subscriptions.h"
 #include "kiln/physics/collider.h"
 #include "kiln/physics/physics_material.h"
 #include "kiln/physics/rigidbody.h"
@@ -27,6 +28,8 @@ class InsideBallHandler;
 
 class OrbelController : public kiln::Component {
 public:
+    OrbelController();
+
     static void describe(kiln::TypeBuilder<OrbelController>& type);
 
     // Raised when the ball breaks open at the finish line, with the world point from which the
@@ -92,8 +95,6 @@ public:
     void OnBallHPAdjusted(int p_newHP);
 
     void Awake() override;
-    void OnEnable() override;
-    void OnDisable() override;
     // The velocity rule and the ramp or main framing, before the simulation advances.
     void FixedUpdate() override;
     void OnDestroy() override;
@@ -109,4 +110,6 @@ private:
 
     // The ball whose level start registered PlayerData's listeners, until it releases them.
     static inline kiln::Ref<OrbelController> s_listenerHolder;
+
+    kiln::Subscriptions m_subscriptions;
 };

@@ -5,6 +5,11 @@
 #include "kiln/physics/collider.h"
 #include "kiln/physics/rigidbody.h"
 
+ShatteredGlassPiece::ShatteredGlassPiece()
+    : m_subscriptions(this, {
+                                {Level::onLevelLoaded, &ShatteredGlassPiece::OnLevelLoaded},
+                            }) {}
+
 void ShatteredGlassPiece::Awake() {
     m_rigidbody = kiln::Ref<kiln::Rigidbody>(gameObject().getComponent<kiln::Rigidbody>());
     m_collider = kiln::Ref<kiln::Collider>(gameObject().getComponent<kiln::Collider>());
@@ -14,13 +19,11 @@ void ShatteredGlassPiece::Awake() {
 }
 
 void ShatteredGlassPiece::OnEnable() {
-    Level::onLevelLoaded.add(this, &ShatteredGlassPiece::OnLevelLoaded);
     Release();
 }
 
 void ShatteredGlassPiece::OnDisable() {
     Freeze();
-    Level::onLevelLoaded.remove(this, &ShatteredGlassPiece::OnLevelLoaded);
 }
 
 void ShatteredGlassPiece::OnLevelLoaded(kiln::SceneNode& p_startingPos) {

@@ -7,6 +7,7 @@
 
 #include "kiln/core/component.h"
 #include "kiln/core/scene_node.h"
+#include "kiln/core/subscriptions.h"
 
 namespace kiln {
 class Collider;
@@ -15,6 +16,8 @@ class Rigidbody;
 
 class ShatteredGlassPiece : public kiln::Component {
 public:
+    ShatteredGlassPiece();
+
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
@@ -29,4 +32,6 @@ private:
     // The piece's local pose in the unbroken copy (Euler degrees for the rotation).
     glm::vec3 m_initPos{0.0f};
     glm::vec3 m_initRot{0.0f};
+
+    kiln::Subscriptions m_subscriptions;
 };

@@ -4,17 +4,14 @@
 #include "game/level/level.h"
 #include "kiln/core/type_registry.h"
 
+LevelCameraTargets::LevelCameraTargets()
+    : m_subscriptions(this, {
+                                {Level::onLevelLoaded, &LevelCameraTargets::OnLevelLoaded},
+                            }) {}
+
 void LevelCameraTargets::describe(kiln::TypeBuilder<LevelCameraTargets>& type) {
     type.field("trTarget", &LevelCameraTargets::trTarget)
         .field("m_lookAtTarget", &LevelCameraTargets::m_lookAtTarget);
-}
-
-void LevelCameraTargets::OnEnable() {
-    Level::onLevelLoaded.add(this, &LevelCameraTargets::OnLevelLoaded);
-}
-
-void LevelCameraTargets::OnDisable() {
-    Level::onLevelLoaded.remove(this, &LevelCameraTargets::OnLevelLoaded);
 }
 
 void LevelCameraTargets::OnLevelLoaded(kiln::SceneNode& p_startingPos) {

@@ -6,9 +6,12 @@
 #include "kiln/core/component.h"
 #include "kiln/core/registration.h"
 #include "kiln/core/scene_node.h"
+#include "kiln/core/subscriptions.h"
 
 class LevelCameraTargets : public kiln::Component {
 public:
+    LevelCameraTargets();
+
     static void describe(kiln::TypeBuilder<LevelCameraTargets>& type);
 
     // What the cameras follow: the glass ball's node (or a rig that follows it).
@@ -16,9 +19,8 @@ public:
     // Whether the cameras also turn to look at the target, rather than keep their own angle.
     bool m_lookAtTarget = false;
 
-    void OnEnable() override;
-    void OnDisable() override;
-
 private:
     void OnLevelLoaded(kiln::SceneNode& p_startingPos);
+
+    kiln::Subscriptions m_subscriptions;
 };

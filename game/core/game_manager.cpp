@@ -13,17 +13,15 @@ namespace {
 constexpr float kFadeSeconds = 0.6f;
 }
 
+GameManager::GameManager()
+    : m_subscriptions(this, {
+                                {Vantorel::PostGameUIController::onClickedContinue,
+                                 &GameManager::ClickContinue},
+                            }) {}
+
 void GameManager::describe(kiln::TypeBuilder<GameManager>& type) {
     type.field("m_useSceneLoader", &GameManager::m_useSceneLoader)
         .field("m_levelSceneNames", &GameManager::m_levelSceneNames);
-}
-
-void GameManager::OnEnable() {
-    Vantorel::PostGameUIController::onClickedContinue.add(this, &GameManager::ClickContinue);
-}
-
-void GameManager::OnDisable() {
-    Vantorel::PostGameUIController::onClickedContinue.remove(this, &GameManager::ClickContinue);
 }
 
 void GameManager::Start() {

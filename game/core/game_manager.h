@@ -9,9 +9,12 @@
 
 #include "kiln/core/mono_singleton.h"
 #include "kiln/core/registration.h"
+#include "kiln/core/subscriptions.h"
 
 class GameManager : public kiln::MonoSingleton<GameManager> {
 public:
+    GameManager();
+
     static void describe(kiln::TypeBuilder<GameManager>& type);
 
     // Reports the level's result, saves progress after a win, then fades out, unloads the level
@@ -21,9 +24,6 @@ public:
 
     // The level scene in play.
     const std::string& currentSceneName() const { return m_currentSceneName; }
-
-    void OnEnable() override;
-    void OnDisable() override;
     // Runs once every component of the main scene exists.
     void Start() override;
 
@@ -38,4 +38,6 @@ private:
     std::vector<std::string> m_levelSceneNames;
     // Kept for unloading the level; changes only in LoadNextLevel.
     std::string m_currentSceneName;
+
+    kiln::Subscriptions m_subscriptions;
 };

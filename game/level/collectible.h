@@ -1,13 +1,40 @@
-// Collectible: a pick-up on the track that the glass ball collects by rolling through it. Coin
-// and Ball derive from it; receivers of its event tell them apart by their class.
+// Collectible: a pick-up on the track that the glass ball collects by rolling through its trigger
+// volume. Coin and Ball derive from it; receivers of its event tell them apart by their class.
+// A plain Collectible only announces the contact: it neither hides nor removes itself.
 #pragma once
+
+#include <vector>
 
 #include "kiln/core/component.h"
 #include "kiln/core/event.h"
+#include "kiln/core/ref.h"
+#include "kiln/core/registration.h"
+
+namespace kiln {
+class Animator;
+class SceneObject;
+}  // namespace kiln
 
 class Collectible : public kiln::Component {
 public:
+    static void describe(kiln::TypeBuilder<Collectible>& type);
+
     // Raised when the ball's collider enters a pick-up, with the pick-up and its amount. The
     // pick-up is passed as a pointer because receivers must cope with an empty one.
     static inline kiln::Event<Collectible*, int> onCollideWithPlayer;
+
+    // Money for a coin, coloured balls for a ball pick-up.
+    int amount = 0;
+    kiln::Ref<kiln::Animator> animator;
+    // Switched off when the pick-up is collected.
+    std::vector<kiln::Ref<kiln::SceneObject>> objectsToHide;
+
+    void OnTriggerEnter(kiln::Collider& other) override;
+
+protected:
+    // Announces the pick-up when `other` belongs to the glass ball; false for anything else.
+    bool CollectBy(kiln::Collider& other);
+    // Destroys the pick-up's object; the target of the timed call "DestroyMe".
+    void DestroyMe();
+    void HideObjects();
 };

@@ -1,15 +1,29 @@
 // Gate: a gate across the track that adds to, subtracts from, multiplies or divides the coloured
-// balls inside the glass ball that passes through it.
+// balls inside the glass ball that passes through it. Its own object holds the trigger volume;
+// its label and its green or red plane say what it does. A used gate shrinks away and never
+// acts again; a GateIgnoreChecker retires the other gates of its group the same way.
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "kiln/core/component.h"
 #include "kiln/core/enum_names.h"
 #include "kiln/core/event.h"
+#include "kiln/core/ref.h"
+#include "kiln/core/registration.h"
+
+namespace kiln {
+class SceneObject;
+namespace ui {
+class Text;
+}  // namespace ui
+}  // namespace kiln
 
 class Gate : public kiln::Component {
 public:
+    static void describe(kiln::TypeBuilder<Gate>& type);
+
     // What a gate does to the coloured balls; scene files name it ("ADD"), or give its number.
     enum class GATE_OPERATION : std::int32_t {
         NONE = 0,
@@ -22,6 +36,29 @@ public:
     // Raised when the ball enters a gate that is not yet done, with the gate's operation and
     // factor; the gate itself is not passed on.
     static inline kiln::Event<GATE_OPERATION, float> onEnterGates;
+
+    GATE_OPERATION gateOperation = GATE_OPERATION::NONE;
+    kiln::Ref<kiln::ui::Text> txtGate;
+    // Sent as it is; the receiver uses its whole-number part, the label shows its decimals.
+    float operationFactor = 0.0f;
+    // Shown on gates that gain balls (ADD, MULTIPLY) and on those that lose them (SUB, DIVIDE).
+    kiln::Ref<kiln::SceneObject> goPlaneGreen;
+    kiln::Ref<kiln::SceneObject> goPlaneRed;
+
+    // Used by the ball or retired by its group's checker.
+    bool IsTouched() const { return m_isDone; }
+    // Marks the gate done and shrinks it to nothing over 0.35 s; it raises no event.
+    void DisableGate();
+
+    // The label text for an operation and factor: "+3", "-5", "x1.5", "1/2"; empty for NONE and
+    // for values outside the operations, whose label keeps the designer's text.
+    static std::string LabelFor(GATE_OPERATION p_operation, float p_factor);
+
+    void Start() override;
+    void OnTriggerEnter(kiln::Collider& other) override;
+
+private:
+    bool m_isDone = false;
 };
 
 template <>

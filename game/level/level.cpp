@@ -10,22 +10,18 @@
 #include "kiln/core/log.h"
 #include "kiln/core/type_registry.h"
 
+Level::Level()
+    : m_subscriptions(this, {
+                                {HPVisualHandler::onDoneBreaking, &Level::OnBreakBall},
+                                {BreakableGlass::onBreakChain, &Level::OnBreakChain},
+                            }) {}
+
 void Level::describe(kiln::TypeBuilder<Level>& type) {
     type.field("cameraFocus", &Level::cameraFocus)
         .field("trBallStartingPos", &Level::trBallStartingPos)
         .field("trFinishLine", &Level::trFinishLine)
         .method("LateLoad", &Level::LateLoad)
         .method("FetchOC", &Level::FetchOC);
-}
-
-void Level::OnEnable() {
-    HPVisualHandler::onDoneBreaking.add(this, &Level::OnBreakBall);
-    BreakableGlass::onBreakChain.add(this, &Level::OnBreakChain);
-}
-
-void Level::OnDisable() {
-    HPVisualHandler::onDoneBreaking.remove(this, &Level::OnBreakBall);
-    BreakableGlass::onBreakChain.remove(this, &Level::OnBreakChain);
 }
 
 void Level::Start() {

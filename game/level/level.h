@@ -10,12 +10,15 @@
 #include "kiln/core/event.h"
 #include "kiln/core/registration.h"
 #include "kiln/core/scene_node.h"
+#include "kiln/core/subscriptions.h"
 #include "kiln/vcam/virtual_camera.h"
 
 class OrbelController;
 
 class Level : public kiln::Component {
 public:
+    Level();
+
     static void describe(kiln::TypeBuilder<Level>& type);
 
     // The focus cameras, in the order the end of the level uses them.
@@ -31,8 +34,6 @@ public:
 
     void Start() override;
     void Update() override;
-    void OnEnable() override;
-    void OnDisable() override;
 
 private:
     void LateLoad();
@@ -45,4 +46,6 @@ private:
     kiln::Ref<OrbelController> m_oc;
     float m_startingDistance = 0.0f;
     float m_currentDistance = 0.0f;
+
+    kiln::Subscriptions m_subscriptions;
 };

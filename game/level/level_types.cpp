@@ -8,19 +8,23 @@
 #include "game/level/finish_line.h"
 #include "game/level/free_fall_checker.h"
 #include "game/level/gate.h"
+#include "game/level/gate_ignore_checker.h"
 #include "game/level/gumball_machine.h"
 #include "game/level/level.h"
 #include "game/level/obstacle.h"
+#include "game/level/spawner.h"
 #include "kiln/core/type_registry.h"
 
 void registerGameLevelTypes() {
     kiln::TypeRegistry& registry = kiln::TypeRegistry::global();
     registry.add<Level>("Level");
     registry.add<Gate>("Gate");
+    registry.add<GateIgnoreChecker>("GateIgnoreChecker");
     registry.add<Obstacle>("Obstacle");
     registry.add<Collectible>("Collectible");
     registry.add<Coin>("Coin");
     registry.add<Ball>("Ball");
+    registry.add<Spawner>("Spawner");
     registry.add<FinishLine>("FinishLine");
     registry.add<GumballMachine>("GumballMachine");
     registry.add<BreakableGlass>("BreakableGlass");

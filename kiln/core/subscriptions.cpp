@@ -1,15 +1,15 @@
 #include "kiln/core/subscriptions.h"
 
+#include "kiln/core/assert.h"
 #include "kiln/core/component.h"
-#include "kiln/core/log.h"
 
 namespace kiln {
 
 Subscriptions::Subscriptions(Component* owner, std::initializer_list<Subscription> links)
     : owner_(owner), links_(links) {
-    if (owner_->subscriptions_) {
-        log::error(owner_->typeName() +
-                   ": a component holds one Subscriptions member; the second is ignored");
+    if (!KILN_ASSERT(!owner_->subscriptions_,
+                     owner_->typeName() +
+                         ": a component holds one Subscriptions member; the second is ignored")) {
         owner_ = nullptr;
         return;
     }

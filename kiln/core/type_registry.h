@@ -21,9 +21,11 @@
 #include <unordered_map>
 #include <vector>
 
+#include "kiln/core/assert.h"
 #include "kiln/core/component.h"
 #include "kiln/core/field_codec.h"
 #include "kiln/core/method_argument.h"
+#include "kiln/core/type_name.h"
 
 namespace kiln {
 
@@ -114,7 +116,8 @@ public:
         return *this;
     }
 
-    // Takes over the fields and methods of an already registered base class.
+    // Takes over the fields and methods of an already registered base class; an unregistered
+    // base is a programmer error (KILN_ASSERT).
     template <class Base>
     TypeBuilder& inherits();
 
@@ -157,12 +160,15 @@ template <class C>
 template <class Base>
 TypeBuilder<C>& TypeBuilder<C>::inherits() {
     static_assert(std::is_base_of_v<Base, C>);
-    if (const TypeInfo* base = TypeRegistry::global().find(typeid(Base))) {
-        info_.fields.insert(info_.fields.end(), base->fields.begin(), base->fields.end());
-        info_.methods.insert(info_.methods.end(), base->methods.begin(), base->methods.end());
-        info_.argumentMethods.insert(info_.argumentMethods.end(), base->argumentMethods.begin(),
-                                     base->argumentMethods.end());
+    const TypeInfo* base = TypeRegistry::global().find(typeid(Base));
+    if (!KILN_ASSERT(base, info_.name + " inherits from " + fullTypeName<Base>() +
+                               ", which is not registered yet: register the base first")) {
+        return *this;
     }
+    info_.fields.insert(info_.fields.end(), base->fields.begin(), base->fields.end());
+    info_.methods.insert(info_.methods.end(), base->methods.begin(), base->methods.end());
+    info_.argumentMethods.insert(info_.argumentMethods.end(), base->argumentMethods.begin(),
+                                 base->argumentMethods.end());
     return *this;
 }
 

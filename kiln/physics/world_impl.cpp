@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "kiln/core/assert.h"
 #include "kiln/core/log.h"
 #include "kiln/physics/bullet_math.h"
 #include "kiln/physics/mass_properties.h"
@@ -87,11 +88,12 @@ namespace {
 template <class Record, class Id>
 Record* lookup(const std::vector<typename ChunkPool<Record>::Ptr>& records, Id id,
                const char* what) {
-    if (id.index < records.size()) {
-        Record* record = records[id.index].get();
-        if (record && record->generation == id.generation && id.generation != 0) return record;
-    }
-    if (what) log::error(std::string("physics: ") + what + " was given a stale or empty handle");
+    Record* record = id.index < records.size() ? records[id.index].get() : nullptr;
+    const bool live = record && id.generation != 0 && record->generation == id.generation;
+    if (live) return record;
+    // isValid() may ask about any handle (`what` is null for it); every other call with a handle
+    // whose thing is gone is the caller's fault.
+    KILN_ASSERT(!what, std::string("physics: ") + what + " was given a stale or empty handle");
     return nullptr;
 }
 }  // namespace

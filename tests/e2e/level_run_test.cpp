@@ -18,7 +18,6 @@
 #include "game/core/player_data.h"
 #include "game/level/dead_zone.h"
 #include "game/level/finish_line.h"
-#include "game/level/gate.h"
 #include "game/level/gumball_machine.h"
 #include "game/level/level.h"
 #include "game/ui/main_menu/main_menu_ui_controller.h"
@@ -243,9 +242,10 @@ TEST_F(LevelRunTest, AScriptedPlayerStartsTheLevelAndSwipesTheBallOverTheRampToT
     int framesOverRamp = 0;
     int rampFramed = 0;
     int otherFramedBeforeRamp = 0;
-    bool passedFinish = false;
+    bool reachedFinish = false;
+    bool mainFramedAtFinish = false;
     float closestToFinish = 1e9f;
-    for (int frame = 0; frame < 60 * 60 && !passedFinish; ++frame) {
+    for (int frame = 0; frame < 60 * 60 && !reachedFinish; ++frame) {
         engine->frame();
         const glm::vec3 at = ball->node().position();
         closestToFinish = std::min(closestToFinish, glm::distance(at, finish));
@@ -261,19 +261,21 @@ TEST_F(LevelRunTest, AScriptedPlayerStartsTheLevelAndSwipesTheBallOverTheRampToT
                    brain->liveCamera() != stateCamera(CameraState::Main)) {
             ++otherFramedBeforeRamp;
         }
-        if (at.z >= finish.z) {
-            passedFinish = true;
+        // A ball that carries coloured balls breaks open on the finish line and stays there.
+        if (at.z >= finish.z || recorder.finished + recorder.finishedEmpty > 0) {
+            reachedFinish = true;
+            mainFramedAtFinish = brain->liveCamera() == stateCamera(CameraState::Main);
             EXPECT_LT(std::abs(at.x), 3.75f) << "between the walls";
             EXPECT_GT(at.y, finish.y - 1.5f) << "on the road, not under it";
         }
     }
-    EXPECT_TRUE(passedFinish) << "the ball got to z " << ball->node().position().z;
+    EXPECT_TRUE(reachedFinish) << "the ball got to z " << ball->node().position().z;
     EXPECT_LT(closestToFinish, 4.0f) << "across the finish, between the walls";
     EXPECT_GT(recorder.bestProgress, 0.97f) << "the level's progress reached the finish";
     ASSERT_GT(framesOverRamp, 10) << "the ball rolled over the ramp";
     EXPECT_GT(rampFramed, framesOverRamp / 2) << "the ramp framing showed over the ramp";
     EXPECT_EQ(otherFramedBeforeRamp, 0) << "the main framing while rolling before the ramp";
-    EXPECT_EQ(brain->liveCamera(), stateCamera(CameraState::Main)) << "main framing after it";
+    EXPECT_TRUE(mainFramedAtFinish) << "main framing after it, up to the finish";
     EXPECT_EQ(CameraManager::Instance->currentCamState(), CameraState::Main);
 }
 
@@ -285,14 +287,9 @@ TEST_F(LevelRunTest, TheLevelIsWonInTheGumballMachineAndTheNextRunLostOffTheEdge
     startGame();
     ASSERT_EQ(PlayerData::currentLevel, 0);
     playRun(0.0f);
-    // Until gates stand on the track, the coloured balls come the way a gate gives them.
-    Gate::onEnterGates.raise(Gate::GATE_OPERATION::ADD, 12.0f);
-    engine->runFor(0.5f);
-    const int carried = ball->BallCount();
-    ASSERT_GT(carried, 0);
-
     ASSERT_TRUE(runUntil([this] { return recorder.finished + recorder.finishedEmpty > 0; }, 60.0f))
         << "the ball got to z " << ball->node().position().z;
+    EXPECT_GT(ball->BallCount(), 0) << "the pick-up and the gates down the middle gave balls";
     // The balls still in the glass when it reaches the finish are the ones set free there.
     std::size_t released = 0;
     for (const ColorfulBall* coloured : engine->findObjectsOfType<ColorfulBall>()) {

@@ -14,6 +14,15 @@
 // button.h needs the graphic's definition for its inline setter.
 #include "kiln/ui/graphic.h"
 
+RestartLevelButton::RestartLevelButton()
+    : m_subscriptions(
+          this, {
+                    {GumballMachine::onDone, &RestartLevelButton::OnLevelDecided},
+                    {FinishLine::onReachedFinishLineEmpty, &RestartLevelButton::OnLevelDecided},
+                    {BreakableGlass::onGameOver, &RestartLevelButton::OnLevelDecided},
+                    {PlayerData::onPlayerReduceHP, &RestartLevelButton::OnPlayerHP},
+                }) {}
+
 void RestartLevelButton::describe(kiln::TypeBuilder<RestartLevelButton>& type) {
     type.field("onRestart", &RestartLevelButton::onRestart)
         .method("RestartLevel", &RestartLevelButton::RestartLevel);
@@ -23,17 +32,6 @@ void RestartLevelButton::describe(kiln::TypeBuilder<RestartLevelButton>& type) {
 void RestartLevelButton::OnEnable() {
     m_armed = false;
     m_isDecided = false;
-    GumballMachine::onDone.add(this, &RestartLevelButton::OnLevelDecided);
-    FinishLine::onReachedFinishLineEmpty.add(this, &RestartLevelButton::OnLevelDecided);
-    BreakableGlass::onGameOver.add(this, &RestartLevelButton::OnLevelDecided);
-    PlayerData::onPlayerReduceHP.add(this, &RestartLevelButton::OnPlayerHP);
-}
-
-void RestartLevelButton::OnDisable() {
-    GumballMachine::onDone.remove(this, &RestartLevelButton::OnLevelDecided);
-    FinishLine::onReachedFinishLineEmpty.remove(this, &RestartLevelButton::OnLevelDecided);
-    BreakableGlass::onGameOver.remove(this, &RestartLevelButton::OnLevelDecided);
-    PlayerData::onPlayerReduceHP.remove(this, &RestartLevelButton::OnPlayerHP);
 }
 
 void RestartLevelButton::Update() {

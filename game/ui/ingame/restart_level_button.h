@@ -12,10 +12,13 @@
 
 #include "kiln/core/component.h"
 #include "kiln/core/registration.h"
+#include "kiln/core/subscriptions.h"
 #include "kiln/ui/method_call.h"
 
 class RestartLevelButton : public kiln::Component {
 public:
+    RestartLevelButton();
+
     static void describe(kiln::TypeBuilder<RestartLevelButton>& type);
 
     // Run, in order, before the level restarts.
@@ -24,7 +27,6 @@ public:
     void RestartLevel();
 
     void OnEnable() override;
-    void OnDisable() override;
     void Update() override;
 
 private:
@@ -34,4 +36,6 @@ private:
     // The button has been seen released since it was last enabled.
     bool m_armed = false;
     bool m_isDecided = false;
+
+    kiln::Subscriptions m_subscriptions;
 };

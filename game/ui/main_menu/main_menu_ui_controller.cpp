@@ -17,18 +17,18 @@ constexpr int kPrimaryButton = 0;
 constexpr float kStartBlendSeconds = 0.5f;
 }  // namespace
 
+MainMenuUIController::MainMenuUIController()
+    : m_subscriptions(this, {
+                                {Level::onLevelLoaded, &MainMenuUIController::OnLevelLoaded},
+                            }) {}
+
 void MainMenuUIController::describe(kiln::TypeBuilder<MainMenuUIController>& type) {
     type.inherits<MVCUIController>()
         .field("m_mainMenuUIModel", &MainMenuUIController::m_mainMenuUIModel)
         .field("m_ingameUIController", &MainMenuUIController::m_ingameUIController);
 }
 
-void MainMenuUIController::OnEnable() {
-    Level::onLevelLoaded.add(this, &MainMenuUIController::OnLevelLoaded);
-}
-
 void MainMenuUIController::OnDisable() {
-    Level::onLevelLoaded.remove(this, &MainMenuUIController::OnLevelLoaded);
     // A screen that was never created has no one to unsubscribe from.
     if (m_mainMenuUIView) m_mainMenuUIView->Unsubscribe(*this);
 }

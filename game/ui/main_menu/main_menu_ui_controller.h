@@ -9,6 +9,7 @@
 #include "kiln/core/ref.h"
 #include "kiln/core/registration.h"
 #include "kiln/core/scene_node.h"
+#include "kiln/core/subscriptions.h"
 #include "kiln/core/template_ref.h"
 
 namespace Vantorel {
@@ -17,6 +18,8 @@ class IngameUIController;
 
 class MainMenuUIController : public MVCUIController, public MainMenuUIView::IListener {
 public:
+    MainMenuUIController();
+
     static void describe(kiln::TypeBuilder<MainMenuUIController>& type);
 
     // Raised when the player starts the level: the first press after a level load that is not
@@ -39,8 +42,6 @@ public:
     void InstantiateUI() override;
     // The settings button's notice; the button opens the settings screen on its own.
     void OnClickSettings() override;
-
-    void OnEnable() override;
     void OnDisable() override;
     void Start() override;
     // Watches for the tap that starts the level, whether or not the menu is showing.
@@ -48,6 +49,8 @@ public:
 
 private:
     void OnLevelLoaded(kiln::SceneNode& p_startingPos);
+
+    kiln::Subscriptions m_subscriptions;
 };
 
 }  // namespace Vantorel

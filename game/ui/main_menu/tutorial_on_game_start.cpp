@@ -3,17 +3,15 @@
 #include "game/ui/main_menu/main_menu_ui_controller.h"
 #include "kiln/core/type_registry.h"
 
+TutorialOnGameStart::TutorialOnGameStart()
+    : m_subscriptions(this, {
+                                {Vantorel::MainMenuUIController::onGameStarted,
+                                 &TutorialOnGameStart::OnGameStarted},
+                            }) {}
+
 void TutorialOnGameStart::describe(kiln::TypeBuilder<TutorialOnGameStart>& type) {
     type.field("controller", &TutorialOnGameStart::controller)
         .field("duration", &TutorialOnGameStart::duration);
-}
-
-void TutorialOnGameStart::OnEnable() {
-    Vantorel::MainMenuUIController::onGameStarted.add(this, &TutorialOnGameStart::OnGameStarted);
-}
-
-void TutorialOnGameStart::OnDisable() {
-    Vantorel::MainMenuUIController::onGameStarted.remove(this, &TutorialOnGameStart::OnGameStarted);
 }
 
 void TutorialOnGameStart::OnGameStarted() {

@@ -6,9 +6,12 @@
 #include "kiln/core/component.h"
 #include "kiln/core/ref.h"
 #include "kiln/core/registration.h"
+#include "kiln/core/subscriptions.h"
 
 class TutorialOnGameStart : public kiln::Component {
 public:
+    TutorialOnGameStart();
+
     static void describe(kiln::TypeBuilder<TutorialOnGameStart>& type);
 
     // The screen whose hint shows.
@@ -16,9 +19,8 @@ public:
     // Seconds of game time the hint stays.
     float duration = 3.0f;
 
-    void OnEnable() override;
-    void OnDisable() override;
-
 private:
     void OnGameStarted();
+
+    kiln::Subscriptions m_subscriptions;
 };

@@ -15,6 +15,15 @@ namespace {
 constexpr float kResultDelaySeconds = 2.0f;
 }  // namespace
 
+PostGameUIController::PostGameUIController()
+    : m_subscriptions(this,
+                      {
+                          {PlayerData::onPlayerReduceHP, &PostGameUIController::OnPlayerBump},
+                          {GumballMachine::onDone, &PostGameUIController::ShowWinUI},
+                          {FinishLine::onReachedFinishLineEmpty, &PostGameUIController::ShowLoseUI},
+                          {BreakableGlass::onGameOver, &PostGameUIController::ShowLoseUI},
+                      }) {}
+
 void PostGameUIController::describe(kiln::TypeBuilder<PostGameUIController>& type) {
     type.inherits<MVCUIController>()
         .field("m_postGameUIModel", &PostGameUIController::m_postGameUIModel)
@@ -33,20 +42,6 @@ void PostGameUIController::InstantiateUI() {
         InitUI(p_view.UIModel(), p_view);
         p_view.HideUI();
     });
-}
-
-void PostGameUIController::OnEnable() {
-    PlayerData::onPlayerReduceHP.add(this, &PostGameUIController::OnPlayerBump);
-    GumballMachine::onDone.add(this, &PostGameUIController::ShowWinUI);
-    FinishLine::onReachedFinishLineEmpty.add(this, &PostGameUIController::ShowLoseUI);
-    BreakableGlass::onGameOver.add(this, &PostGameUIController::ShowLoseUI);
-}
-
-void PostGameUIController::OnDisable() {
-    PlayerData::onPlayerReduceHP.remove(this, &PostGameUIController::OnPlayerBump);
-    GumballMachine::onDone.remove(this, &PostGameUIController::ShowWinUI);
-    FinishLine::onReachedFinishLineEmpty.remove(this, &PostGameUIController::ShowLoseUI);
-    BreakableGlass::onGameOver.remove(this, &PostGameUIController::ShowLoseUI);
 }
 
 void PostGameUIController::OnDestroy() {

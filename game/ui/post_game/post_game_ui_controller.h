@@ -9,6 +9,7 @@
 #include "kiln/core/event.h"
 #include "kiln/core/ref.h"
 #include "kiln/core/registration.h"
+#include "kiln/core/subscriptions.h"
 #include "kiln/core/task.h"
 #include "kiln/core/template_ref.h"
 
@@ -16,6 +17,8 @@ namespace Vantorel {
 
 class PostGameUIController : public MVCUIController, public PostGameUIView::IListener {
 public:
+    PostGameUIController();
+
     static void describe(kiln::TypeBuilder<PostGameUIController>& type);
 
     // Raised when the player continues from the screen; true when the level was won.
@@ -39,8 +42,6 @@ public:
     void OnClickPlay() override;
 
     void Start() override;
-    void OnEnable() override;
-    void OnDisable() override;
     void OnDestroy() override;
 
 private:
@@ -49,6 +50,8 @@ private:
     kiln::Task DelayedLoseUI(float p_delayTime);
     // The end of both waits: the screen shows with the level just played and the money.
     void ShowResult(bool p_won);
+
+    kiln::Subscriptions m_subscriptions;
 };
 
 }  // namespace Vantorel

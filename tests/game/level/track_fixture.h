@@ -106,6 +106,25 @@ protected:
         ASSERT_EQ(glassBall->BallCount(), count);
     }
 
+    // A straight, flat road along +z (from z = -5 to 55, its top at y = 0) with a new glass ball
+    // resting on it at the origin. Road and ball are frictionless, so the ball keeps the speed
+    // that `roll` gives it and rolls through the elements placed along the road.
+    OrbelController& addRoadWithBall() {
+        kiln::SceneObject& road = engine->CreateObject("Road");
+        road.node().setPosition({0, -0.5f, 25});
+        kiln::BoxCollider& surface = road.AddComponent<kiln::BoxCollider>();
+        surface.setSize({8, 1, 60});
+        surface.setMaterial({0, 0, 0});
+        OrbelController& ball = addGlassBall({0, 0.5f, 0});
+        ball.gameObject().GetComponent<kiln::SphereCollider>()->setMaterial({0, 0, 0});
+        return ball;
+    }
+    // Sets the glass ball going at `velocity` and runs the engine for `seconds`.
+    void roll(glm::vec3 velocity, float seconds) {
+        glassBall->RigidBody().setVelocity(velocity);
+        engine->runFor(seconds);
+    }
+
     void loadLevel() { Level::onLevelLoaded.raise(*start); }
     void frames(int count) {
         for (int i = 0; i < count; ++i) engine->frame();

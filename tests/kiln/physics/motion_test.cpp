@@ -2,6 +2,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "kiln/core/assert.h"
 #include "kiln/core/log.h"
 #include "world_fixture.h"
 
@@ -280,12 +281,16 @@ TEST_F(Motion, TheSameCallsGiveTheSameResultsBitForBit) {
     EXPECT_EQ(run(), run());
 }
 
+// Any handle may be asked isValid(); using a stale one is a programmer error: fatal in debug and
+// sanitizer builds, refused with one line in release.
 TEST_F(Motion, StaleHandlesAreRefusedWithOneLine) {
     BodyId ball = sphereBody({0, 0, 0});
     world.destroyBody(ball);
     EXPECT_FALSE(world.isValid(ball));
-    EXPECT_EQ(world.linearVelocity(ball), glm::vec3(0.0f));
-    {
+    if constexpr (kAssertsAreFatal) {
+        EXPECT_DEATH(world.addForce(ball, {1, 0, 0}), "addForce was given a stale or empty handle");
+    } else {
+        EXPECT_EQ(world.linearVelocity(ball), glm::vec3(0.0f));
         LogCapture capture;
         world.addForce(ball, {1, 0, 0});
         EXPECT_EQ(capture.countLevel(LogLevel::Error), 1u);

@@ -1,0 +1,73 @@
+#include "game/level/gate.h"
+
+#include <charconv>
+
+#include "game/ball/orbel_controller.h"
+#include "kiln/core/scene_object.h"
+#include "kiln/core/type_registry.h"
+#include "kiln/physics/collider.h"
+#include "kiln/tween/tween.h"
+#include "kiln/ui/text.h"
+
+namespace {
+
+// The factor in its shortest exact form, without trailing zeros: 2 reads "2", 1.5 reads "1.5".
+std::string shortestForm(float p_factor) {
+    char digits[32];
+    const auto written = std::to_chars(digits, digits + sizeof digits, p_factor);
+    return std::string(digits, written.ptr);
+}
+
+}  // namespace
+
+void Gate::describe(kiln::TypeBuilder<Gate>& type) {
+    type.field("gateOperation", &Gate::gateOperation)
+        .field("txtGate", &Gate::txtGate)
+        .field("operationFactor", &Gate::operationFactor)
+        .field("goPlaneGreen", &Gate::goPlaneGreen)
+        .field("goPlaneRed", &Gate::goPlaneRed);
+}
+
+std::string Gate::LabelFor(GATE_OPERATION p_operation, float p_factor) {
+    const char* prefix = nullptr;
+    switch (p_operation) {
+        case GATE_OPERATION::ADD:
+            prefix = "+";
+            break;
+        case GATE_OPERATION::SUB:
+            prefix = "-";
+            break;
+        case GATE_OPERATION::MULTIPLY:
+            prefix = "x";
+            break;
+        case GATE_OPERATION::DIVIDE:
+            prefix = "1/";
+            break;
+        default:
+            return {};
+    }
+    return prefix + shortestForm(p_factor);
+}
+
+void Gate::Start() {
+    goPlaneGreen->SetActive(false);
+    goPlaneRed->SetActive(false);
+    const std::string label = LabelFor(gateOperation, operationFactor);
+    if (label.empty()) return;
+    txtGate->setText(label);
+    const bool gainsBalls =
+        gateOperation == GATE_OPERATION::ADD || gateOperation == GATE_OPERATION::MULTIPLY;
+    (gainsBalls ? goPlaneGreen : goPlaneRed)->SetActive(true);
+}
+
+void Gate::OnTriggerEnter(kiln::Collider& other) {
+    if (m_isDone || other.gameObject().GetComponent<OrbelController>() == nullptr) return;
+    // Announced while the gate is still ready: the receiver applies it, then the gate retires.
+    onEnterGates.raise(gateOperation, operationFactor);
+    DisableGate();
+}
+
+void Gate::DisableGate() {
+    m_isDone = true;
+    kiln::tween::scale(node(), glm::vec3(0.0f), 0.35f).setEase(kiln::Ease::OutBounce);
+}

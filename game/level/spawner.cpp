@@ -1,0 +1,23 @@
+#include "game/level/spawner.h"
+
+#include "kiln/core/engine.h"
+#include "kiln/core/scene_node.h"
+#include "kiln/core/scene_object.h"
+#include "kiln/core/type_registry.h"
+
+void Spawner::describe(kiln::TypeBuilder<Spawner>& type) {
+    type.field("spawnTemplate", &Spawner::spawnTemplate)
+        .field("randomRange", &Spawner::randomRange)
+        .field("timeToSpawn", &Spawner::timeToSpawn)
+        .field("timer", &Spawner::timer);
+}
+
+void Spawner::Update() {
+    timer += kiln::time().deltaTime;
+    if (timer < timeToSpawn) return;
+    timer = 0.0f;
+    kiln::Engine& engine = gameObject().engine();
+    const glm::vec3 at = node().position() + engine.random().insideUnitSphere() * randomRange;
+    kiln::SceneObject& copy = engine.Instantiate(spawnTemplate->object(), at, node().rotation());
+    copy.SetActive(true);
+}
