@@ -12,9 +12,9 @@ void Coin::describe(kiln::TypeBuilder<Coin>& type) {
 void Coin::OnTriggerEnter(kiln::Collider& other) {
     if (!CollectBy(other)) return;
     kiln::ParticleSystem& burst = *goPickUpVFX;
-    burst.gameObject().SetActive(true);
-    burst.Play();
-    animator->SetTrigger("trigPickUp");
+    burst.gameObject().setActive(true);
+    burst.play();
+    animator->setTrigger("trigPickUp");
     HideObjects();
-    Invoke("DestroyMe", 1.25f);
+    invoke("DestroyMe", 1.25f);
 }

@@ -110,13 +110,13 @@ protected:
     // resting on it at the origin. Road and ball are frictionless, so the ball keeps the speed
     // that `roll` gives it and rolls through the elements placed along the road.
     OrbelController& addRoadWithBall() {
-        kiln::SceneObject& road = engine->CreateObject("Road");
+        kiln::SceneObject& road = engine->createObject("Road");
         road.node().setPosition({0, -0.5f, 25});
-        kiln::BoxCollider& surface = road.AddComponent<kiln::BoxCollider>();
+        kiln::BoxCollider& surface = road.addComponent<kiln::BoxCollider>();
         surface.setSize({8, 1, 60});
         surface.setMaterial({0, 0, 0});
         OrbelController& ball = addGlassBall({0, 0.5f, 0});
-        ball.gameObject().GetComponent<kiln::SphereCollider>()->setMaterial({0, 0, 0});
+        ball.gameObject().getComponent<kiln::SphereCollider>()->setMaterial({0, 0, 0});
         return ball;
     }
     // Sets the glass ball going at `velocity` and runs the engine for `seconds`.
