@@ -1,0 +1,11 @@
+#include "game/level/platform.h"
+
+#include "kiln/assets/project_settings.h"
+#include "kiln/core/engine.h"
+#include "kiln/core/errors.h"
+
+void Platform::Start() {
+    const int ground = gameObject().engine().project().layerIndex("Ground");
+    if (ground < 0) throw kiln::CallbackError("the project has no physics layer \"Ground\"");
+    gameObject().setLayer(ground);
+}

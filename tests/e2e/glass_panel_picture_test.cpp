@@ -1,0 +1,151 @@
+// The coloured balls breaking a glass panel in the first level's run-out, drawn offscreen: the
+// README's picture. A handful of coloured balls roll down the run-out into the panel; the picture
+// is taken as the last pane flies apart, checked for what must show, and written as a PNG to
+// $ORBEL_SCREENSHOT_DIR/glass_panel.png (docs/screenshots for the README) or to a throw-away
+// folder.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "game/ball/colorful_ball.h"
+#include "game/camera/camera_manager.h"
+#include "game/level/breakable_glass.h"
+#include "game_test_env.h"
+#include "kiln/anim/anim_types.h"
+#include "kiln/app/application.h"
+#include "kiln/assets/project_settings.h"
+#include "kiln/core/engine.h"
+#include "kiln/core/object_template.h"
+#include "kiln/fx/fx_types.h"
+#include "kiln/fx/glass_pane.h"
+#include "kiln/input/scripted_input.h"
+#include "kiln/physics/rigidbody.h"
+#include "kiln/render/render_system.h"
+#include "kiln/render/texture.h"
+#include "kiln/vcam/virtual_camera.h"
+
+namespace {
+
+class GlassPanelPictureTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        kiln::registerRenderTypes();
+        kiln::registerAnimTypes();
+        kiln::registerFxTypes();
+        const char* folder = std::getenv("ORBEL_SCREENSHOT_DIR");
+        output = folder ? std::filesystem::path(folder) : scratch.path();
+        kiln::EngineConfig config;
+        config.assetsRoot = ORBEL_ASSETS_DIR;
+        config.preferencesFile = env.preferencesFile();
+        engine = std::make_unique<kiln::Engine>(config);
+        kiln::AppSettings settings;
+        settings.mode = kiln::AppMode::Offscreen;
+        settings.size = {540, 960};
+        settings.vsync = false;
+        app = std::make_unique<kiln::Application>(settings);
+        app->attach(*engine);
+        ASSERT_NE(app->renderer(), nullptr) << "no offscreen GL context";
+        script = std::make_unique<kiln::ScriptedInput>(engine->input());
+        ASSERT_TRUE(engine->loadProjectSettings());
+        ASSERT_TRUE(engine->LoadScene(engine->project().mainScene));
+    }
+    void TearDown() override {
+        app.reset();
+        engine.reset();
+    }
+
+    void run(int frames) {
+        for (; frames > 0; --frames) {
+            script->feed(engine->time().frameCount + 1);
+            app->step();
+        }
+    }
+    std::shared_ptr<kiln::Texture> picture(const std::filesystem::path& file) {
+        app->requestScreenshot(file);
+        run(1);
+        return kiln::Texture::loadPng(file);
+    }
+
+    orbel_test::GameTestEnv env;
+    orbel_test::TempFolder scratch{"orbel-glass-picture-"};
+    std::filesystem::path output;
+    std::unique_ptr<kiln::Engine> engine;
+    std::unique_ptr<kiln::Application> app;
+    std::unique_ptr<kiln::ScriptedInput> script;
+};
+
+int countPixels(const kiln::Texture& picture, glm::vec4 box,
+                const std::function<bool(glm::u8vec4)>& test) {
+    int count = 0;
+    for (int y = int(box.y * picture.height()); y < int(box.w * picture.height()); ++y) {
+        for (int x = int(box.x * picture.width()); x < int(box.z * picture.width()); ++x) {
+            count += test(picture.texel(x, y)) ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+bool colourful(glm::u8vec4 p) {
+    return std::max({p.r, p.g, p.b}) - std::min({p.r, p.g, p.b}) > 90;
+}
+// Glass catches the light: bright, nearly white pixels.
+bool glassy(glm::u8vec4 p) {
+    return std::min({p.r, p.g, p.b}) > 200;
+}
+
+TEST_F(GlassPanelPictureTest, TheColouredBallsBreakingAGlassPanel) {
+    run(60);
+    // The start tap: the main menu goes and the HUD shows, as in a run.
+    script->tap(engine->time().frameCount + 1,
+                glm::vec2(0.5f, 0.45f) * glm::vec2(engine->input().screenSize()));
+    run(30);
+    BreakableGlass* glass = engine->FindObjectOfType<BreakableGlass>();
+    ASSERT_NE(glass, nullptr) << "the first level has a glass panel in its run-out";
+    kiln::SceneNode& panel = *glass->node().parent();
+    std::vector<kiln::GlassPane*> panes;
+    for (kiln::GlassPane* pane : panel.object().GetComponentsInChildren<kiln::GlassPane>(true)) {
+        panes.push_back(pane);
+    }
+    ASSERT_EQ(panes.size(), 4u);
+
+    // Looking at the panel from the side of the run-out, a little above the balls.
+    kiln::SceneObject& view = engine->CreateObject("Picture Camera");
+    view.node().setPosition(panel.transformPoint({2.5f, 4.5f, -9.5f}));
+    view.node().lookAt(panel.transformPoint({0.0f, 0.6f, 0.0f}));
+    auto& camera = view.AddComponent<kiln::VirtualCamera>();
+    CameraManager::Instance->SwitchCamera(kiln::Ref<kiln::VirtualCamera>(&camera),
+                                          kiln::BlendStyle::Cut, 0.0f);
+
+    run(120);  // the panel counts from three seconds after the level's start
+    // Twelve coloured balls a few metres up the slope; this panel needs eight.
+    const char* colours[] = {"red", "yellow", "green", "blue", "purple", "orange"};
+    const int water = engine->project().layerIndex("Water");
+    for (int i = 0; i < 12; ++i) {
+        const kiln::ObjectTemplate* ball = engine->loadTemplate(
+            std::string("templates/ball/coloured_") + colours[i % 6] + ".json");
+        ASSERT_NE(ball, nullptr);
+        const glm::vec3 at = panel.transformPoint({-1.5f + 0.6f * static_cast<float>(i % 6), 0.25f,
+                                                   -2.5f - 0.7f * static_cast<float>(i / 6)});
+        kiln::SceneObject& copy = engine->Instantiate(ball->root(), at, glm::quat(1, 0, 0, 0));
+        copy.setLayer(water);  // out of the glass ball: on the layer that meets the track
+        copy.GetComponent<kiln::Rigidbody>()->setVelocity(panel.forward() * 2.5f);
+    }
+    kiln::GlassPane& last = *panes[3];
+    for (int i = 0; i < 400 && !last.isShattered(); ++i) run(1);
+    ASSERT_TRUE(last.isShattered()) << "the balls broke the panel";
+    run(20);
+    auto broken = picture(output / "glass_panel.png");
+    ASSERT_NE(broken, nullptr);
+
+    // The panel fills the middle of the picture: the balls at its foot, the pieces above them.
+    const glm::vec4 around{0.1f, 0.25f, 0.9f, 0.65f};
+    EXPECT_GT(countPixels(*broken, around, colourful), 300) << "the coloured balls show";
+    EXPECT_GT(countPixels(*broken, around, glassy), 200) << "the flying glass catches the light";
+}
+
+}  // namespace
