@@ -1,10 +1,10 @@
 // orbel: loads the project and its main scene, then runs frames.
+#include <filesystem>
 #include <iostream>
 
+#include "app/all_types.h"
 #include "app/command_line.h"
 #include "app/demo_overlay.h"
-#include "game/game_types.h"
-#include "kiln/anim/anim_types.h"
 #include "kiln/app/application.h"
 #include "kiln/app/demo_scene.h"
 #include "kiln/assets/project_settings.h"
@@ -12,28 +12,22 @@
 #include "kiln/core/engine.h"
 #include "kiln/core/log.h"
 #include "kiln/core/user_data.h"
-#include "kiln/fx/fx_types.h"
 #include "kiln/haptics/haptics.h"
-#include "kiln/physics/physics_system.h"
-#include "kiln/render/render_system.h"
-#include "kiln/ui/ui_types.h"
 
 namespace {
-
-// Every component type the scene files may name, engine and game alike.
-void registerAllTypes() {
-    kiln::registerRenderTypes();
-    kiln::registerPhysicsTypes();
-    kiln::registerFxTypes();
-    kiln::registerAnimTypes();
-    kiln::ui::registerTypes();
-    registerGameTypes();
-}
 
 int countObjects(const kiln::SceneNode& node) {
     int count = 1;
     for (const kiln::SceneNode* child : node.children()) count += countObjects(*child);
     return count;
+}
+
+// A run in which a level failed to load did not do what was asked, even if it went on.
+bool reportFailedLoads(const kiln::Engine& engine) {
+    if (engine.failedSceneLoads() == 0) return false;
+    kiln::log::error(std::to_string(engine.failedSceneLoads()) +
+                     " scene load(s) failed during the run");
+    return true;
 }
 
 int runHeadless(const CommandLine& line) {
@@ -49,6 +43,7 @@ int runHeadless(const CommandLine& line) {
     const std::string mainScene = engine.project().mainScene;
     if (!engine.loadScene(mainScene)) return 1;
     engine.runFrames(line.frames < 0 ? 1 : line.frames);
+    const bool loadsFailed = reportFailedLoads(engine);
 
     for (const kiln::Scene* scene : engine.loadedScenes()) {
         int objects = 0;
@@ -58,7 +53,7 @@ int runHeadless(const CommandLine& line) {
     kiln::log::info("Ran " + std::to_string(engine.time().frameCount) + " frames");
     engine.quit();
     engine.preferences().save();
-    return 0;
+    return loadsFailed ? 1 : 0;
 }
 
 // A window (or, headless with a screenshot, an offscreen frame) showing the game, or the
@@ -75,7 +70,7 @@ int runWithGraphics(const CommandLine& line) {
     settings.frames = line.frames;
     settings.screenshot = line.screenshot;
     kiln::Application app(settings);
-    app.attach(engine);
+    if (!app.attach(engine)) return 1;
     if (!engine.loadProjectSettings()) return 1;
     if (line.demo) {
         kiln::buildDemoScene(engine);
@@ -85,9 +80,10 @@ int runWithGraphics(const CommandLine& line) {
     }
     const int result = app.run();
     kiln::log::info("Ran " + std::to_string(engine.time().frameCount) + " frames");
+    const bool loadsFailed = line.headless && reportFailedLoads(engine);
     engine.quit();
     engine.preferences().save();
-    return result;
+    return loadsFailed ? 1 : result;
 }
 
 }  // namespace
@@ -105,6 +101,10 @@ int main(int argc, char** argv) {
     }
     kiln::log::setConsoleLevel(line->consoleLevel);
     kiln::log::openFile(kiln::userDataDir() / "orbel.log");
+    if (!line->assetsDir.empty() && !std::filesystem::is_directory(line->assetsDir)) {
+        kiln::log::error("orbel: --assets " + line->assetsDir + ": no such folder");
+        return 1;
+    }
     registerAllTypes();
     if (!line->headless || !line->screenshot.empty()) return runWithGraphics(*line);
     return runHeadless(*line);

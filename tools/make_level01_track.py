@@ -9,8 +9,8 @@ road pieces below. Everything else in the scene (the other groups' track element
 Each piece of road starts where the one before it ends, at the middle of the road's top surface,
 and has a length, a pitch (degrees downhill) and a yaw (degrees to the right). The road's cross
 line stays level, so pieces meet without a step as long as the yaw changes only where the piece
-after the joint is flat; a flat pad under each such joint, and a short wall on either side, fill
-the wedges the turn leaves open.
+after the joint is (nearly) flat; a pad under each such joint, and a short wall on either side,
+fill the wedges the turn leaves open.
 """
 import json
 import math
@@ -30,15 +30,25 @@ WALL_HEIGHT = 0.7
 # The run-out after the finish has higher walls, so the released coloured balls stay in it.
 RUN_OUT_WALL_HEIGHT = 2.0
 
+# The bends run gently downhill, so a ball that meets their walls slowly still rolls on; at
+# this pitch a turn of 10 degrees leaves a step of under 3 cm at the road's outer edge.
+BEND_PITCH = 2.0
+MAX_TURN_PITCH = 2.0
+
 # (name, length m, pitch degrees down, yaw degrees right, wall height above the road)
 PIECES = [
     ("Road", 120.0, 10.0, 0.0, WALL_HEIGHT),
     ("Road 2", 80.0, 5.0, 0.0, WALL_HEIGHT),
-    ("Bend Right", 25.0, 0.0, 10.0, WALL_HEIGHT),
-    ("Bend Middle", 6.0, 0.0, 0.0, WALL_HEIGHT),
-    ("Bend Left", 25.0, 0.0, -10.0, WALL_HEIGHT),
-    ("Bend Exit", 5.0, 0.0, 0.0, WALL_HEIGHT),
+    ("Bend Right", 25.0, BEND_PITCH, 10.0, WALL_HEIGHT),
+    ("Bend Middle", 6.0, BEND_PITCH, 0.0, WALL_HEIGHT),
+    ("Bend Left", 25.0, BEND_PITCH, -10.0, WALL_HEIGHT),
+    ("Bend Exit", 5.0, BEND_PITCH, 0.0, WALL_HEIGHT),
     ("Road 3", 60.0, 6.0, 0.0, WALL_HEIGHT),
+    ("Bend Left 2", 25.0, BEND_PITCH, -10.0, WALL_HEIGHT),
+    ("Bend Middle 2", 6.0, BEND_PITCH, 0.0, WALL_HEIGHT),
+    ("Bend Right 2", 25.0, BEND_PITCH, 10.0, WALL_HEIGHT),
+    ("Bend Exit 2", 5.0, BEND_PITCH, 0.0, WALL_HEIGHT),
+    ("Road 4", 80.0, 5.0, 0.0, WALL_HEIGHT),
     ("Finish Straight", 25.0, 2.0, 0.0, WALL_HEIGHT),
     ("Run-out", 30.0, 3.0, 0.0, RUN_OUT_WALL_HEIGHT),
 ]
@@ -47,6 +57,7 @@ PIECES = [
 WALL_GAPS = [
     ("Road 2", "Right", 34.0, 46.0),
     ("Road 3", "Left", 20.0, 30.0),
+    ("Road 4", "Right", 40.0, 50.0),
 ]
 # The first piece's walls keep their old names, which tests and other groups refer to.
 FIRST_WALLS = ("Left Wall", "Right Wall")
@@ -102,14 +113,14 @@ def box(name, position, rotation, scale, colour, surface, layer="Ground"):
     }
 
 
-def joint(name, at, mid_yaw, half_turn, wall_height):
-    """A flat pad at a turn's joint, turned halfway, and a short wall on either side: they cover
-    the open wedges outside the turn."""
-    _, _, right = axes(0.0, mid_yaw)
-    rotation = [0.0, mid_yaw, 0.0]
-    parts = [box(name + " Joint", add(at, [0, -ROAD_THICKNESS / 2, 0]), rotation,
+def joint(name, at, pitch, mid_yaw, half_turn, wall_height):
+    """A pad at a turn's joint, sloped like the piece after it and turned halfway, and a short
+    wall on either side: they cover the open wedges outside the turn."""
+    _, up, right = axes(pitch, mid_yaw)
+    rotation = [pitch, mid_yaw, 0.0]
+    parts = [box(name + " Joint", add(at, up, -ROAD_THICKNESS / 2), rotation,
                  [ROAD_WIDTH + 2 * WALL_WIDTH, ROAD_THICKNESS, 3.0], ROAD_COLOUR, ROAD_SURFACE)]
-    wall_centre = add(at, [0, (wall_height - ROAD_THICKNESS / 2) / 2, 0])
+    wall_centre = add(at, up, (wall_height - ROAD_THICKNESS / 2) / 2)
     reach = (ROAD_WIDTH + WALL_WIDTH) / 2 / math.cos(math.radians(half_turn))
     for side, sign in (("Left", -1), ("Right", 1)):
         parts.append(box(f"{name} Joint {side} Wall", add(wall_centre, right, sign * reach),
@@ -139,8 +150,9 @@ def lay_road():
         forward, up, right = axes(pitch, yaw)
         rotation = [pitch, yaw, 0.0]
         if last_yaw is not None and yaw != last_yaw:
-            assert pitch == 0.0, f"{name}: a turn must lead onto a flat piece"
-            objects += joint(name, at, (yaw + last_yaw) / 2, abs(yaw - last_yaw) / 2, wall_height)
+            assert pitch <= MAX_TURN_PITCH, f"{name}: a turn must lead onto a nearly flat piece"
+            objects += joint(name, at, pitch, (yaw + last_yaw) / 2, abs(yaw - last_yaw) / 2,
+                             wall_height)
         colour = RUN_OUT_COLOUR if name == "Run-out" else ROAD_COLOUR
         centre = add(add(at, forward, length / 2), up, -ROAD_THICKNESS / 2)
         objects.append(box(name, centre, rotation, [ROAD_WIDTH, ROAD_THICKNESS, length], colour,
@@ -193,9 +205,10 @@ def track(placed, road):
 DEAD_ZONE_DEPTH = 6.5
 DEAD_ZONE_WIDTH = 40.0
 DEAD_ZONE_OVERHANG_END = 20.0
-# The last catch: a slab under the whole level, and the fall limit inside it.
-FLOOR_TOP = -38.0
-FALL_LIMIT = -45.0
+# The last catch: a slab under the whole level, its top this far under the road's lowest point,
+# and the fall limit inside it.
+FLOOR_BELOW_ROAD = 10.0
+FALL_LIMIT_BELOW_ROAD = 17.0
 
 
 def template(path, name, position, rotation, scale=None):
@@ -204,6 +217,11 @@ def template(path, name, position, rotation, scale=None):
     if scale:
         placed["scale"] = rounded(scale)
     return placed
+
+
+def lowest_point(placed):
+    """The height of the road's lowest point: its end, since every piece runs downhill."""
+    return placed[-1][1][1]
 
 
 def finish_and_falls(placed, finish):
@@ -223,7 +241,8 @@ def finish_and_falls(placed, finish):
         objects.append(template("templates/level/dead_zone.json", f"Dead Zone {name}", centre,
                                 [pitch, yaw, 0], [DEAD_ZONE_WIDTH, 2.0, length + behind + ahead]))
     first, last = placed[0][1], placed[-1][1]
-    floor_centre = [0.0, FLOOR_TOP - 5.0, (first[2] + last[2]) / 2]
+    floor_top = lowest_point(placed) - FLOOR_BELOW_ROAD
+    floor_centre = [0.0, floor_top - 5.0, (first[2] + last[2]) / 2]
     objects.append(template("templates/level/dead_zone.json", "Dead Zone Floor", floor_centre,
                             [0, 0, 0], [160.0, 10.0, last[2] - first[2] + 80.0]))
     return {"name": "Finish and Falls", "children": objects}
@@ -260,7 +279,8 @@ def main():
         if ball.get("template") == "templates/ball/glass_ball.json":
             ball["position"] = rounded(start)
             ball["overrides"] = [{"path": "Ball", "type": "FreeFallChecker",
-                                  "fields": {"yLimit": FALL_LIMIT}}]
+                                  "fields": {"yLimit": round(lowest_point(placed) -
+                                                             FALL_LIMIT_BELOW_ROAD, 3)}}]
 
     with open(SCENE, "w", encoding="utf-8") as f:
         f.write(render(scene, 0) + "\n")

@@ -6,7 +6,10 @@
 #include "game/level/ball.h"
 #include "game/level/breakable_glass.h"
 #include "game/level/coin.h"
+#include "game/level/fan.h"
+#include "game/level/gumball_machine.h"
 #include "game/level/obstacle.h"
+#include "game/level/pool.h"
 #include "game/ui/post_game/post_game_ui_controller.h"
 #include "game/ui/settings/settings_switches.h"
 #include "game/ui/widgets/button_sound.h"
@@ -27,6 +30,10 @@ SoundDirector::SoundDirector()
               {PlayerData::onPlayerFall, &SoundDirector::OnPlayerFall},
               {OrbelController::onBreakBall, &SoundDirector::OnBreakBall},
               {BreakableGlass::onBreakChain, &SoundDirector::OnBreakChain},
+              {BreakableGlass::onGlassStep, &SoundDirector::OnGlassStep},
+              {Pool::onSplash, &SoundDirector::OnSplash},
+              {Fan::onBallEntered, &SoundDirector::OnFanEntered},
+              {GumballMachine::onBallParked, &SoundDirector::OnBallParked},
               {Collectible::onCollideWithPlayer, &SoundDirector::OnCollideWithPlayer},
               {Vantorel::PostGameUIController::onResultShown, &SoundDirector::OnResultShown},
               {ButtonSound::onClicked, &SoundDirector::OnButtonClicked},
@@ -84,6 +91,22 @@ void SoundDirector::OnBreakChain() {
     Play(GameSounds::kGlassShatter);
 }
 
+void SoundDirector::OnGlassStep(int p_stage) {
+    Play(p_stage <= 1 ? GameSounds::kGlassTick : GameSounds::kGlassCrack);
+}
+
+void SoundDirector::OnSplash() {
+    Play(GameSounds::kSplash);
+}
+
+void SoundDirector::OnFanEntered() {
+    Play(GameSounds::kFanWhoosh);
+}
+
+void SoundDirector::OnBallParked() {
+    Play(GameSounds::kGumballPlop, kPlopSpacing);
+}
+
 void SoundDirector::OnCollideWithPlayer(Collectible* p_collectible, int) {
     if (dynamic_cast<Coin*>(p_collectible)) {
         Play(GameSounds::kCoin);
@@ -104,9 +127,13 @@ void SoundDirector::OnSwitched() {
     ApplyMusicSwitch();
 }
 
-void SoundDirector::Play(const char* p_clip) {
+void SoundDirector::Play(const char* p_clip, double p_spacing) {
     if (!SettingsSwitches::IsOn(SettingsSwitches::kSoundPreference)) return;
-    if (kiln::AudioSystem* audio = Audio()) audio->playSound(p_clip);
+    const double now = kiln::time().time;
+    const auto started = m_startedAt.find(p_clip);
+    if (started != m_startedAt.end() && now - started->second < p_spacing) return;
+    kiln::AudioSystem* audio = Audio();
+    if (audio && audio->playSound(p_clip)) m_startedAt[p_clip] = now;
 }
 
 void SoundDirector::Pulse(kiln::HapticPulse p_pulse) {

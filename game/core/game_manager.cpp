@@ -41,8 +41,17 @@ void GameManager::LoadNextLevel() {
     kiln::log::error("Current Level: " + std::to_string(PlayerData::currentLevel) +
                      " all levels count: " + std::to_string(count) +
                      " Index: " + std::to_string(index));
+    LoadLevel(index);
+}
+
+void GameManager::BackToMainMenu() {
+    if (!m_useSceneLoader) return FadeToStartGame();
+    LoadLevel(0);
+}
+
+void GameManager::LoadLevel(int p_index) {
     // An empty list (or a damaged saved level) stops the level start here with one error line.
-    m_currentSceneName = kiln::at(m_levelSceneNames, index);
+    m_currentSceneName = kiln::at(m_levelSceneNames, p_index);
 
     // Callbacks hold a Ref, so a manager destroyed while the load runs ends the chain with an
     // error line instead of a call on freed memory.

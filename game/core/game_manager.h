@@ -24,11 +24,17 @@ public:
 
     // The level scene in play.
     const std::string& currentSceneName() const { return m_currentSceneName; }
+
+    // After a level failed to load: loads the first level, where the main menu waits. The
+    // saved level number is left as it is.
+    void BackToMainMenu();
+
     // Runs once every component of the main scene exists.
     void Start() override;
 
 private:
     void LoadNextLevel();
+    void LoadLevel(int p_index);
     void FadeToStartGame();
 
     // True when each level is a scene of its own loaded by name; false when the level is the

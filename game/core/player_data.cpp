@@ -12,6 +12,8 @@
 namespace {
 constexpr const char* kMoneyKey = "currentMoney";
 constexpr const char* kLevelKey = "currentLevel";
+// Far beyond any level count, far below INT_MAX.
+constexpr int kMaxLevel = 1'000'000;
 }  // namespace
 
 void PlayerData::Initialize(bool p_dontSubsEvent) {
@@ -76,6 +78,15 @@ void PlayerData::LoadData() {
     const kiln::Preferences& preferences = kiln::preferences();
     currentMoney = preferences.getInt(kMoneyKey, 0);
     currentLevel = preferences.getInt(kLevelKey, 0);
+    // A damaged or edited save: below zero there is no level, and near the limit the next win
+    // would overflow the level number.
+    const int clamped = std::clamp(currentLevel, 0, kMaxLevel);
+    if (clamped != currentLevel) {
+        kiln::log::warning("the saved level " + std::to_string(currentLevel) + " in " +
+                           preferences.file().string() + " is out of range; using " +
+                           std::to_string(clamped));
+        currentLevel = clamped;
+    }
 }
 
 void PlayerData::SaveData() {

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "game/ui/load_error/load_error_screen.h"
 #include "kiln/core/engine.h"
 #include "kiln/core/log.h"
 
@@ -54,7 +55,12 @@ kiln::Task SceneLoader::LoadTask(std::string p_sceneName, ProgressCallback p_onU
         if (load->failed) {
             // The engine has logged why; completing would report a level that is not there.
             kiln::log::error("Scene '" + p_sceneName + "' could not be loaded");
+            LoadErrorScreen::Show(p_sceneName);
             co_return;
+        }
+        if (engine.getSceneByName(p_sceneName)->roots().empty()) {
+            kiln::log::warning("Scene '" + p_sceneName +
+                               "' has no objects: there is nothing to play");
         }
     }
 

@@ -71,9 +71,11 @@ void BreakableGlass::ComputeGlassSteps() {
     HideAllGlass();
     m_glassStep = stage;
     // The last stage stays hidden: the wall alone holds the balls until the break shows it.
-    if (stage == kLastStage) return;
-    ShowGlassStep(stage);
-    PaneAt(stage).shatter(kImpactPoint, kImpactDirection);
+    if (stage != kLastStage) {
+        ShowGlassStep(stage);
+        PaneAt(stage).shatter(kImpactPoint, kImpactDirection);
+    }
+    onGlassStep.raise(stage);
 }
 
 kiln::Task BreakableGlass::StartChecking() {

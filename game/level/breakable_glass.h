@@ -35,6 +35,8 @@ public:
     static inline kiln::Event<> onGameOver;
     // Enough coloured balls gathered: the glass broke and the balls roll on.
     static inline kiln::Event<> onBreakChain;
+    // Raised when the glass shows a further stage of damage, with the stage (1 to 3).
+    static inline kiln::Event<int> onGlassStep;
 
 private:
     kiln::Ref<kiln::Collider> m_wallCollider;

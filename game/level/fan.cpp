@@ -12,6 +12,7 @@ void Fan::describe(kiln::TypeBuilder<Fan>& type) {
 void Fan::OnTriggerEnter(kiln::Collider& other) {
     if (OrbelController* oc = other.gameObject().getComponent<OrbelController>()) {
         m_oc = kiln::Ref<OrbelController>(oc);
+        onBallEntered.raise();
     }
 }
 

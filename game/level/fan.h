@@ -4,6 +4,7 @@
 #pragma once
 
 #include "kiln/core/component.h"
+#include "kiln/core/event.h"
 #include "kiln/core/ref.h"
 #include "kiln/core/registration.h"
 
@@ -16,6 +17,9 @@ class Collider;
 class Fan : public kiln::Component {
 public:
     static void describe(kiln::TypeBuilder<Fan>& type);
+
+    // Raised when the glass ball enters a fan's volume (the whoosh).
+    static inline kiln::Event<> onBallEntered;
 
     // m/s taken off the ball's velocity per physics step.
     float fanPower = 0.2f;

@@ -60,6 +60,7 @@ void GumballMachine::Park(ColorfulBall& p_ball) {
             arrived->node().setLocalScale(glm::vec3(kParkedScale));
             arrived->StayInsideGumballMachine();
             arrived->StopRolling();
+            onBallParked.raise();
         });
     });
 }

@@ -20,6 +20,8 @@ public:
     // Raised once a second has passed since the last coloured ball entered the machine: the
     // level is won. Raised again if more balls enter later.
     static inline kiln::Event<> onDone;
+    // Raised as each coloured ball comes to rest inside (the plop).
+    static inline kiln::Event<> onBallParked;
     // The parked balls become its children.
     kiln::Ref<kiln::SceneNode> ballsParent;
     // The machine's mouth, the first point of each ball's way in.

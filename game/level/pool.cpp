@@ -29,6 +29,7 @@ void Pool::OnTriggerEnter(kiln::Collider& other) {
     OrbelController* oc = other.gameObject().getComponent<OrbelController>();
     if (!oc || m_oc) return;
     kiln::log::error("HERE");
+    onSplash.raise();
     kiln::ParticleSystem& splash = *goVFX;
     splash.gameObject().setActive(true);
     splash.play();

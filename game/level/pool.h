@@ -7,6 +7,7 @@
 #pragma once
 
 #include "kiln/core/component.h"
+#include "kiln/core/event.h"
 #include "kiln/core/ref.h"
 #include "kiln/core/registration.h"
 
@@ -21,6 +22,9 @@ class ParticleSystem;
 class Pool : public kiln::Component {
 public:
     static void describe(kiln::TypeBuilder<Pool>& type);
+
+    // Raised when the glass ball falls into a pool's water (the splash sound).
+    static inline kiln::Event<> onSplash;
 
     kiln::Ref<kiln::Bobbing> floater;
     kiln::Ref<kiln::ParticleSystem> goVFX;

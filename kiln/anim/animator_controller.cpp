@@ -199,7 +199,10 @@ private:
             FieldCodec<std::string>::load(track.path, json["path"], context_);
         }
         bool anyProperty = false;
-        for (const auto& [key, value] : json.items()) {
+        for (const auto& item : json.items()) {
+            // A named reference, not a structured binding: clang 14 cannot capture those.
+            const std::string& key = item.key();
+            const nlohmann::json& value = item.value();
             if (key == "path") continue;
             auto scope = context_.at(key);
             const auto known = std::find_if(kProperties.begin(), kProperties.end(),

@@ -21,7 +21,7 @@ Application::~Application() {
     window_.reset();
 }
 
-void Application::attach(Engine& engine) {
+bool Application::attach(Engine& engine) {
     engine_ = &engine;
     if (mode_ != AppMode::NoGraphics) {
         WindowSettings w;
@@ -31,8 +31,9 @@ void Application::attach(Engine& engine) {
         w.vsync = settings_.vsync;
         w.fullscreen = settings_.fullscreen;
         window_ = Window::open(w);
+        if (!window_ && mode_ == AppMode::Windowed) return false;
         if (!window_) {
-            log::error("app: running without graphics, since no window could be opened");
+            log::error("app: running without graphics, since no offscreen frame could be opened");
             mode_ = AppMode::NoGraphics;
         } else {
             log::info("app: " + window_->glDescription());
@@ -52,6 +53,7 @@ void Application::attach(Engine& engine) {
         input_->setSizes(engine.input(), window_->size(), pixels);
         engine.setInputPump([this](Input&, std::uint64_t) { handleEvents(); });
     }
+    return true;
 }
 
 void Application::handleEvents() {

@@ -47,10 +47,11 @@ public:
     Application& operator=(const Application&) = delete;
 
     // Opens the window (unless NoGraphics) and adds the render, audio and haptics systems to
-    // `engine`. A failed
-    // window falls back to NoGraphics with one error line, so the game still runs. The engine
-    // must outlive every run() and step().
-    void attach(Engine& engine);
+    // `engine`. A failed offscreen frame falls back to NoGraphics with one error line, so the
+    // game still runs. A window that cannot be opened (no display) returns false after one error
+    // line: the game would run unseen, so the caller stops. The engine must outlive every run()
+    // and step().
+    bool attach(Engine& engine);
     // Runs frames until the window closes, the engine quits or the frame count is reached;
     // writes the requested screenshot. Returns 0, or 1 when a screenshot could not be written.
     int run();

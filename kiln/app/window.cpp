@@ -2,7 +2,9 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
 #include <glm/common.hpp>
+#include <string>
 
 #include "kiln/core/log.h"
 #include "kiln/render/gl.h"
@@ -31,6 +33,15 @@ void setContextAttributes(int samples) {
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples > 0 ? samples : 0);
 }
 
+// SDL falls back to drivers that draw nowhere when no display answers; a window asked for
+// there would run unseen. Those drivers count only when the environment names them itself.
+bool showsOnScreen() {
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if (driver != "offscreen" && driver != "dummy" && driver != "evdev") return true;
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    return asked != nullptr && driver == asked;
+}
+
 }  // namespace
 
 std::unique_ptr<Window> Window::open(const WindowSettings& settings) {
@@ -44,6 +55,14 @@ std::unique_ptr<Window> Window::open(const WindowSettings& settings) {
     }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         log::error(std::string("window: cannot start SDL video: ") + SDL_GetError());
+        return nullptr;
+    }
+    if (!offscreen && !showsOnScreen()) {
+        const char* display = std::getenv("DISPLAY");
+        log::error(std::string("window: no display can be opened (DISPLAY=") +
+                   (display ? display : "unset") + ", and SDL found only its '" +
+                   SDL_GetCurrentVideoDriver() + "' driver)");
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
     const int samples = offscreen ? 0 : settings.msaaSamples;

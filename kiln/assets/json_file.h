@@ -1,4 +1,4 @@
-// Reading JSON asset files, with parse errors given as line and column.
+// Reading JSON asset files, with every fault given as line and column.
 #pragma once
 
 #include <filesystem>
@@ -9,7 +9,7 @@
 namespace kiln {
 
 // The parsed file, or nothing with `error` set to "<displayName>:<line>:<column>: <problem>"
-// (or "<displayName>: <problem>" when the file cannot be read).
+// (or "<displayName>: <problem>" when the file is missing, a folder or unreadable).
 std::optional<nlohmann::json> readJsonFile(const std::filesystem::path& file,
                                            const std::string& displayName, std::string& error);
 

@@ -191,7 +191,10 @@ void Engine::awaken(Component& component) {
 void Engine::enable(Component& component) {
     if (component.enabledCalled_) return;
     component.enabledCalled_ = true;
-    if (component.subscriptions_) component.subscriptions_->connect();
+    // A link through an empty reference fails like OnEnable itself would, and OnEnable still runs.
+    if (component.subscriptions_) {
+        dispatch(component, "OnEnable", [&] { component.subscriptions_->connect(); });
+    }
     dispatch(component, "OnEnable", [&] { component.OnEnable(); });
 }
 

@@ -125,6 +125,8 @@ public:
     std::shared_ptr<AsyncOperation> unloadSceneAsync(std::string_view name);
     // Loads a scene now, for the main scene at start-up; false when it could not be loaded.
     bool loadScene(std::string_view name);
+    // How many scene loads, now or asynchronous, have failed since the engine started.
+    int failedSceneLoads() const { return failedSceneLoads_; }
     // The loaded scene of that name (also while it unloads), or nullptr.
     Scene* getSceneByName(std::string_view name) const;
     Scene& activeScene() const { return *activeScene_; }
@@ -275,6 +277,7 @@ private:
     double fixedAccumulator_ = 0.0;
     bool quitRequested_ = false;
     bool tearingDown_ = false;
+    int failedSceneLoads_ = 0;
     double lastRealTime_ = -1.0;
 };
 

@@ -88,7 +88,10 @@ Scene& Engine::addLoadedScene(std::string name, const std::vector<SceneObject*>&
 bool Engine::loadScene(std::string_view name) {
     SceneFileReader reader(*this);
     auto roots = reader.readScene(name);
-    if (!roots) return false;
+    if (!roots) {
+        ++failedSceneLoads_;
+        return false;
+    }
     addLoadedScene(std::string(name), *roots);
     return true;
 }
@@ -108,6 +111,7 @@ void Engine::advanceSceneOperations() {
                 SceneFileReader reader(*this);
                 auto roots = reader.readScene(op->name);
                 if (!roots) {
+                    ++failedSceneLoads_;
                     op->operation->failed = true;
                     op->operation->isDone = true;
                     op->operation->progress = 1.0f;

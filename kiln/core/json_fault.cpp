@@ -1,11 +1,69 @@
 #include "kiln/core/json_fault.h"
 
-namespace kiln {
+#include <algorithm>
 
-JsonParseFault parseFault(const std::string& text, const nlohmann::json::parse_error& error) {
-    // nlohmann counts the bytes read, the offending one included.
-    const std::size_t offset = std::min(error.byte > 0 ? error.byte - 1 : 0, text.size());
-    JsonParseFault fault{1, 1, error.what()};
+namespace kiln {
+namespace {
+
+using Json = nlohmann::json;
+
+// nlohmann's own document builder, with a depth count in front. Parse errors (overflowing
+// numbers included) are kept with their byte offset instead of being thrown.
+class BoundedDocumentBuilder {
+public:
+    explicit BoundedDocumentBuilder(Json& root) : builder_(root, false) {}
+
+    bool null() { return builder_.null(); }
+    bool boolean(bool value) { return builder_.boolean(value); }
+    bool number_integer(Json::number_integer_t value) { return builder_.number_integer(value); }
+    bool number_unsigned(Json::number_unsigned_t value) { return builder_.number_unsigned(value); }
+    bool number_float(Json::number_float_t value, const std::string& text) {
+        return builder_.number_float(value, text);
+    }
+    bool string(std::string& value) { return builder_.string(value); }
+    bool binary(Json::binary_t& value) { return builder_.binary(value); }
+    bool key(std::string& value) { return builder_.key(value); }
+    bool start_object(std::size_t size) { return enter() && builder_.start_object(size); }
+    bool end_object() {
+        --depth_;
+        return builder_.end_object();
+    }
+    bool start_array(std::size_t size) { return enter() && builder_.start_array(size); }
+    bool end_array() {
+        --depth_;
+        return builder_.end_array();
+    }
+    bool parse_error(std::size_t byte, const std::string& token, const Json::exception& error) {
+        // nlohmann counts the bytes read, the offending one included. A number out of range is
+        // reported after it was read whole: point at its start instead.
+        const bool wholeToken = dynamic_cast<const Json::out_of_range*>(&error) != nullptr;
+        errorOffset_ = wholeToken ? byte - std::min(byte, token.size()) : (byte > 0 ? byte - 1 : 0);
+        errorText_ = error.what();
+        return false;
+    }
+
+    bool tooDeep() const { return tooDeep_; }
+    std::size_t errorOffset() const { return errorOffset_; }
+    const std::string& errorText() const { return errorText_; }
+
+private:
+    bool enter() {
+        if (++depth_ <= kMaxJsonDepth) return true;
+        tooDeep_ = true;
+        return false;
+    }
+
+    nlohmann::detail::json_sax_dom_parser<Json> builder_;
+    int depth_ = 0;
+    bool tooDeep_ = false;
+    std::size_t errorOffset_ = 0;
+    std::string errorText_;
+};
+
+void locate(std::string_view text, std::size_t offset, JsonParseFault& fault) {
+    offset = std::min(offset, text.size());
+    fault.line = 1;
+    fault.column = 1;
     for (std::size_t i = 0; i < offset; ++i) {
         if (text[i] == '\n') {
             ++fault.line;
@@ -14,10 +72,68 @@ JsonParseFault parseFault(const std::string& text, const nlohmann::json::parse_e
             ++fault.column;
         }
     }
-    const std::size_t bracket = fault.reason.find("] ");
-    const std::size_t colon = fault.reason.find(": ", bracket == std::string::npos ? 0 : bracket);
-    if (colon != std::string::npos) fault.reason = fault.reason.substr(colon + 2);
-    return fault;
+}
+
+// Where the first bracket beyond the depth limit opens, skipping brackets inside strings.
+std::size_t offsetBeyondDepth(std::string_view text) {
+    int depth = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\') {
+                ++i;
+            } else if (c == '"') {
+                inString = false;
+            }
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > kMaxJsonDepth) return i;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return text.size();
+}
+
+// nlohmann's message without its "[json.exception.parse_error.101] parse error at line 1,
+// column 2: " prefix: the position is given as line and column already.
+std::string reasonOf(const std::string& what) {
+    const std::size_t bracket = what.find("] ");
+    std::size_t start = bracket == std::string::npos ? 0 : bracket + 2;
+    if (what.compare(start, 11, "parse error") == 0) {
+        const std::size_t colon = what.find(": ", start);
+        if (colon != std::string::npos) start = colon + 2;
+    }
+    return what.substr(start);
+}
+
+}  // namespace
+
+std::optional<nlohmann::json> parseJson(std::string_view text, JsonParseFault& fault) {
+    Json document;
+    BoundedDocumentBuilder builder(document);
+    try {
+        if (Json::sax_parse(text, &builder)) return document;
+    } catch (const Json::exception& error) {
+        // Only conversions the builder does itself can still throw; they have no position.
+        fault = {1, 1, reasonOf(error.what())};
+        return std::nullopt;
+    }
+    if (builder.tooDeep()) {
+        locate(text, offsetBeyondDepth(text), fault);
+        fault.reason = "nested deeper than " + std::to_string(kMaxJsonDepth) + " levels";
+    } else {
+        locate(text, builder.errorOffset(), fault);
+        fault.reason = reasonOf(builder.errorText());
+    }
+    return std::nullopt;
+}
+
+std::string describeFault(const std::string& displayName, const JsonParseFault& fault) {
+    return displayName + ":" + std::to_string(fault.line) + ":" + std::to_string(fault.column) +
+           ": " + fault.reason;
 }
 
 }  // namespace kiln

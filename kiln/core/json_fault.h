@@ -1,17 +1,28 @@
-// Where a JSON parse error happened, as people count: nlohmann reports a byte offset.
+// The one place JSON text becomes a document. Every failure nlohmann can report — syntax errors,
+// numbers beyond double range, nesting deeper than the game's readers are built for — comes back
+// as a fault with a line and column, never as an exception.
 #pragma once
 
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace kiln {
 
+// Deeper documents are refused: the readers walk them recursively, and no game file comes near.
+inline constexpr int kMaxJsonDepth = 100;
+
 struct JsonParseFault {
-    int line;            // 1-based
-    int column;          // 1-based
-    std::string reason;  // nlohmann's message without its own position prefix
+    int line = 1;        // 1-based
+    int column = 1;      // 1-based
+    std::string reason;  // what is wrong, without a position prefix
 };
 
-JsonParseFault parseFault(const std::string& text, const nlohmann::json::parse_error& error);
+// The document, or nothing with `fault` filled in.
+std::optional<nlohmann::json> parseJson(std::string_view text, JsonParseFault& fault);
+
+// "<displayName>:<line>:<column>: <reason>", the form every file error takes.
+std::string describeFault(const std::string& displayName, const JsonParseFault& fault);
 
 }  // namespace kiln

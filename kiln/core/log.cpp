@@ -14,7 +14,10 @@ namespace {
 struct LogState {
     std::mutex mutex;
     LogLevel consoleLevel = LogLevel::Info;
+    bool consoleEnabled = true;
+    std::filesystem::path filePath;
     std::ofstream file;
+    std::uintmax_t fileBytes = 0;
     std::vector<LogCapture*> captures;
 };
 
@@ -45,6 +48,21 @@ std::string timestamp() {
     return std::string(buffer, n);
 }
 
+// Opens the log file for appending, first moving a file that is already full to "<file>.1".
+// A rotation that fails (say, a read-only folder) only means the file keeps growing.
+std::ofstream openTrimmed(const std::filesystem::path& file, std::uintmax_t& bytes) {
+    std::error_code ec;
+    bytes = std::filesystem::file_size(file, ec);
+    if (ec) bytes = 0;
+    if (bytes >= log::kMaxFileBytes) {
+        std::filesystem::path older = file;
+        older += ".1";
+        std::filesystem::rename(file, older, ec);
+        if (!ec) bytes = 0;
+    }
+    return std::ofstream(file, std::ios::out | std::ios::app);
+}
+
 }  // namespace
 
 namespace log {
@@ -53,13 +71,19 @@ void write(LogLevel level, std::string_view text) {
     LogState& s = state();
     std::string line = formatLine(level, text);
     std::lock_guard lock(s.mutex);
-    if (level >= s.consoleLevel) {
+    if (s.consoleEnabled && level >= s.consoleLevel) {
         std::fwrite(line.data(), 1, line.size(), stderr);
         std::fflush(stderr);
     }
     if (s.file.is_open()) {
-        s.file << timestamp() << line;
+        const std::string stamped = timestamp() + line;
+        s.file << stamped;
         s.file.flush();
+        s.fileBytes += stamped.size();
+        if (s.fileBytes >= kMaxFileBytes) {
+            s.file.close();
+            s.file = openTrimmed(s.filePath, s.fileBytes);
+        }
     }
     for (LogCapture* capture : s.captures) capture->lines_.push_back({level, std::string(text)});
 }
@@ -82,6 +106,11 @@ void setConsoleLevel(LogLevel minimum) {
 LogLevel consoleLevel() {
     std::lock_guard lock(state().mutex);
     return state().consoleLevel;
+}
+
+void setConsoleEnabled(bool enabled) {
+    std::lock_guard lock(state().mutex);
+    state().consoleEnabled = enabled;
 }
 
 LogLevel parseLevel(std::string_view name, LogLevel fallback) {
@@ -110,7 +139,8 @@ bool openFile(const std::filesystem::path& file) {
     closeFile();
     std::error_code ec;
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
-    std::ofstream stream(file, std::ios::out | std::ios::app);
+    std::uintmax_t bytes = 0;
+    std::ofstream stream = openTrimmed(file, bytes);
     if (!stream) {
         error("cannot open the log file " + file.string() +
               (ec ? ": " + ec.message() : std::string()));
@@ -118,6 +148,8 @@ bool openFile(const std::filesystem::path& file) {
     }
     std::lock_guard lock(state().mutex);
     state().file = std::move(stream);
+    state().filePath = file;
+    state().fileBytes = bytes;
     return true;
 }
 

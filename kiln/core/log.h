@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -24,6 +25,9 @@ void error(std::string_view text);
 // "[error] text". Default: Info. Captures and the file sink ignore it.
 void setConsoleLevel(LogLevel minimum);
 LogLevel consoleLevel();
+// Turns console lines of every level off or back on (fuzzing, where nearly every input is refused
+// with a line). Captures and the file sink still get every line.
+void setConsoleEnabled(bool enabled);
 
 // "info", "warning" or "error", in any letter case; anything else gives `fallback`.
 LogLevel parseLevel(std::string_view name, LogLevel fallback);
@@ -32,7 +36,10 @@ std::string_view levelName(LogLevel level);
 
 // Appends every later line, of any level, to `file`, flushed per line; replaces an open file
 // sink. Creates the parent folder if missing. On failure: false, one error line, no file sink.
+// The file stays under about kMaxFileBytes: when it grows past that, at opening or while
+// writing, it becomes "<file>.1" (replacing the older copy) and a new file starts.
 bool openFile(const std::filesystem::path& file);
+inline constexpr std::uintmax_t kMaxFileBytes = 1024 * 1024;
 void closeFile();
 
 }  // namespace log

@@ -1,6 +1,8 @@
 #include "kiln/core/preferences.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -112,6 +114,52 @@ private:
     int fd_;
 };
 
+// The save lock of one preferences file, held while it is written: "<file>.lock" beside it,
+// locked with flock so that the lock ends with the process however it ends.
+class SaveLock {
+public:
+    explicit SaveLock(const std::filesystem::path& file) {
+        std::filesystem::path lockFile = file;
+        lockFile += ".lock";
+        fd_ = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        if (fd_ < 0) return;
+        // Another copy of the game holds it for the few milliseconds a save takes.
+        for (int attempt = 0; attempt < kAttempts; ++attempt) {
+            if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) {
+                held_ = true;
+                return;
+            }
+            if (errno != EWOULDBLOCK && errno != EINTR) return;
+            ::usleep(kPauseMicroseconds);
+        }
+    }
+    ~SaveLock() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    SaveLock(const SaveLock&) = delete;
+    SaveLock& operator=(const SaveLock&) = delete;
+    bool held() const { return held_; }
+
+private:
+    static constexpr int kAttempts = 200;
+    static constexpr useconds_t kPauseMicroseconds = 10'000;  // two seconds in all
+    int fd_ = -1;
+    bool held_ = false;
+};
+
+// Removes the temporary files of saves that never finished ("<name>.tmp.XXXXXX" beside the
+// file). Only called under the save lock, when no other save can be writing one.
+void removeUnfinishedSaves(const std::filesystem::path& file) {
+    const std::string prefix = file.filename().string() + ".tmp.";
+    const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+        if (entry.path().filename().string().starts_with(prefix)) {
+            std::filesystem::remove(entry.path(), ec);
+        }
+    }
+}
+
 bool writeAll(int fd, const char* data, std::size_t size) {
     while (size > 0) {
         ssize_t n = ::write(fd, data, size);
@@ -129,20 +177,21 @@ bool writeAll(int fd, const char* data, std::size_t size) {
 
 bool writeFileAtomically(const std::filesystem::path& path, std::string_view content,
                          const std::function<void(std::size_t)>& afterChunk) {
-    std::filesystem::path temp = path;
-    temp += ".tmp";
+    // A name of this save's own, so that two writers never share a half-written file.
+    std::string tempName = path.string() + ".tmp.XXXXXX";
     auto fail = [&](const std::string& step, int error) {
         log::error("cannot save " + path.string() + ": " + step + ": " + errnoText(error));
         return false;
     };
     auto failAndRemove = [&](const std::string& step) {
         int error = errno;
-        ::unlink(temp.c_str());
+        ::unlink(tempName.c_str());
         return fail(step, error);
     };
 
-    FileDescriptor fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
-    if (fd.get() < 0) return fail("cannot create " + temp.string(), errno);
+    FileDescriptor fd(::mkostemp(tempName.data(), O_CLOEXEC));
+    if (fd.get() < 0) return fail("cannot create " + tempName, errno);
+    if (::fchmod(fd.get(), 0644) != 0) return failAndRemove("chmod");
     std::size_t written = 0;
     while (written < content.size()) {
         std::size_t chunk = std::min(kChunkSize, content.size() - written);
@@ -152,7 +201,7 @@ bool writeFileAtomically(const std::filesystem::path& path, std::string_view con
     }
     if (::fsync(fd.get()) != 0) return failAndRemove("fsync");
     if (fd.close() != 0) return failAndRemove("close");
-    if (::rename(temp.c_str(), path.c_str()) != 0) return failAndRemove("rename");
+    if (::rename(tempName.c_str(), path.c_str()) != 0) return failAndRemove("rename");
 
     // Make the rename itself durable; a failure here leaves a complete file either way.
     std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
@@ -170,31 +219,28 @@ void Preferences::load() {
     auto status = std::filesystem::status(file_, ec);
     if (status.type() == std::filesystem::file_type::not_found) return;
     if (ec || status.type() != std::filesystem::file_type::regular) {
-        log::warning("cannot read the preferences file " + file_.string() + ": " +
-                     (ec ? ec.message() : "not a regular file") + "; starting from defaults");
+        keepInMemory("cannot read the preferences file " + file_.string() + ": " +
+                     (ec ? ec.message() : "not a regular file"));
         return;
     }
     std::ifstream in(file_, std::ios::binary);
     std::string content;
     if (in) content.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     if (!in.is_open() || in.bad()) {
-        log::warning("cannot read the preferences file " + file_.string() +
-                     "; starting from defaults");
+        keepInMemory("cannot read the preferences file " + file_.string());
         return;
     }
 
-    Json doc;
-    try {
-        doc = Json::parse(content);
-    } catch (const Json::parse_error& e) {
-        const JsonParseFault fault = parseFault(content, e);
-        setAside("line " + std::to_string(fault.line) + ", column " + std::to_string(fault.column) +
-                 ": " + fault.reason);
+    JsonParseFault parseFault;
+    const auto doc = parseJson(content, parseFault);
+    if (!doc) {
+        setAside("line " + std::to_string(parseFault.line) + ", column " +
+                 std::to_string(parseFault.column) + ": " + parseFault.reason);
         return;
     }
     std::map<std::string, int, std::less<>> ints;
     std::map<std::string, float, std::less<>> floats;
-    if (std::string fault = readDocument(doc, ints, floats); !fault.empty()) {
+    if (std::string fault = readDocument(*doc, ints, floats); !fault.empty()) {
         setAside(fault);
         return;
     }
@@ -207,10 +253,18 @@ void Preferences::setAside(const std::string& fault) {
     aside += ".damaged";
     std::error_code ec;
     std::filesystem::rename(file_, aside, ec);
-    std::string where =
-        ec ? "could not set it aside (" + ec.message() + ")" : "set aside as " + aside.string();
-    log::warning("the preferences file " + file_.string() + " is damaged (" + fault + "); " +
-                 where + "; starting from defaults");
+    const std::string damaged =
+        "the preferences file " + file_.string() + " is damaged (" + fault + ")";
+    if (ec) {
+        keepInMemory(damaged + " and could not be set aside (" + ec.message() + ")");
+        return;
+    }
+    log::warning(damaged + "; set aside as " + aside.string() + "; starting from defaults");
+}
+
+void Preferences::keepInMemory(const std::string& problem) {
+    inMemoryOnly_ = true;
+    log::warning(problem + "; starting from defaults, and nothing will be saved over it");
 }
 
 int Preferences::getInt(std::string_view key, int defaultValue) const {
@@ -273,6 +327,9 @@ bool Preferences::save(const std::function<void(std::size_t)>& afterChunk) {
     // Replace rather than throw on a name that is not valid UTF-8.
     std::string content = doc.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 
+    // The file is there but could not be read: writing over it would lose the player's
+    // progress. Load said so once; saves stay in memory.
+    if (inMemoryOnly_) return false;
     if (file_.has_parent_path()) {
         std::error_code ec;
         std::filesystem::create_directories(file_.parent_path(), ec);
@@ -282,6 +339,13 @@ bool Preferences::save(const std::function<void(std::size_t)>& afterChunk) {
             return false;
         }
     }
+    const SaveLock lock(file_);
+    if (!lock.held()) {
+        log::warning("cannot save " + file_.string() +
+                     ": another copy of the game is saving it; this save is skipped");
+        return false;
+    }
+    removeUnfinishedSaves(file_);
     if (!writeFileAtomically(file_, content, afterChunk)) return false;
     dirty_ = false;
     return true;

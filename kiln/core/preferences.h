@@ -17,7 +17,9 @@ class Preferences {
 public:
     // Loads `file` now. Missing file: empty. Damaged file (unparsable JSON or the wrong shape):
     // renamed aside to "<file>.damaged" (replacing an older one), one warning line naming the
-    // file and the fault, and the preferences start empty.
+    // file and the fault, and the preferences start empty. A file that is there but cannot be
+    // read (or set aside) is never written over: the preferences start empty, live in memory
+    // only, and one warning says so.
     explicit Preferences(std::filesystem::path file);
 
     int getInt(std::string_view key, int defaultValue = 0) const;
@@ -31,8 +33,10 @@ public:
     void deleteKey(std::string_view key);
     void deleteAll();
 
-    // Writes the whole file atomically, creating its folder if missing. On failure: false, one
-    // error line, the previous file intact.
+    // Writes the whole file atomically, creating its folder if missing, under a save lock
+    // ("<file>.lock") that a second copy of the game waits for up to two seconds; then it skips
+    // its save with one warning. On failure: false, one line, the previous file intact. Always
+    // false, quietly, when the file could not be read at load.
     bool save();
     // The same, passing `afterChunk` on to writeFileAtomically (test seam).
     bool save(const std::function<void(std::size_t)>& afterChunk);
@@ -43,15 +47,18 @@ public:
 private:
     void load();
     void setAside(const std::string& fault);
+    void keepInMemory(const std::string& problem);
 
     std::filesystem::path file_;
     std::map<std::string, int, std::less<>> ints_;
     std::map<std::string, float, std::less<>> floats_;
     bool dirty_ = false;
+    bool inMemoryOnly_ = false;
 };
 
-// Writes `content` to "<path>.tmp" in the same folder, flushes and fsyncs it, then renames it
-// over `path`, so that `path` holds either its old or its new content, never a mix.
+// Writes `content` to a temporary file of its own ("<path>.tmp.XXXXXX") in the same folder,
+// flushes and fsyncs it, then renames it over `path`, so that `path` holds either its old or its
+// new content, never a mix, even with several writers at once.
 // `afterChunk(bytesWrittenSoFar)` runs after each 4096-byte chunk (test seam: throwing from it
 // stands for a crash mid-write; the exception propagates, the temp file may stay behind, `path`
 // is untouched). Returns false, with one error line, on I/O errors.

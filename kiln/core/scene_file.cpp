@@ -1,6 +1,7 @@
 #include "kiln/core/scene_file.h"
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 
 #include "kiln/assets/asset_path.h"
@@ -17,10 +18,24 @@ using Json = nlohmann::json;
 
 namespace {
 
+// Templates inside templates deeper than this are refused: each level is one more file read
+// recursively, and the game's deepest chain is two.
+constexpr std::size_t kMaxTemplateDepth = 16;
+// Scale axes beyond this size (or nearer zero than its inverse) break physics and picking.
+constexpr float kMaxScale = 1e6f;
+
 // Templates being read right now, to refuse a template that contains itself.
 std::set<std::string>& templatesInProgress() {
     static std::set<std::string> inProgress;
     return inProgress;
+}
+
+bool usableScale(const glm::vec3& scale) {
+    for (int axis = 0; axis < 3; ++axis) {
+        const float size = std::fabs(scale[axis]);
+        if (!(size >= 1.0f / kMaxScale && size <= kMaxScale)) return false;
+    }
+    return true;
 }
 
 bool checkKeys(const Json& json, std::initializer_list<std::string_view> allowed,
@@ -95,6 +110,13 @@ SceneObject* SceneFileReader::readTemplate(std::string_view assetPath) {
         log::error(error);
         return nullptr;
     }
+    if (templatesInProgress().size() >= kMaxTemplateDepth) {
+        const std::string error = assetDisplayName(assetPath) + ": templates nested deeper than " +
+                                  std::to_string(kMaxTemplateDepth) + " levels";
+        errors_.push_back(error);
+        log::error(error);
+        return nullptr;
+    }
     auto json = readFile(assetPath);
     if (!json) return nullptr;
     templatesInProgress().insert(key);
@@ -110,6 +132,10 @@ SceneObject* SceneFileReader::readTemplate(std::string_view assetPath) {
     templatesInProgress().erase(key);
     if (!finish(context, roots)) return nullptr;
     return roots.front();
+}
+
+void SceneFileReader::discard(SceneObject& root) {
+    engine_.discardDetached(root);
 }
 
 bool SceneFileReader::finish(LoadContext& context, const std::vector<SceneObject*>& roots) {
@@ -185,6 +211,11 @@ SceneObject* SceneFileReader::readObject(const Json& json, LoadContext& context)
     readValue(json, "position", position, context);
     readValue(json, "rotation", rotation, context);
     readValue(json, "scale", scale, context);
+    if (!usableScale(scale)) {
+        auto scope = context.at("scale");
+        context.error("expected each axis between 1e-6 and 1e6 in size");
+        scale = glm::vec3(1.0f);
+    }
     node.setLocalPosition(position);
     node.setLocalRotation(rotation);
     node.setLocalScale(scale);

@@ -41,6 +41,9 @@ public:
     std::optional<std::vector<SceneObject*>> readSceneJson(const nlohmann::json& json,
                                                            const std::string& displayName);
 
+    // Throws away a tree this reader returned that was never placed in a scene.
+    void discard(SceneObject& root);
+
     const std::vector<std::string>& errors() const { return errors_; }
 
 private:

@@ -33,4 +33,17 @@ void Subscriptions::disconnect() {
     for (const Subscription& link : links_) link.connect_(*owner_, false);
 }
 
+void TargetSubscriptions::link(Component& target) {
+    unlink();
+    target_ = Ref<Component>(&target);
+    for (const Subscription& link : links_) link.connect_(target, true);
+}
+
+void TargetSubscriptions::unlink() {
+    Component* target = target_.get();
+    target_.reset();
+    if (!target) return;
+    for (const Subscription& link : links_) link.connect_(*target, false);
+}
+
 }  // namespace kiln

@@ -13,6 +13,20 @@
 //       }};
 //   };
 //
+// A component whose events' classes should stay out of its header initialises the member in its
+// constructor, in the .cpp: `CoinCounter::CoinCounter() : m_subscriptions(this, {...}) {}`.
+//
+// A link may also go to an event of the component itself, `{&Button::onClick, &Clicker::OnClick}`,
+// or to an event of the object that one of the component's designer-set
+// references names, `{&Menu::btnPlay, &kiln::ui::Button::onClick, &Menu::OnClickPlay}`: the
+// reference is read when the links are added (an empty one is reported as an error of the
+// field, like any empty reference in OnEnable), and the link is removed from that same object,
+// unless it has been destroyed since.
+//
+// TargetSubscriptions links the methods of another component (say the view a screen controller
+// created) for as long as its holder decides: from link() until unlink(), which a holder whose
+// links end with it calls in its OnDestroy; the member's own end removes whatever is left.
+//
 // The events keep their own rules (kiln/core/event.h): a subscriber destroyed while an event is
 // being raised is skipped, never called.
 #pragma once
@@ -23,6 +37,7 @@
 #include <vector>
 
 #include "kiln/core/event.h"
+#include "kiln/core/ref.h"
 
 namespace kiln {
 
@@ -43,8 +58,39 @@ public:
               }
           }) {}
 
+    // A link to an event of the owner itself (one it inherits, say a button's onClick).
+    template <class C, class Source, class... Args>
+    Subscription(Event<Args...> Source::*event, void (C::*method)(Args...))
+        : connect_([event, method](Component& owner, bool on) {
+              static_assert(std::is_base_of_v<Source, C> && std::is_base_of_v<Component, C>);
+              C* subscriber = static_cast<C*>(&owner);
+              if (on) {
+                  (subscriber->*event).add(subscriber, method);
+              } else {
+                  (subscriber->*event).remove(subscriber, method);
+              }
+          }) {}
+
+    // A link to `event` of the object `source` names at the moment the links are added.
+    template <class C, class Source, class... Args>
+    Subscription(Ref<Source> C::*source, Event<Args...> Source::*event, void (C::*method)(Args...))
+        : connect_(
+              [source, event, method, linked = Ref<Source>()](Component& owner, bool on) mutable {
+                  static_assert(std::is_base_of_v<Component, C>);
+                  C* subscriber = static_cast<C*>(&owner);
+                  if (on) {
+                      Source& named = *(subscriber->*source);  // an empty reference raises here
+                      linked = Ref<Source>(&named);
+                      (named.*event).add(subscriber, method);
+                  } else if (Source* named = linked.get()) {
+                      (named->*event).remove(subscriber, method);
+                      linked.reset();
+                  }
+              }) {}
+
 private:
     friend class Subscriptions;
+    friend class TargetSubscriptions;
     std::function<void(Component&, bool)> connect_;
 };
 
@@ -65,6 +111,27 @@ private:
     Component* owner_;
     std::vector<Subscription> links_;
     bool connected_ = false;
+};
+
+// Links of another component's methods, written as for Subscriptions, with that component's
+// class in the method pointers: `{PlayerData::onMoneyUpdated, &IngameUIView::SetMoneyText}`.
+class TargetSubscriptions {
+public:
+    explicit TargetSubscriptions(std::initializer_list<Subscription> links) : links_(links) {}
+    ~TargetSubscriptions() { unlink(); }
+    TargetSubscriptions(const TargetSubscriptions&) = delete;
+    TargetSubscriptions& operator=(const TargetSubscriptions&) = delete;
+
+    // Adds every link for `target`, in the order written, after removing those of an earlier
+    // target. `target` must be of the class the methods belong to.
+    void link(Component& target);
+    // Removes them, in the same order; nothing to do when the target has been destroyed, whose
+    // links the events drop by themselves.
+    void unlink();
+
+private:
+    std::vector<Subscription> links_;
+    Ref<Component> target_;
 };
 
 }  // namespace kiln

@@ -91,6 +91,20 @@ public:
         return *this;
     }
 
+    // The field added last must be a number above zero in files (a mass, a radius): anything
+    // else is a load error at its place instead of a broken body at play time.
+    TypeBuilder& positive() {
+        FieldInfo& last = info_.fields.back();
+        last.load = [load = std::move(last.load)](Component& component, const Json& json,
+                                                  LoadContext& context) {
+            if (json.is_number() && !(json.get<double>() > 0.0)) {
+                return context.error("expected a number above zero");
+            }
+            load(component, json, context);
+        };
+        return *this;
+    }
+
     // A method callable by name. `method` may belong to a base class of C.
     template <class Owner>
     TypeBuilder& method(std::string name, void (Owner::*method)()) {

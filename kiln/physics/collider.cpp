@@ -21,7 +21,7 @@ void Collider::describeCollider(TypeBuilder<C>& type) {
 
 void SphereCollider::describe(TypeBuilder<SphereCollider>& type) {
     describeCollider(type);
-    type.field("radius", &SphereCollider::radius_);
+    type.field("radius", &SphereCollider::radius_).positive();
 }
 
 void BoxCollider::describe(TypeBuilder<BoxCollider>& type) {

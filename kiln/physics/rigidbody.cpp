@@ -9,6 +9,7 @@ namespace kiln {
 
 void Rigidbody::describe(TypeBuilder<Rigidbody>& type) {
     type.field("mass", &Rigidbody::mass_)
+        .positive()
         .field("drag", &Rigidbody::drag_)
         .field("angularDrag", &Rigidbody::angularDrag_)
         .field("useGravity", &Rigidbody::useGravity_)

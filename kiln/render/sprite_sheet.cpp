@@ -1,8 +1,10 @@
 #include "kiln/render/sprite_sheet.h"
 
-#include <fstream>
+#include <cmath>
+#include <limits>
 #include <nlohmann/json.hpp>
 
+#include "kiln/assets/json_file.h"
 #include "kiln/core/log.h"
 #include "kiln/render/texture.h"
 
@@ -19,25 +21,25 @@ namespace {
 
 using nlohmann::json;
 
-// Line and column of a byte offset, for parse errors.
-std::string lineAndColumn(const std::string& text, std::size_t offset) {
-    std::size_t line = 1;
-    std::size_t column = 1;
-    for (std::size_t i = 0; i < offset && i < text.size(); ++i) {
-        if (text[i] == '\n') {
-            ++line;
-            column = 1;
-        } else {
-            ++column;
-        }
-    }
-    return std::to_string(line) + ":" + std::to_string(column);
-}
-
-bool readInt(const json& j, const char* key, int& out) {
+// An integer from `low` to `high`; anything else (a float, a number beyond int) is refused.
+bool readInt(const json& j, const char* key, int low, int high, int& out) {
     auto it = j.find(key);
     if (it == j.end() || !it->is_number_integer()) return false;
-    out = it->get<int>();
+    if (it->is_number_unsigned() && it->get<std::uint64_t>() > static_cast<std::uint64_t>(high)) {
+        return false;
+    }
+    const auto value = it->get<std::int64_t>();
+    if (value < low || value > high) return false;
+    out = static_cast<int>(value);
+    return true;
+}
+
+// A number as a float, refusing what a float cannot hold.
+bool readFloat(const json& j, float& out) {
+    if (!j.is_number()) return false;
+    const double d = j.get<double>();
+    if (!(std::fabs(d) <= std::numeric_limits<float>::max())) return false;
+    out = static_cast<float>(d);
     return true;
 }
 
@@ -45,20 +47,13 @@ bool readInt(const json& j, const char* key, int& out) {
 
 std::shared_ptr<SpriteSheet> SpriteSheet::load(const std::filesystem::path& jsonFile) {
     const std::string file = jsonFile.string();
-    std::ifstream in(jsonFile, std::ios::binary);
-    if (!in) {
-        log::error(file + ": cannot open the sprite sheet");
+    std::string error;
+    const auto parsed = readJsonFile(jsonFile, file, error);
+    if (!parsed) {
+        log::error(error);
         return nullptr;
     }
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    json doc;
-    try {
-        doc = json::parse(text);
-    } catch (const json::parse_error& e) {
-        log::error(file + ":" + lineAndColumn(text, e.byte > 0 ? e.byte - 1 : 0) +
-                   ": not valid JSON");
-        return nullptr;
-    }
+    const json& doc = *parsed;
     auto fail = [&](const std::string& where, const std::string& problem) {
         log::error(file + ": " + where + ": " + problem);
         return nullptr;
@@ -81,15 +76,15 @@ std::shared_ptr<SpriteSheet> SpriteSheet::load(const std::filesystem::path& json
     if (auto grid = doc.find("grid"); grid != doc.end()) {
         int columns = 0;
         int rows = 0;
-        if (!grid->is_object() || !readInt(*grid, "columns", columns) || columns <= 0) {
-            return fail("/grid/columns", "expected a positive integer");
+        // A cell is at least one pixel, which also keeps columns × rows within int.
+        if (!grid->is_object() || !readInt(*grid, "columns", 1, texture->width(), columns)) {
+            return fail("/grid/columns", "expected a positive integer up to the image width");
         }
-        if (!readInt(*grid, "rows", rows) || rows <= 0) {
-            return fail("/grid/rows", "expected a positive integer");
+        if (!readInt(*grid, "rows", 1, texture->height(), rows)) {
+            return fail("/grid/rows", "expected a positive integer up to the image height");
         }
         int count = columns * rows;
-        if (grid->contains("count") &&
-            (!readInt(*grid, "count", count) || count < 0 || count > columns * rows)) {
+        if (grid->contains("count") && !readInt(*grid, "count", 0, columns * rows, count)) {
             return fail("/grid/count", "expected an integer from 0 to columns × rows");
         }
         const float cellW = static_cast<float>(texture->width()) / static_cast<float>(columns);
@@ -122,9 +117,8 @@ std::shared_ptr<SpriteSheet> SpriteSheet::load(const std::filesystem::path& json
             }
             float r[4];
             for (std::size_t k = 0; k < 4; ++k) {
-                if (!(*rect)[k].is_number())
+                if (!readFloat((*rect)[k], r[k]))
                     return fail(where + "/rect/" + std::to_string(k), "expected a number");
-                r[k] = (*rect)[k].get<float>();
             }
             if (r[0] < 0 || r[1] < 0 || r[2] <= 0 || r[3] <= 0 ||
                 r[0] + r[2] > static_cast<float>(texture->width()) || r[1] + r[3] > texH) {
@@ -132,11 +126,10 @@ std::shared_ptr<SpriteSheet> SpriteSheet::load(const std::filesystem::path& json
             }
             s.rect = {r[0], texH - r[1] - r[3], r[2], r[3]};
             if (auto pivot = entry.find("pivot"); pivot != entry.end()) {
-                if (!pivot->is_array() || pivot->size() != 2 || !(*pivot)[0].is_number() ||
-                    !(*pivot)[1].is_number()) {
+                if (!pivot->is_array() || pivot->size() != 2 ||
+                    !readFloat((*pivot)[0], s.pivot.x) || !readFloat((*pivot)[1], s.pivot.y)) {
                     return fail(where + "/pivot", "expected [x, y]");
                 }
-                s.pivot = {(*pivot)[0].get<float>(), (*pivot)[1].get<float>()};
             }
             sheet->sprites_.push_back(std::move(s));
         }

@@ -93,7 +93,7 @@ protected:
     }
 
     orbel_test::GameTestEnv env;
-    orbel_test::TempFolder scratch{"orbel-finish-pictures-"};
+    kiln::test::TempDir scratch;
     std::filesystem::path output;
     std::unique_ptr<kiln::Engine> engine;
     std::unique_ptr<kiln::Application> app;
@@ -142,28 +142,28 @@ TEST_F(FinishPicturesTest, TheGlassBreaksOpenAtTheFinishAndTheGumballMachineFill
     ASSERT_TRUE(runUntil([this] { return seen.finished > 0; }, 60 * 60))
         << "to the finish; the ball got to z " << ball->node().position().z;
     ASSERT_EQ(seen.brokenOpen, 1);
-    for (int i = 0; i < 8; ++i) step();  // the shards fly apart
+    for (int i = 0; i < 20; ++i) step();  // the shards fly apart
     auto breaking = picture(output / "finish_glass_breaking.png");
     ASSERT_NE(breaking, nullptr);
     // The ball is framed in the middle of the screen, a little below its centre.
     const int inBall = countPixels(*breaking, {0.35f, 0.3f, 0.62f, 0.55f}, colourful);
     EXPECT_GT(inBall, 250) << "the coloured balls show through the broken glass: " << inBall;
 
-    // Once the balls roll out, the view moves on to the machine, as a broken glass panel on the
-    // way moves it; the empty dome first, then the dome with the balls the machine took in.
+    // The balls roll out and break the glass panel on the run-out, which moves the view on to
+    // the machine: the empty dome first, then the dome with the balls the machine took in.
     Level* level = engine->findObjectOfType<Level>();
     ASSERT_NE(level, nullptr);
     ASSERT_GE(level->cameraFocus.size(), 2u);
     ASSERT_TRUE(runUntil(
-        [&] { return CameraManager::Instance->ActiveCam() == level->cameraFocus[0].get(); },
-        2 * 60));
-    CameraManager::Instance->SwitchCamera(level->cameraFocus[1], kiln::BlendStyle::Cut, 0.0f);
-    step();
+        [&] { return CameraManager::Instance->ActiveCam() == level->cameraFocus[1].get(); },
+        6 * 60))
+        << "the glass panel broke";
     auto empty = picture(scratch.path() / "gumball_machine_empty.png");
     auto* machine = engine->findObjectOfType<GumballMachine>();
     ASSERT_NE(machine, nullptr);
     ASSERT_TRUE(runUntil([machine] { return machine->allBallsToSuck.size() >= 12; }, 10 * 60))
-        << "balls reached the machine: " << machine->allBallsToSuck.size();
+        << "balls reached the machine: " << machine->allBallsToSuck.size() << " of "
+        << ball->BallCount();
     for (int i = 0; i < 75; ++i) step();  // the last of them parked
     auto filling = picture(output / "gumball_machine_filling.png");
     ASSERT_NE(empty, nullptr);

@@ -72,7 +72,7 @@ protected:
     }
 
     orbel_test::GameTestEnv env;
-    orbel_test::TempFolder scratch{"orbel-glass-picture-"};
+    kiln::test::TempDir scratch;
     std::filesystem::path output;
     std::unique_ptr<kiln::Engine> engine;
     std::unique_ptr<kiln::Application> app;

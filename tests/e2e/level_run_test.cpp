@@ -116,6 +116,38 @@ protected:
         }
         engine->runFor(0.2f);
     }
+    // The player who steers: a tap on open ground starts the level; then, until `done` holds or
+    // `seconds` have passed, a quick swipe up the screen every 40 frames pushes the ball on,
+    // leaning towards the middle of the road under it as far as the ball is from it.
+    bool playSteering(const std::function<bool()>& done, float seconds) {
+        script->tap(engine->time().frameCount + 2, glm::vec2(kScreen) * glm::vec2(0.5f, 0.45f));
+        engine->runFor(0.2f);
+        const double until = engine->time().time + seconds;
+        while (!done() && engine->time().time < until) {
+            if (engine->time().frameCount % 40 == 0) {
+                const float off =
+                    roadMiddleUnder(ball->node().position()) - ball->node().position().x;
+                const float side = std::clamp(off * 150.0f, -300.0f, 300.0f);
+                script->drag(engine->time().frameCount + 1, {540, 400}, {540 + side, 1500}, 10);
+            }
+            engine->frame();
+        }
+        return done();
+    }
+    // The x of the middle line of the road piece under `at` (the road's pieces are unit boxes
+    // scaled to the road, under "Track"); `at`'s own x off the road.
+    float roadMiddleUnder(glm::vec3 at) {
+        const kiln::SceneNode& track = levelNode("Track");
+        for (std::size_t i = 0; i < track.childCount(); ++i) {
+            const kiln::SceneNode& piece = track.child(static_cast<long long>(i));
+            const glm::vec3 local = piece.inverseTransformPoint(at);
+            if (std::abs(local.x) <= 0.5f && std::abs(local.z) <= 0.5f && local.y > 0.0f &&
+                piece.object().name().find("Wall") == std::string::npos) {
+                return piece.transformPoint({0.0f, 0.5f, local.z}).x;
+            }
+        }
+        return at.x;
+    }
     // Runs frame by frame until `done` holds, for at most `seconds`; whether it held.
     bool runUntil(const std::function<bool()>& done, float seconds) {
         const double until = engine->time().time + seconds;
@@ -286,8 +318,8 @@ namespace {
 TEST_F(LevelRunTest, TheLevelIsWonInTheGumballMachineAndTheNextRunLostOffTheEdgeKeepsItsNumber) {
     startGame();
     ASSERT_EQ(PlayerData::currentLevel, 0);
-    playRun(0.0f);
-    ASSERT_TRUE(runUntil([this] { return recorder.finished + recorder.finishedEmpty > 0; }, 60.0f))
+    ASSERT_TRUE(
+        playSteering([this] { return recorder.finished + recorder.finishedEmpty > 0; }, 60.0f))
         << "the ball got to z " << ball->node().position().z;
     EXPECT_GT(ball->BallCount(), 0) << "the pick-up and the gates down the middle gave balls";
     // The balls still in the glass when it reaches the finish are the ones set free there.

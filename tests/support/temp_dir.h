@@ -1,5 +1,6 @@
 // Throw-away folders for tests: a fresh folder removed with everything in it afterwards, and an
-// assets folder with the project settings for tests that read scene and template files.
+// assets folder with the game's physics layers (read from assets/project.json) for tests that
+// read scene and template files.
 #pragma once
 
 #include <stdlib.h>
@@ -10,6 +11,9 @@
 #include <stdexcept>
 #include <string>
 #include <system_error>
+#include <vector>
+
+#include "kiln/assets/project_settings.h"
 
 namespace kiln::test {
 
@@ -35,6 +39,13 @@ public:
         std::filesystem::create_directories(file.parent_path());
         std::ofstream(file, std::ios::binary) << text;
     }
+    // The lines of a file below the folder; none when it does not exist.
+    std::vector<std::string> lines(const std::string& relative) const {
+        std::vector<std::string> result;
+        std::ifstream in(path_ / relative);
+        for (std::string line; std::getline(in, line);) result.push_back(line);
+        return result;
+    }
 
 private:
     std::filesystem::path path_;
@@ -49,12 +60,24 @@ inline void writeFile(const std::filesystem::path& file, const std::string& cont
     std::ofstream(file, std::ios::binary) << content;
 }
 
+// The game's layers as assets/project.json lists them, as a JSON array ("[\"Default\", ...]"),
+// so tests name the same layers the game has.
+inline std::string projectLayers() {
+    const auto settings = ProjectSettings::load(ORBEL_ASSETS_DIR);
+    if (!settings) throw std::runtime_error("assets/project.json cannot be read");
+    std::string list;
+    for (const std::string& name : settings->layers()) {
+        list += (list.empty() ? "\"" : ", \"") + name + "\"";
+    }
+    return "[" + list + "]";
+}
+
 // An assets folder with a project.json naming the game's physics layers, and a scenes folder.
 class TempAssets : public TempDir {
 public:
     TempAssets() {
         std::filesystem::create_directories(path() / "scenes");
-        write("project.json", R"({"layers": ["Default", "Ground", "Ramp", "Water", "Balls"]})");
+        write("project.json", "{\"layers\": " + projectLayers() + "}");
     }
     const std::filesystem::path& root() const { return path(); }
 };

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "game_test_env.h"
+#include "support/temp_dir.h"
 #include "tools/chains/chain_lists.h"
 
 namespace {
@@ -31,7 +32,7 @@ constexpr const char* kScene = R"({"objects": [
 class GetAllChainsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        env.assets().write("project.json", R"({"layers": ["Default", "Balls"]})");
+        env.assets().write("project.json", "{\"layers\": " + kiln::test::projectLayers() + "}");
         env.assets().write("templates/chain.json", kChainTemplate);
         env.assets().write("scenes/track.json", kScene);
     }

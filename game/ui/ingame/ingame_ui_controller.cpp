@@ -6,6 +6,15 @@
 
 namespace Vantorel {
 
+// The HUD follows the money, the balls and the level's progress from its creation until the
+// controller goes, shown or hidden.
+IngameUIController::IngameUIController()
+    : m_viewLinks({
+          {PlayerData::onMoneyUpdated, &IngameUIView::SetMoneyText},
+          {PlayerData::onBaallsUpdated, &IngameUIView::SetBallText},
+          {Level::distanceUpdate, &IngameUIView::UpdateLevelProgress},
+      }) {}
+
 void IngameUIController::describe(kiln::TypeBuilder<IngameUIController>& type) {
     type.inherits<MVCUIController>().field("m_ingameUIModel", &IngameUIController::m_ingameUIModel);
 }
@@ -19,9 +28,7 @@ void IngameUIController::InstantiateUI() {
         m_ingameUIView = kiln::Ref<IngameUIView>(&p_view);
         p_view.Subscribe(*this);
         InitUI(p_view.UIModel(), p_view);
-        PlayerData::onMoneyUpdated.add(&p_view, &IngameUIView::SetMoneyText);
-        PlayerData::onBaallsUpdated.add(&p_view, &IngameUIView::SetBallText);
-        Level::distanceUpdate.add(&p_view, &IngameUIView::UpdateLevelProgress);
+        m_viewLinks.link(p_view);
         HideUI();
     });
 }
@@ -41,9 +48,7 @@ void IngameUIController::OnDestroy() {
     IngameUIView* view = m_ingameUIView.get();
     if (!view) return;
     view->Unsubscribe(*this);
-    PlayerData::onMoneyUpdated.remove(view, &IngameUIView::SetMoneyText);
-    PlayerData::onBaallsUpdated.remove(view, &IngameUIView::SetBallText);
-    Level::distanceUpdate.remove(view, &IngameUIView::UpdateLevelProgress);
+    m_viewLinks.unlink();
 }
 
 }  // namespace Vantorel

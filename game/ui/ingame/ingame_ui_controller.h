@@ -8,12 +8,15 @@
 #include "game/ui/ingame/ingame_ui_view.h"
 #include "kiln/core/ref.h"
 #include "kiln/core/registration.h"
+#include "kiln/core/subscriptions.h"
 #include "kiln/core/template_ref.h"
 
 namespace Vantorel {
 
 class IngameUIController : public MVCUIController, public IngameUIView::IListener {
 public:
+    IngameUIController();
+
     static void describe(kiln::TypeBuilder<IngameUIController>& type);
 
     void InstantiateUI() override;
@@ -28,6 +31,8 @@ public:
 private:
     kiln::TemplateRef<IngameUIModel> m_ingameUIModel;
     kiln::Ref<IngameUIView> m_ingameUIView;
+    // The view's display operations on the game's events.
+    kiln::TargetSubscriptions m_viewLinks;
 };
 
 }  // namespace Vantorel

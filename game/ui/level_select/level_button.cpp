@@ -4,6 +4,11 @@
 
 #include "kiln/core/type_registry.h"
 
+// A button destroyed before this component takes its clicks along with it.
+LevelButton::LevelButton()
+    : m_subscriptions(
+          this, {{&LevelButton::myButton, &kiln::ui::Button::onClick, &LevelButton::OnClick}}) {}
+
 void LevelButton::describe(kiln::TypeBuilder<LevelButton>& type) {
     type.field("myButton", &LevelButton::myButton)
         .field("txtLevel", &LevelButton::txtLevel)
@@ -11,16 +16,6 @@ void LevelButton::describe(kiln::TypeBuilder<LevelButton>& type) {
         .field("imgMask", &LevelButton::imgMask)
         .method("OnClick", &LevelButton::OnClick)
         .method("SetIndex", &LevelButton::SetIndex);
-}
-
-void LevelButton::OnEnable() {
-    myButton->onClick.add(this, &LevelButton::OnClick);
-}
-
-void LevelButton::OnDisable() {
-    // A button destroyed before this component took its clicks along with it.
-    if (kiln::ui::Button* button = myButton.get())
-        button->onClick.remove(this, &LevelButton::OnClick);
 }
 
 void LevelButton::SetIndex(int p_newIndex) {

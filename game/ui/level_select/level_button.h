@@ -8,6 +8,7 @@
 #include "kiln/core/event.h"
 #include "kiln/core/ref.h"
 #include "kiln/core/registration.h"
+#include "kiln/core/subscriptions.h"
 #include "kiln/render/sprite.h"
 #include "kiln/ui/button.h"
 #include "kiln/ui/image.h"
@@ -15,6 +16,8 @@
 
 class LevelButton : public kiln::Component {
 public:
+    LevelButton();
+
     static void describe(kiln::TypeBuilder<LevelButton>& type);
 
     // Raised on every press with the level index, counted from 0.
@@ -35,9 +38,7 @@ public:
 
     int index() const { return m_index; }
 
-    void OnEnable() override;
-    void OnDisable() override;
-
 private:
     int m_index = 0;
+    kiln::Subscriptions m_subscriptions;
 };

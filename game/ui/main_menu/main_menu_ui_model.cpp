@@ -2,16 +2,14 @@
 
 #include "kiln/core/type_registry.h"
 
+MainMenuUIModel::MainMenuUIModel()
+    : m_subscriptions(this, {
+                                {&MainMenuUIModel::btnSettings, &kiln::ui::Button::onClick,
+                                 &MainMenuUIModel::OnClicSettings},
+                            }) {}
+
 void MainMenuUIModel::describe(kiln::TypeBuilder<MainMenuUIModel>& type) {
     type.inherits<Vantorel::MVCUIModel>().field("btnSettings", &MainMenuUIModel::btnSettings);
-}
-
-void MainMenuUIModel::OnEnable() {
-    btnSettings->onClick.add(this, &MainMenuUIModel::OnClicSettings);
-}
-
-void MainMenuUIModel::OnDisable() {
-    btnSettings->onClick.remove(this, &MainMenuUIModel::OnClicSettings);
 }
 
 void MainMenuUIModel::OnClicSettings() {

@@ -5,21 +5,23 @@
 #include "kiln/core/event.h"
 #include "kiln/core/ref.h"
 #include "kiln/core/registration.h"
+#include "kiln/core/subscriptions.h"
 #include "kiln/ui/button.h"
 // button.h needs the graphic's definition for its inline setter.
 #include "kiln/ui/graphic.h"
 
 class MainMenuUIModel : public Vantorel::MVCUIModel {
 public:
+    MainMenuUIModel();
+
     static void describe(kiln::TypeBuilder<MainMenuUIModel>& type);
 
     // Raised by a click on the settings button.
     kiln::Event<> onClickSettings;
     kiln::Ref<kiln::ui::Button> btnSettings;
 
-    void OnEnable() override;
-    void OnDisable() override;
-
 private:
     void OnClicSettings();
+
+    kiln::Subscriptions m_subscriptions;
 };

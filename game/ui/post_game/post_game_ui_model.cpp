@@ -2,6 +2,14 @@
 
 #include "kiln/core/type_registry.h"
 
+PostGameUIModel::PostGameUIModel()
+    : m_subscriptions(this, {
+                                {&PostGameUIModel::btnPlay, &kiln::ui::Button::onClick,
+                                 &PostGameUIModel::OnClickPlay},
+                                {&PostGameUIModel::btnTap, &kiln::ui::Button::onClick,
+                                 &PostGameUIModel::OnClickPlay},
+                            }) {}
+
 void PostGameUIModel::describe(kiln::TypeBuilder<PostGameUIModel>& type) {
     type.inherits<Vantorel::MVCUIModel>()
         .field("btnPlay", &PostGameUIModel::btnPlay)
@@ -11,16 +19,6 @@ void PostGameUIModel::describe(kiln::TypeBuilder<PostGameUIModel>& type) {
         .field("txtMoneyCollectedOnCurrentLevel", &PostGameUIModel::txtMoneyCollectedOnCurrentLevel)
         .field("txtCurrentMoney", &PostGameUIModel::txtCurrentMoney)
         .field("txtLevel", &PostGameUIModel::txtLevel);
-}
-
-void PostGameUIModel::OnEnable() {
-    btnPlay->onClick.add(this, &PostGameUIModel::OnClickPlay);
-    btnTap->onClick.add(this, &PostGameUIModel::OnClickPlay);
-}
-
-void PostGameUIModel::OnDisable() {
-    btnPlay->onClick.remove(this, &PostGameUIModel::OnClickPlay);
-    btnTap->onClick.remove(this, &PostGameUIModel::OnClickPlay);
 }
 
 void PostGameUIModel::OnClickPlay() {

@@ -7,6 +7,7 @@
 #include "kiln/core/ref.h"
 #include "kiln/core/registration.h"
 #include "kiln/core/scene_object.h"
+#include "kiln/core/subscriptions.h"
 #include "kiln/ui/button.h"
 // button.h needs the graphic's definition for its inline setter.
 #include "kiln/ui/graphic.h"
@@ -14,6 +15,8 @@
 
 class PostGameUIModel : public Vantorel::MVCUIModel {
 public:
+    PostGameUIModel();
+
     static void describe(kiln::TypeBuilder<PostGameUIModel>& type);
 
     // Raised by a click on the play button or on the tap button.
@@ -27,9 +30,8 @@ public:
     kiln::Ref<kiln::ui::Text> txtCurrentMoney;
     kiln::Ref<kiln::ui::Text> txtLevel;
 
-    void OnEnable() override;
-    void OnDisable() override;
-
 private:
     void OnClickPlay();
+
+    kiln::Subscriptions m_subscriptions;
 };

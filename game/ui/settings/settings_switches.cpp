@@ -5,6 +5,16 @@
 #include "kiln/core/errors.h"
 #include "kiln/core/type_registry.h"
 
+SettingsSwitches::SettingsSwitches()
+    : m_subscriptions(this, {
+                                {&SettingsSwitches::model, &SettingsUIModel::onTapticClicked,
+                                 &SettingsSwitches::FlipHaptic},
+                                {&SettingsSwitches::model, &SettingsUIModel::onSoundSornced,
+                                 &SettingsSwitches::FlipSound},
+                                {&SettingsSwitches::model, &SettingsUIModel::onMusicClicked,
+                                 &SettingsSwitches::FlipMusic},
+                            }) {}
+
 void SettingsSwitches::describe(kiln::TypeBuilder<SettingsSwitches>& type) {
     type.field("model", &SettingsSwitches::model);
 }
@@ -19,18 +29,6 @@ bool SettingsSwitches::Flip(const char* p_preference) {
     kiln::preferences().save();
     onSwitched.raise();
     return on;
-}
-
-void SettingsSwitches::OnEnable() {
-    model->onTapticClicked.add(this, &SettingsSwitches::FlipHaptic);
-    model->onSoundSornced.add(this, &SettingsSwitches::FlipSound);
-    model->onMusicClicked.add(this, &SettingsSwitches::FlipMusic);
-}
-
-void SettingsSwitches::OnDisable() {
-    model->onTapticClicked.remove(this, &SettingsSwitches::FlipHaptic);
-    model->onSoundSornced.remove(this, &SettingsSwitches::FlipSound);
-    model->onMusicClicked.remove(this, &SettingsSwitches::FlipMusic);
 }
 
 // By its first frame the screen is bound to its view.

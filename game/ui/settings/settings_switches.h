@@ -11,11 +11,14 @@
 #include "kiln/core/event.h"
 #include "kiln/core/ref.h"
 #include "kiln/core/registration.h"
+#include "kiln/core/subscriptions.h"
 
 class SettingsUIView;
 
 class SettingsSwitches : public kiln::Component {
 public:
+    SettingsSwitches();
+
     static constexpr const char* kHapticPreference = "settingsHaptic";
     static constexpr const char* kSoundPreference = "settingsSound";
     static constexpr const char* kMusicPreference = "settingsMusic";
@@ -30,9 +33,6 @@ public:
 
     // The screen's model, whose switches this keeps.
     kiln::Ref<SettingsUIModel> model;
-
-    void OnEnable() override;
-    void OnDisable() override;
     void Start() override;
 
 private:
@@ -43,4 +43,6 @@ private:
     static bool Flip(const char* p_preference);
     // The view that owns `model`.
     SettingsUIView& View() const;
+
+    kiln::Subscriptions m_subscriptions;
 };

@@ -2,6 +2,18 @@
 
 #include "kiln/core/type_registry.h"
 
+SettingsUIModel::SettingsUIModel()
+    : m_subscriptions(this, {
+                                {&SettingsUIModel::btnTaptic, &kiln::ui::Button::onClick,
+                                 &SettingsUIModel::ClickTaptic},
+                                {&SettingsUIModel::btnSound, &kiln::ui::Button::onClick,
+                                 &SettingsUIModel::ClickSound},
+                                {&SettingsUIModel::btnMusic, &kiln::ui::Button::onClick,
+                                 &SettingsUIModel::ClickMusic},
+                                {&SettingsUIModel::btnClose, &kiln::ui::Button::onClick,
+                                 &SettingsUIModel::ClickClose},
+                            }) {}
+
 void SettingsUIModel::describe(kiln::TypeBuilder<SettingsUIModel>& type) {
     type.inherits<Vantorel::MVCUIModel>()
         .field("btnTaptic", &SettingsUIModel::btnTaptic)
@@ -14,20 +26,6 @@ void SettingsUIModel::describe(kiln::TypeBuilder<SettingsUIModel>& type) {
         .field("imgMusicON", &SettingsUIModel::imgMusicON)
         .field("imgMusicOFF", &SettingsUIModel::imgMusicOFF)
         .field("btnClose", &SettingsUIModel::btnClose);
-}
-
-void SettingsUIModel::OnEnable() {
-    btnTaptic->onClick.add(this, &SettingsUIModel::ClickTaptic);
-    btnSound->onClick.add(this, &SettingsUIModel::ClickSound);
-    btnMusic->onClick.add(this, &SettingsUIModel::ClickMusic);
-    btnClose->onClick.add(this, &SettingsUIModel::ClickClose);
-}
-
-void SettingsUIModel::OnDisable() {
-    btnTaptic->onClick.remove(this, &SettingsUIModel::ClickTaptic);
-    btnSound->onClick.remove(this, &SettingsUIModel::ClickSound);
-    btnMusic->onClick.remove(this, &SettingsUIModel::ClickMusic);
-    btnClose->onClick.remove(this, &SettingsUIModel::ClickClose);
 }
 
 void SettingsUIModel::ClickTaptic() {

@@ -6,6 +6,7 @@
 #include "kiln/core/event.h"
 #include "kiln/core/ref.h"
 #include "kiln/core/registration.h"
+#include "kiln/core/subscriptions.h"
 #include "kiln/ui/button.h"
 // button.h needs the graphic's definition for its inline setter.
 #include "kiln/ui/graphic.h"
@@ -13,6 +14,8 @@
 
 class SettingsUIModel : public Vantorel::MVCUIModel {
 public:
+    SettingsUIModel();
+
     static void describe(kiln::TypeBuilder<SettingsUIModel>& type);
 
     // Raised by a click on the switch or button of the same name.
@@ -32,12 +35,11 @@ public:
     kiln::Ref<kiln::ui::Image> imgMusicOFF;
     kiln::Ref<kiln::ui::Button> btnClose;
 
-    void OnEnable() override;
-    void OnDisable() override;
-
 private:
     void ClickTaptic();
     void ClickSound();
     void ClickMusic();
     void ClickClose();
+
+    kiln::Subscriptions m_subscriptions;
 };

@@ -2,18 +2,11 @@
 
 #include "kiln/core/type_registry.h"
 
+ButtonSound::ButtonSound()
+    : m_subscriptions(this, {{&kiln::ui::Button::onClick, &ButtonSound::OnClick}}) {}
+
 void ButtonSound::describe(kiln::TypeBuilder<ButtonSound>& type) {
     type.inherits<kiln::ui::Button>();
-}
-
-void ButtonSound::OnEnable() {
-    kiln::ui::Button::OnEnable();
-    onClick.add(this, &ButtonSound::OnClick);
-}
-
-void ButtonSound::OnDisable() {
-    kiln::ui::Button::OnDisable();
-    onClick.remove(this, &ButtonSound::OnClick);
 }
 
 void ButtonSound::OnClick() {

@@ -5,21 +5,23 @@
 
 #include "kiln/core/event.h"
 #include "kiln/core/registration.h"
+#include "kiln/core/subscriptions.h"
 #include "kiln/ui/button.h"
 // button.h needs the graphic's definition for its inline setter.
 #include "kiln/ui/graphic.h"
 
 class ButtonSound : public kiln::ui::Button {
 public:
+    ButtonSound();
+
     // The button's own fields ("interactable", "onClick", ...).
     static void describe(kiln::TypeBuilder<ButtonSound>& type);
 
     // Raised on every click of any ButtonSound.
     static inline kiln::Event<> onClicked;
 
-    void OnEnable() override;
-    void OnDisable() override;
-
 private:
     void OnClick();
+
+    kiln::Subscriptions m_subscriptions;
 };

@@ -14,7 +14,10 @@
 #include "game/level/ball.h"
 #include "game/level/breakable_glass.h"
 #include "game/level/coin.h"
+#include "game/level/fan.h"
+#include "game/level/gumball_machine.h"
 #include "game/level/obstacle.h"
+#include "game/level/pool.h"
 #include "game/ui/post_game/post_game_ui_controller.h"
 #include "game/ui/settings/settings_switches.h"
 #include "game/ui/widgets/button_sound.h"
@@ -111,6 +114,15 @@ TEST_F(SoundDirectorTest, EachGameEventPlaysItsSoundAndPulse) {
          {shatter},
          {HapticPulse::Strong}},
         {"glass panel", [] { BreakableGlass::onBreakChain.raise(); }, {shatter}, {}},
+        {"panel's first damage", [] { BreakableGlass::onGlassStep.raise(1); }, {tick}, {}},
+        {"panel's second damage", [] { BreakableGlass::onGlassStep.raise(2); }, {crack}, {}},
+        {"panel's last damage", [] { BreakableGlass::onGlassStep.raise(3); }, {crack}, {}},
+        {"water", [] { Pool::onSplash.raise(); }, {"audio/splash.wav"}, {}},
+        {"fan", [] { Fan::onBallEntered.raise(); }, {"audio/fan_whoosh.wav"}, {}},
+        {"gumball machine",
+         [] { GumballMachine::onBallParked.raise(); },
+         {"audio/gumball_plop.wav"},
+         {}},
         {"coin",
          [&] { Collectible::onCollideWithPlayer.raise(&coin, 10); },
          {"audio/coin.wav"},
@@ -140,8 +152,34 @@ TEST_F(SoundDirectorTest, EachGameEventPlaysItsSoundAndPulse) {
         const Pulses pulses(haptics->journal().begin() + pulsesBefore, haptics->journal().end());
         EXPECT_EQ(pulses, c.pulses) << c.what;
         pulsesBefore = haptics->journal().size();
+        engine->runFor(0.1f);  // apart, as events of a level are
     }
     EXPECT_EQ(capture.countLevel(kiln::LogLevel::Error), 0u) << "every game sound exists";
+}
+
+TEST_F(SoundDirectorTest, TheSameSoundStartsAtMostOnceInAShortWhile) {
+    start();
+    kiln::SceneObject& pickups = engine->createObject("Pick-ups");
+    Coin& coin = pickups.addComponent<Coin>();
+    takeEffects();
+    // Two coins and two gates in one step: each sound once.
+    Collectible::onCollideWithPlayer.raise(&coin, 1);
+    Collectible::onCollideWithPlayer.raise(&coin, 1);
+    Gate::onEnterGates.raise(Op::ADD, 2);
+    Gate::onEnterGates.raise(Op::MULTIPLY, 2);
+    EXPECT_EQ(takeEffects(), (Strings{"audio/coin.wav", "audio/gate_good.wav"}));
+    engine->runFor(0.1f);
+    Collectible::onCollideWithPlayer.raise(&coin, 1);
+    EXPECT_EQ(takeEffects(), Strings{"audio/coin.wav"}) << "a tenth of a second later: again";
+
+    // Balls parking three a frame: at 60 frames a second, a plop every sixth frame.
+    std::vector<std::size_t> plopsPerFrame;
+    for (int frame = 0; frame < 12; ++frame) {
+        for (int ball = 0; ball < 3; ++ball) GumballMachine::onBallParked.raise();
+        plopsPerFrame.push_back(takeEffects().size());
+        engine->frame();
+    }
+    EXPECT_EQ(plopsPerFrame, (std::vector<std::size_t>{1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0}));
 }
 
 TEST_F(SoundDirectorTest, TheMusicLoopsWhileEnabledAndFollowsItsSwitch) {

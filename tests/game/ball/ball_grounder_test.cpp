@@ -8,13 +8,14 @@
 #include "game_test_env.h"
 #include "kiln/assets/project_settings.h"
 #include "kiln/physics/box_collider.h"
+#include "support/temp_dir.h"
 
 namespace {
 
 class BallGrounderTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        env.assets().write("project.json", R"({"layers": ["Default", "Ground", "Ramp", "Balls"]})");
+        env.assets().write("project.json", "{\"layers\": " + kiln::test::projectLayers() + "}");
         engine = env.makeEngine();
         ASSERT_TRUE(engine->loadProjectSettings());
         grounder = &engine->createObject("Grounder").addComponent<BallGrounder>();

@@ -14,6 +14,7 @@
 #include "kiln/assets/project_settings.h"
 #include "kiln/physics/rigidbody.h"
 #include "kiln/physics/sphere_collider.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -30,8 +31,7 @@ glm::vec3 cameraForward() {
 class ColorfulBallTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        env.assets().write("project.json",
-                           R"({"layers": ["Default", "Ground", "Ramp", "Water", "Balls"]})");
+        env.assets().write("project.json", "{\"layers\": " + kiln::test::projectLayers() + "}");
         kiln::EngineConfig config;
         config.assetsRoot = env.assets().path();
         config.preferencesFile = env.preferencesFile();

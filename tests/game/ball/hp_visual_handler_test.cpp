@@ -289,10 +289,7 @@ class GlassAssetsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         kiln::registerRenderTypes();
-        kiln::EngineConfig config;
-        config.assetsRoot = ORBEL_ASSETS_DIR;
-        config.preferencesFile = env.preferencesFile();
-        engine = std::make_unique<kiln::Engine>(config);
+        engine = env.makeGameEngine();
         ASSERT_TRUE(engine->loadProjectSettings());
         kiln::RenderAssets& assets = kiln::RenderAssets::forRoot(ORBEL_ASSETS_DIR);
         std::string error;

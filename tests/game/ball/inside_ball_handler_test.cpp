@@ -25,6 +25,7 @@
 #include "kiln/physics/rigidbody.h"
 #include "kiln/physics/sphere_collider.h"
 #include "kiln/render/render_system.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -59,8 +60,7 @@ void addCameraManager(kiln::Engine& engine) {
 class InsideBallHandlerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        env.assets().write("project.json",
-                           R"({"layers": ["Default", "Ground", "Ramp", "Water", "Balls"]})");
+        env.assets().write("project.json", "{\"layers\": " + kiln::test::projectLayers() + "}");
         env.assets().write("templates/first.json", stillBall("First"));
         env.assets().write("templates/second.json", stillBall("Second"));
         engine = env.makeEngine();
@@ -305,10 +305,7 @@ class InnerShellTest : public ::testing::Test {
 protected:
     void SetUp() override {
         kiln::registerRenderTypes();
-        kiln::EngineConfig config;
-        config.assetsRoot = ORBEL_ASSETS_DIR;
-        config.preferencesFile = env.preferencesFile();
-        engine = std::make_unique<kiln::Engine>(config);
+        engine = env.makeGameEngine();
         ASSERT_TRUE(engine->loadProjectSettings());
         const kiln::ProjectSettings& project = engine->project();
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,17 +17,17 @@
 #include "game/level/level.h"
 #include "game/level/obstacle.h"
 #include "game/ui/main_menu/main_menu_ui_controller.h"
-#include "game_test_env.h"
+#include "game_fixture.h"
 #include "kiln/assets/project_settings.h"
 #include "kiln/core/log.h"
 #include "kiln/physics/box_collider.h"
 #include "kiln/physics/sphere_collider.h"
+#include "support/temp_dir.h"
 
 namespace {
 
 using kiln::Ref;
 
-constexpr float kStep = 0.02f;
 constexpr float kTolerance = 1e-4f;
 
 void expectNear(glm::vec3 actual, glm::vec3 expected, const std::string& what) {
@@ -44,67 +45,15 @@ public:
     void FixedUpdate() override { seen.push_back(body->velocity()); }
 };
 
-class OrbelControllerTest : public ::testing::Test {
+class OrbelControllerTest : public orbel_test::GameFixture {
 protected:
     void SetUp() override {
-        env.assets().write("project.json", R"({
-            "fixedStep": 0.02,
-            "gravity": [0, -9.81, 0],
-            "layers": ["Default", "Ground", "Ramp", "Balls"]
-        })");
-        engine = env.makeEngine();
-        ASSERT_TRUE(engine->loadProjectSettings());
-        buildCameras();
-        buildBall();
-        start = &engine->createObject("Start").node();
+        GameFixture::SetUp();
         start->setPosition({3, 40, 5});
         start->setEulerAngles({0, 90, 0});
         probe = &engine->createObject("Probe").addComponent<VelocityProbe>();
         probe->body = body;
         step();  // every Start
-    }
-
-    void buildCameras() {
-        brain = &engine->createObject("Main Camera").addComponent<kiln::CameraBrain>();
-        kiln::SceneObject& holder = engine->createObject("CameraManager");
-        holder.setActive(false);
-        manager = &holder.addComponent<CameraManager>();
-        manager->m_cameraBrain = Ref<kiln::CameraBrain>(brain);
-        manager->m_camStates.mainVCam = Ref<kiln::VirtualCamera>(&camera("main", 5));
-        manager->m_camStates.deadVCam = Ref<kiln::VirtualCamera>(&camera("dead", 4));
-        manager->m_camStates.mainMenuVCam = Ref<kiln::VirtualCamera>(&camera("menu", 3));
-        manager->m_camStates.rampcam = Ref<kiln::VirtualCamera>(&camera("ramp", 2));
-        holder.setActive(true);
-    }
-    kiln::VirtualCamera& camera(const std::string& name, int priority) {
-        kiln::SceneObject& object = engine->createObject(name);
-        object.addComponent<kiln::FramingBody>();
-        kiln::VirtualCamera& added = object.addComponent<kiln::VirtualCamera>();
-        added.priority = priority;
-        return added;
-    }
-    kiln::VirtualCamera& cam(CameraState state) { return *manager->GetCamStateVCam(state); }
-
-    // Home node > parent node > the ball with its body, collider, controller and grounder.
-    void buildBall() {
-        home = &engine->createObject("Home").node();
-        parent = &engine->createObject("Glass Ball", home).node();
-        kiln::SceneObject& object = engine->createObject("Ball", parent);
-        object.setActive(false);
-        body = &object.addComponent<kiln::Rigidbody>();
-        body->setMass(2.0f);
-        collider = &object.addComponent<kiln::SphereCollider>();
-        ball = &object.addComponent<OrbelController>();
-        grounder = &engine->createObject("Grounder", &object.node()).addComponent<BallGrounder>();
-        grounder->lengthRaycast = 100.0f;
-        effect = &engine->createObject("Hit FX");
-        effect->setActive(false);
-        ball->goVFXBallHit = Ref<kiln::SceneObject>(effect);
-        ball->ballGrounder = Ref<BallGrounder>(grounder);
-        ball->velocityLimit = 10.0f;
-        ball->waterPhyMat = {0.1f, 0.1f, 0.0f};
-        ball->normalPhyMat = {0.6f, 0.6f, 0.2f};
-        object.setActive(true);
     }
 
     // A ramp far below the ball's path, as a trigger so that the ball falls through it.
@@ -118,18 +67,6 @@ protected:
         return box;
     }
 
-    void step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) engine->frame(kStep);
-    }
-    void startLevel() { Level::onLevelLoaded.raise(*start); }
-    void startGame() { Vantorel::MainMenuUIController::onGameStarted.raise(); }
-    void swipe(float x, float y) { Orbel::GestureController::onSwipe.raise(x, y); }
-    // Places the ball, starts the game and gives it its first swipe, which resumes the body.
-    void rollFromStart() {
-        startLevel();
-        startGame();
-        swipe(0.0f, -1.0f);
-    }
     // What the controller wrote to the body in the next physics step, from `velocity`.
     glm::vec3 ruleFrom(glm::vec3 velocity) {
         body->setVelocity(velocity);
@@ -138,18 +75,6 @@ protected:
         return probe->seen.at(0);
     }
 
-    orbel_test::GameTestEnv env;
-    std::unique_ptr<kiln::Engine> engine;
-    kiln::CameraBrain* brain = nullptr;
-    CameraManager* manager = nullptr;
-    kiln::SceneNode* home = nullptr;
-    kiln::SceneNode* parent = nullptr;
-    kiln::SceneNode* start = nullptr;
-    kiln::Rigidbody* body = nullptr;
-    kiln::SphereCollider* collider = nullptr;
-    OrbelController* ball = nullptr;
-    BallGrounder* grounder = nullptr;
-    kiln::SceneObject* effect = nullptr;
     VelocityProbe* probe = nullptr;
 };
 
@@ -442,6 +367,21 @@ TEST_F(OrbelControllerTest, ReturnToParentPutsTheParentNodeBackUnderTheHomeNode)
 
 // PlayerData's coin and obstacle listeners stay registered once, whatever the order of level
 // starts, deaths and destructions: one coin counts once, one hit costs once.
+// The ball on the ground of a short slope, with the game's own layers and gravity.
+class BallOnTrackTest : public orbel_test::GameFixture {};
+
+TEST_F(BallOnTrackTest, TheStartedBallRollsDownTheSlopeWithoutSinkingIntoIt) {
+    addTrack();
+    rollFromStart();
+    step(60);
+    const glm::vec3 at = ball->node().position();
+    EXPECT_GT(at.z, 0.5f) << "downhill along +z";
+    EXPECT_LT(at.y, 0.0f) << "lower than the start";
+    EXPECT_GT(at.y, -0.2f - at.z * std::tan(glm::radians(10.0f))) << "on the slope, not in it";
+    EXPECT_FALSE(grounder->IsRampBelow()) << "ground is not a ramp";
+    EXPECT_EQ(manager->ActiveCam(), &cam(CameraState::Main)) << "the framing of the ball at play";
+}
+
 class PlayerListenersTest : public OrbelControllerTest {
 protected:
     void SetUp() override {

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <functional>
 #include <string>
 #include <vector>
@@ -10,11 +11,13 @@
 #include "analytics_records.h"
 #include "game/core/player_data.h"
 #include "game/core/screen_fader.h"
+#include "game/ui/load_error/load_error_screen.h"
 #include "game/ui/post_game/post_game_ui_controller.h"
 #include "game_test_env.h"
 #include "kiln/core/log.h"
 #include "kiln/core/preferences.h"
 #include "kiln/core/type_registry.h"
+#include "kiln/ui/button.h"
 #include "kiln/ui/image.h"
 
 namespace {
@@ -209,6 +212,34 @@ TEST_F(GameManagerTest, AnEmptyListStopsTheStartWithAnErrorAndTheScreenStaysSoli
     EXPECT_FALSE(levelLoaded("level_a") || levelLoaded("level_b") || levelLoaded("level_c"));
     EXPECT_EQ(image->alpha(), 1.0f);
     EXPECT_FALSE(screenClear());
+}
+
+TEST_F(GameManagerTest, AFailedLevelShowsAnErrorScreenWhoseButtonGoesBackToTheMainMenu) {
+    kiln::LogCapture capture;
+    startGame(R"(["level_a", "no_such_level"])", true, 1);
+    LoadErrorScreen* screen = nullptr;
+    ASSERT_TRUE(runUntil([&] { return (screen = engine->findObjectOfType<LoadErrorScreen>()); }));
+    EXPECT_EQ(screen->message(), "The level 'no_such_level' could not be loaded.");
+    EXPECT_EQ(capture.count("Scene 'no_such_level' could not be loaded"), 1u);
+    EXPECT_EQ(engine->failedSceneLoads(), 1);
+    kiln::SceneNode* button = screen->gameObject().node().find("Panel/Back");
+    ASSERT_NE(button, nullptr);
+    button->object().getComponent<kiln::ui::Button>()->onClick.raise();
+
+    ASSERT_TRUE(runUntil([&] { return levelLoaded("level_a") && screenClear(); }));
+    EXPECT_EQ(engine->findObjectOfType<LoadErrorScreen>(), nullptr);
+    EXPECT_EQ(PlayerData::currentLevel, 1) << "the saved progress stays";
+    EXPECT_EQ(kiln::preferences().getInt("currentLevel"), 1);
+}
+
+TEST_F(GameManagerTest, ASavedLevelOutOfRangeIsClampedWithAWarning) {
+    for (const auto& [saved, used] : {std::pair{INT_MAX, 1'000'000}, std::pair{-5, 0}}) {
+        kiln::LogCapture capture;
+        kiln::preferences().setInt("currentLevel", saved);
+        PlayerData::Initialize(true);
+        EXPECT_EQ(PlayerData::currentLevel, used) << saved;
+        EXPECT_EQ(capture.countContaining("is out of range; using " + std::to_string(used)), 1u);
+    }
 }
 
 TEST_F(GameManagerTest, WithoutTheSceneLoaderTheActiveSceneIsTheLevelAndFadesInAtOnce) {

@@ -42,13 +42,16 @@ protected:
         wall = engine->findObject("Wall");
         BreakableGlass::onBreakChain.add(this, &BreakableGlassTest::OnBreak);
         BreakableGlass::onGameOver.add(this, &BreakableGlassTest::OnGameOver);
+        BreakableGlass::onGlassStep.add(this, &BreakableGlassTest::OnGlassStep);
     }
     void TearDown() override {
         BreakableGlass::onBreakChain.remove(this, &BreakableGlassTest::OnBreak);
         BreakableGlass::onGameOver.remove(this, &BreakableGlassTest::OnGameOver);
+        BreakableGlass::onGlassStep.remove(this, &BreakableGlassTest::OnGlassStep);
     }
     void OnBreak() { ++breaks; }
     void OnGameOver() { ++gameOvers; }
+    void OnGlassStep(int stage) { announcedStages.push_back(stage); }
 
     // A new coloured ball inside the counter; it is counted in the next physics step.
     ColorfulBall& arrive() {
@@ -70,6 +73,7 @@ protected:
     int arrivals = 0;
     int breaks = 0;
     int gameOvers = 0;
+    std::vector<int> announcedStages;  // for the sound of each new damage
 };
 
 TEST_F(BreakableGlassTest, CountsNothingForThreeSecondsWhileTheWallIsOff) {
@@ -114,6 +118,13 @@ TEST_P(GlassStagesTest, EachArrivalShowsItsStageAndTheLastBreaksTheGlassHalfASec
             }
         }
     }
+    // Each damaged stage is announced once, as it comes.
+    std::vector<int> newStages;
+    for (int stage : params.stages) {
+        if (stage > 0 && (newStages.empty() || newStages.back() != stage))
+            newStages.push_back(stage);
+    }
+    EXPECT_EQ(announcedStages, newStages);
     int everShown = 0;
     for (int shown : params.shown) everShown |= shown;
     if (!(everShown & (1 << params.breakingPane))) {

@@ -22,8 +22,15 @@ protected:
 };
 
 TEST_P(FanTest, EveryStepTakesTheFullPowerOffAlongTheFanWhateverTheStepLength) {
+    struct Entries {
+        int count = 0;
+        void OnEntered() { ++count; }
+    } entries;
+    Fan::onBallEntered.add(&entries, &Entries::OnEntered);
     OrbelController& ball = makeGlassBall({0, 0, 0});
     engine->frame();  // the ball is found inside
+    Fan::onBallEntered.remove(&entries, &Entries::OnEntered);
+    EXPECT_EQ(entries.count, 1) << "announced once, for the whoosh";
     const glm::vec3 entered = body(ball).velocity();
     engine->runFrames(10);
     const glm::vec3 blown = body(ball).velocity() - entered;

@@ -13,6 +13,7 @@ protected:
     void SetUp() override {
         TrackFixture::SetUp();
         GumballMachine::onDone.add(this, &GumballMachineTest::OnDone);
+        GumballMachine::onBallParked.add(this, &GumballMachineTest::OnBallParked);
         machine = &addVolume<GumballMachine>("Gumball Machine", {0, -3, 0}, {10, 1, 10});
         mouth = &engine->createObject("Mouth").node();
         mouth->setPosition({0, 2, 6});
@@ -24,8 +25,12 @@ protected:
         machine->trInside = kiln::Ref<kiln::SceneNode>(inside);
         machine->ballsParent = kiln::Ref<kiln::SceneNode>(parked);
     }
-    void TearDown() override { GumballMachine::onDone.remove(this, &GumballMachineTest::OnDone); }
+    void TearDown() override {
+        GumballMachine::onDone.remove(this, &GumballMachineTest::OnDone);
+        GumballMachine::onBallParked.remove(this, &GumballMachineTest::OnBallParked);
+    }
     void OnDone() { doneAt.push_back(engine->time().time); }
+    void OnBallParked() { ++parkedAnnounced; }
 
     // Runs frame by frame for `seconds`, noting the time of each arrival the machine takes in.
     void watch(float seconds) {
@@ -45,17 +50,20 @@ protected:
     kiln::SceneNode* parked = nullptr;
     std::vector<double> arrivals;
     std::vector<double> doneAt;
+    int parkedAnnounced = 0;  // for the plop
 };
 
 TEST_F(GumballMachineTest, EachBallIsDrawnInOnceAndParkedShrunkAroundTheInside) {
     ColorfulBall& ball = drop(0.0f);
     watch(0.3f);
     ASSERT_EQ(arrivals.size(), 1u);
+    EXPECT_EQ(parkedAnnounced, 0) << "still on its way in";
     EXPECT_TRUE(ball.gameObject().getComponent<kiln::Rigidbody>()->isSleeping());
     EXPECT_FALSE(ball.gameObject().getComponent<kiln::Collider>()->enabled()) << "passes through";
 
     watch(1.0f);  // two moves of half a second: to the mouth, then to its place inside
     EXPECT_EQ(ball.node().parent(), parked);
+    EXPECT_EQ(parkedAnnounced, 1);
     EXPECT_EQ(ball.node().localScale(), glm::vec3(0.35f));
     const glm::vec3 offset = ball.node().position() - inside->position();
     for (int axis = 0; axis < 3; ++axis) EXPECT_LE(std::abs(offset[axis]), 2.0f) << axis;

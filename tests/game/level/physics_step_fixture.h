@@ -22,6 +22,7 @@
 #include "kiln/physics/rigidbody.h"
 #include "kiln/physics/sphere_collider.h"
 #include "kiln/render/render_system.h"
+#include "support/temp_dir.h"
 
 namespace orbel_test {
 
@@ -32,9 +33,9 @@ protected:
         kiln::registerFxTypes();
         kiln::registerAnimTypes();
         env.assets().write("project.json", R"({"fixedStep": )" + std::to_string(step) + R"(,
-            "layers": ["Default", "Ground", "Ramp", "Water", "Balls"],
-            "ignoreCollisions": [["Balls", "Default"], ["Balls", "Ground"], ["Balls", "Ramp"]]
-        })");
+            "ignoreCollisions": [["Balls", "Default"], ["Balls", "Ground"], ["Balls", "Ramp"]],
+            "layers": )" + kiln::test::projectLayers() +
+                                               "}");
         kiln::EngineConfig config;
         config.assetsRoot = env.assets().path();
         config.preferencesFile = env.preferencesFile();

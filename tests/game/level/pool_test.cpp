@@ -13,6 +13,7 @@ class PoolTest : public orbel_test::PhysicsStepFixture {
 protected:
     void SetUp() override {
         PhysicsStepFixture::SetUp();
+        Pool::onSplash.add(this, &PoolTest::OnSplash);
         kiln::SceneObject& water = engine->createObject("Pool");
         water.setActive(false);
         addBox(water, {6, 2, 6}, true);
@@ -30,11 +31,14 @@ protected:
         water.setActive(true);
         engine->frame();
     }
+    void TearDown() override { Pool::onSplash.remove(this, &PoolTest::OnSplash); }
+    void OnSplash() { ++splashes; }
     kiln::SceneNode& rig(OrbelController& ball) const { return *ball.node().parent(); }
 
     Pool* pool = nullptr;
     kiln::Bobbing* floater = nullptr;
     kiln::ParticleSystem* splash = nullptr;
+    int splashes = 0;  // announced, for the splash sound
 };
 
 TEST_F(PoolTest, TheBallSplashesInRidesTheFloaterAndGoesHomeWhenItLeaves) {
@@ -44,6 +48,7 @@ TEST_F(PoolTest, TheBallSplashesInRidesTheFloaterAndGoesHomeWhenItLeaves) {
     for (int i = 0; i < 60 && !splash->gameObject().activeSelf(); ++i) engine->frame();
     ASSERT_TRUE(splash->gameObject().activeSelf()) << "the ball fell into the water";
     EXPECT_EQ(capture.count("HERE"), 1u);
+    EXPECT_EQ(splashes, 1);
     EXPECT_TRUE(splash->isPlaying());
     EXPECT_NEAR(splash->node().position().x, 1.0f, 1e-3f) << "the splash is where the ball is";
     EXPECT_EQ(rig(ball).parent(), &floater->node()) << "the rig hangs on the floater";
@@ -68,6 +73,7 @@ TEST_F(PoolTest, TheBallSplashesInRidesTheFloaterAndGoesHomeWhenItLeaves) {
     engine->frame();
     EXPECT_EQ(rig(ball).parent(), &floater->node());
     EXPECT_EQ(capture.count("HERE"), 2u);
+    EXPECT_EQ(splashes, 2);
     EXPECT_EQ(floater->verticalOffsetCycleDuration, 0.5f);
     EXPECT_EQ(floater->verticalOffsetAmplitude, -0.2f) << "kept from the first visit";
     engine->runFor(1.0f);

@@ -20,6 +20,7 @@
 #include "kiln/physics/box_collider.h"
 #include "kiln/physics/rigidbody.h"
 #include "kiln/physics/sphere_collider.h"
+#include "support/temp_dir.h"
 
 namespace orbel_test {
 
@@ -31,9 +32,9 @@ protected:
         env.assets().write("project.json", R"({
             "fixedStep": 0.02,
             "gravity": [0, -9.81, 0],
-            "layers": ["Default", "Ground", "Water", "Ramp", "Balls"],
-            "ignoreCollisions": [["Balls", "Default"], ["Balls", "Ground"]]
-        })");
+            "ignoreCollisions": [["Balls", "Default"], ["Balls", "Ground"]],
+            "layers": )" + kiln::test::projectLayers() +
+                                               "}");
         engine = env.makeEngine();
         ASSERT_TRUE(engine->loadProjectSettings());
         start = &engine->createObject("Start").node();

@@ -31,7 +31,7 @@
 namespace orbel_test {
 
 // Copies the folders the screen templates read from the game's assets into `assets`.
-inline void copyScreenAssets(const TempFolder& assets) {
+inline void copyScreenAssets(const kiln::test::TempDir& assets) {
     const std::filesystem::path game = ORBEL_ASSETS_DIR;
     for (const char* folder : {"templates/ui", "sprites/ui", "fonts", "animations"}) {
         std::filesystem::create_directories(assets.path() / folder);

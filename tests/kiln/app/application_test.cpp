@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "kiln/app/demo_scene.h"
@@ -71,6 +72,21 @@ TEST(Application, NoGraphicsRunsTheSceneWithoutGl) {
     const auto renderers = engine.findObjectsOfType<MeshRenderer>();
     ASSERT_FALSE(renderers.empty());
     EXPECT_TRUE(renderers.front()->isVisible());
+}
+
+TEST(Application, AWindowWithNoDisplayToShowItIsRefusedInOneLine) {
+    // Each test case runs in its own process: the environment does not leak.
+    ::setenv("DISPLAY", ":12345", 1);
+    ::unsetenv("WAYLAND_DISPLAY");
+    ::unsetenv("SDL_VIDEODRIVER");
+    Engine engine(config());
+    AppSettings settings;
+    settings.mode = AppMode::Windowed;
+    Application app(settings);
+    LogCapture capture;
+    EXPECT_FALSE(app.attach(engine));
+    ASSERT_EQ(capture.countLevel(LogLevel::Error), 1u) << ::testing::PrintToString(capture.texts());
+    EXPECT_EQ(app.window(), nullptr);
 }
 
 TEST(Application, AScreenshotWithoutGraphicsIsAnError) {

@@ -1,13 +1,20 @@
 #include "kiln/core/preferences.h"
 
+#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <climits>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 #include "kiln/core/log.h"
@@ -18,6 +25,7 @@ namespace {
 
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
+using ::testing::IsEmpty;
 
 class PreferencesTest : public ::testing::Test {
 protected:
@@ -26,10 +34,14 @@ protected:
         path += ".damaged";
         return path;
     }
-    std::filesystem::path temp() const {
-        auto path = file;
-        path += ".tmp";
-        return path;
+    // What a save may leave beside the file besides its lock: nothing.
+    std::vector<std::string> strayFiles() const {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+            const std::string name = entry.path().filename().string();
+            if (name != "prefs.json" && name != "prefs.json.lock") names.push_back(name);
+        }
+        return names;
     }
 
     test::TempDir dir;
@@ -71,7 +83,7 @@ TEST_F(PreferencesTest, SavedValuesReadBackExactly) {
     for (const auto& [key, value] : floats) EXPECT_EQ(loaded.getFloat(key, 99.0f), value) << key;
     EXPECT_FALSE(loaded.dirty());
     EXPECT_TRUE(capture.lines().empty());
-    EXPECT_FALSE(std::filesystem::exists(temp()));
+    EXPECT_THAT(strayFiles(), IsEmpty());
 }
 
 TEST_F(PreferencesTest, FileHoldsIntsAndFloatsAsShortNumbers) {
@@ -174,7 +186,7 @@ TEST_F(PreferencesTest, SaveCreatesAMissingFolder) {
 
 struct DamagedCase {
     const char* name;
-    const char* content;
+    std::string content;
     const char* fault;  // the part of the warning that says what is wrong
 };
 
@@ -233,7 +245,11 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedCase{"FloatTooBig", R"({"floats": {"f": 1e300}})",
                     "/floats/f: expected a 32-bit float"},
         DamagedCase{"FloatIsNull", R"({"floats": {"f": null}})",
-                    "/floats/f: expected a 32-bit float"}),
+                    "/floats/f: expected a 32-bit float"},
+        DamagedCase{"NumberBeyondDouble", R"({"ints": {"a": 1e400}})",
+                    "line 1, column 16: number overflow parsing '1e400'"},
+        DamagedCase{"NestedTooDeep", std::string(50000, '[') + std::string(50000, ']'),
+                    "line 1, column 101: nested deeper than 100 levels"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PreferencesTest, ParseFaultPositionsMatchTheLibrarysOwn) {
@@ -305,17 +321,17 @@ TEST_F(PreferencesTest, CrashInTheMiddleOfASaveLeavesTheOldFileAndALaterSaveWork
 
     ASSERT_TRUE(prefs.save());
     EXPECT_FALSE(prefs.dirty());
-    EXPECT_FALSE(std::filesystem::exists(temp()));
+    EXPECT_THAT(strayFiles(), IsEmpty());
     Preferences reloaded(file);
     EXPECT_EQ(reloaded.getInt("old999"), -999);
     EXPECT_EQ(reloaded.getFloat("new"), 1.0f);
 }
 
 TEST_F(PreferencesTest, FailedSaveReturnsFalseWithOneErrorLineAndKeepsTheOldFile) {
-    // The preferences path is taken by a folder: writing works, the rename cannot.
-    std::filesystem::create_directories(file / "inside");
+    // The preferences path is taken by a folder after loading: writing works, the rename cannot.
     Preferences prefs(file);
     prefs.setInt("a", 1);
+    std::filesystem::create_directories(file / "inside");
     LogCapture capture;
 
     EXPECT_FALSE(prefs.save());
@@ -324,7 +340,7 @@ TEST_F(PreferencesTest, FailedSaveReturnsFalseWithOneErrorLineAndKeepsTheOldFile
     EXPECT_EQ(capture.lines()[0].level, LogLevel::Error);
     EXPECT_THAT(capture.lines()[0].text, HasSubstr(file.string()));
     EXPECT_TRUE(std::filesystem::is_directory(file / "inside"));
-    EXPECT_FALSE(std::filesystem::exists(temp()));
+    EXPECT_THAT(strayFiles(), IsEmpty());
     EXPECT_TRUE(prefs.dirty());
 }
 
@@ -338,6 +354,129 @@ TEST_F(PreferencesTest, SaveIntoAnImpossibleFolderFails) {
     EXPECT_EQ(test::readFile(dir / "plain"), "x");
 }
 
+struct UnreadableCase {
+    const char* name;
+    std::function<void(const std::filesystem::path&)> make;
+};
+
+class UnreadablePreferences : public PreferencesTest,
+                              public ::testing::WithParamInterface<UnreadableCase> {};
+
+TEST_P(UnreadablePreferences, AreNeverWrittenOverAndTheGameSaysSoOnce) {
+    GetParam().make(file);
+    if (::access(file.c_str(), R_OK) == 0 && std::filesystem::is_regular_file(file)) {
+        GTEST_SKIP() << "readable anyway (running as root)";
+    }
+    LogCapture capture;
+    Preferences prefs(file);
+    ASSERT_EQ(capture.lines().size(), 1u) << ::testing::PrintToString(capture.texts());
+    EXPECT_EQ(capture.lines()[0].level, LogLevel::Warning);
+    EXPECT_THAT(capture.lines()[0].text, HasSubstr(file.string()));
+    EXPECT_THAT(capture.lines()[0].text, HasSubstr("nothing will be saved over it"));
+
+    prefs.setInt("currentLevel", 1);
+    EXPECT_EQ(prefs.getInt("currentLevel"), 1);  // the game runs on in memory
+    EXPECT_FALSE(prefs.save());
+    EXPECT_FALSE(prefs.save());
+    EXPECT_EQ(capture.lines().size(), 1u);
+    std::filesystem::permissions(file, std::filesystem::perms::owner_all);
+    if (std::filesystem::is_regular_file(file)) {
+        EXPECT_EQ(test::readFile(file), "{\"ints\": {}}");
+    }
+    EXPECT_THAT(strayFiles(), IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UnreadablePreferences,
+    ::testing::Values(UnreadableCase{"AFolderInItsPlace",
+                                     [](const std::filesystem::path& file) {
+                                         std::filesystem::create_directories(file / "inside");
+                                     }},
+                      UnreadableCase{"NoReadPermission",
+                                     [](const std::filesystem::path& file) {
+                                         test::writeFile(file, "{\"ints\": {}}");
+                                         std::filesystem::permissions(file,
+                                                                      std::filesystem::perms::none);
+                                     }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The values one copy of the game writes: every key holds the same number, so a file mixed from
+// two saves, or cut short, shows.
+void fillWith(Preferences& prefs, int value) {
+    for (int k = 0; k < 400; ++k) prefs.setInt("key" + std::to_string(k), value);
+}
+
+// The number all keys hold, or -1 for a file that is missing a key or mixes numbers.
+int uniformValue(const nlohmann::json& doc) {
+    const auto& ints = doc.at("ints");
+    const int value = ints.at("key0").get<int>();
+    for (int k = 0; k < 400; ++k) {
+        if (ints.value("key" + std::to_string(k), -1) != value) return -1;
+    }
+    return value;
+}
+
+TEST_F(PreferencesTest, TwoCopiesSavingAtOnceNeverLeaveAnEmptyOrMixedFile) {
+    constexpr int kSaves = 100;
+    pid_t copies[2];
+    for (int copy = 0; copy < 2; ++copy) {
+        copies[copy] = ::fork();
+        ASSERT_GE(copies[copy], 0);
+        if (copies[copy] == 0) {
+            Preferences prefs(file);
+            int saved = 0;
+            for (int i = 1; i <= kSaves; ++i) {
+                fillWith(prefs, (copy + 1) * 1000 + i);
+                saved += prefs.save() ? 1 : 0;
+            }
+            ::_exit(saved == kSaves ? 0 : 1);
+        }
+    }
+    // Read the file while both write it: whenever it is there, it is whole.
+    int reads = 0;
+    for (int alive = 2; alive > 0;) {
+        alive = 0;
+        for (pid_t copy : copies) alive += ::waitpid(copy, nullptr, WNOHANG) == 0 ? 1 : 0;
+        std::ifstream in(file, std::ios::binary);
+        if (!in) continue;  // not saved yet
+        const std::string content{std::istreambuf_iterator<char>(in),
+                                  std::istreambuf_iterator<char>()};
+        ++reads;
+        const auto doc = nlohmann::json::parse(content);
+        ASSERT_GT(uniformValue(doc), 0) << content.size() << " bytes";
+    }
+    EXPECT_GT(reads, 0);
+    const int last = uniformValue(nlohmann::json::parse(test::readFile(file)));
+    EXPECT_TRUE(last == 1000 + kSaves || last == 2000 + kSaves) << last;
+    EXPECT_THAT(strayFiles(), IsEmpty());
+}
+
+TEST_F(PreferencesTest, ASaveWaitsForAnotherCopysLockAndSkipsWithOneWarningWhenItStaysTaken) {
+    auto lockPath = file;
+    lockPath += ".lock";
+    const int held = ::open(lockPath.c_str(), O_RDWR | O_CREAT, 0644);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    Preferences prefs(file);
+    prefs.setInt("a", 1);
+    {
+        LogCapture capture;
+        EXPECT_FALSE(prefs.save());
+        ASSERT_EQ(capture.lines().size(), 1u);
+        EXPECT_EQ(capture.lines()[0].level, LogLevel::Warning);
+        EXPECT_THAT(capture.lines()[0].text, HasSubstr("another copy of the game is saving it"));
+        EXPECT_FALSE(std::filesystem::exists(file));
+        EXPECT_TRUE(prefs.dirty());
+    }
+    // Released while the save waits: the save goes through.
+    std::thread release([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        ::close(held);
+    });
+    EXPECT_TRUE(prefs.save());
+    release.join();
+    EXPECT_EQ(Preferences(file).getInt("a"), 1);
+}
+
 TEST(WriteFileAtomically, ReportsEachChunkAndWritesTheWholeContent) {
     test::TempDir dir;
     const std::string content(10000, 'x');
@@ -349,7 +488,7 @@ TEST(WriteFileAtomically, ReportsEachChunkAndWritesTheWholeContent) {
 
     ASSERT_TRUE(writeFileAtomically(dir / "out", "short"));  // replaces, no leftovers
     EXPECT_EQ(test::readFile(dir / "out"), "short");
-    EXPECT_FALSE(std::filesystem::exists(dir / "out.tmp"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
 }
 
 TEST(WriteFileAtomically, ACrashAtTheFirstChunkLeavesAMissingFileMissing) {

@@ -110,7 +110,7 @@ TEST_F(Scenes, LoadingAMissingSceneFailsAndLoadsNothing) {
     EXPECT_TRUE(operation->isDone);
     EXPECT_TRUE(operation->failed);
     EXPECT_EQ(engine.getSceneByName("nowhere"), nullptr);
-    EXPECT_EQ(capture.count("assets/scenes/nowhere.json: cannot be read"), 1u);
+    EXPECT_EQ(capture.count("assets/scenes/nowhere.json: no such file"), 1u);
 }
 
 TEST_F(Scenes, SceneNamesCannotReachOutsideTheAssetsFolder) {

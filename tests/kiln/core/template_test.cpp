@@ -76,7 +76,7 @@ TEST_F(Templates, ATemplateFileIsReadOnceAndItsObjectsNeverComeToLife) {
 TEST_F(Templates, AMissingTemplateIsAnErrorAndNull) {
     LogCapture capture;
     EXPECT_EQ(engine.loadTemplate("templates/none.json"), nullptr);
-    EXPECT_EQ(capture.count("assets/templates/none.json: cannot be read"), 1u);
+    EXPECT_EQ(capture.count("assets/templates/none.json: no such file"), 1u);
 }
 
 }  // namespace

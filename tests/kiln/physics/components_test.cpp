@@ -49,9 +49,9 @@ protected:
     }
     EngineConfig config() {
         assets.write("project.json", R"({
-            "layers": ["Default", "Ground", "Ramp", "Water", "Balls"],
-            "ignoreCollisions": [["Balls", "Water"]]
-        })");
+            "ignoreCollisions": [["Balls", "Water"]],
+            "layers": )" + test::projectLayers() +
+                                         "}");
         EngineConfig c;
         c.assetsRoot = assets.root();
         return c;

@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <random>
 
 #include "kiln/core/engine.h"
 #include "kiln/core/log.h"
@@ -18,6 +16,7 @@
 #include "kiln/render/shader.h"
 #include "kiln/render/texture.h"
 #include "offscreen.h"
+#include "support/temp_dir.h"
 
 namespace kiln {
 namespace {
@@ -264,22 +263,12 @@ TEST_F(RenderSystemTest, LightShinesAlongItsNode) {
 // A throw-away assets folder with a scene file, for the scene-field tests.
 class RenderSceneFiles : public ::testing::Test {
 protected:
-    RenderSceneFiles() {
-        std::random_device seed;
-        root = std::filesystem::temp_directory_path() /
-               ("orbel-render-" + std::to_string(seed()) + std::to_string(seed()));
-        std::filesystem::create_directories(root / "scenes");
-        registerRenderTypes();
-    }
-    ~RenderSceneFiles() override {
-        std::error_code ignored;
-        std::filesystem::remove_all(root, ignored);
-    }
+    RenderSceneFiles() { registerRenderTypes(); }
     void write(const std::string& relative, const std::string& text) {
-        std::filesystem::create_directories((root / relative).parent_path());
-        std::ofstream(root / relative) << text;
+        assets.write(relative, text);
     }
-    std::filesystem::path root;
+    test::TempAssets assets;
+    const std::filesystem::path& root = assets.root();
 };
 
 TEST_F(RenderSceneFiles, ComponentsReadTheirFields) {

@@ -88,13 +88,23 @@ TEST_P(BadSheetTest, NamesTheFileAndThePlace) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadSheetTest,
     ::testing::Values(
-        BadSheet{"Syntax", "{\n  \"image\": ,\n}", ":2:12: not valid JSON"},
+        BadSheet{
+            "Syntax", "{\n  \"image\": ,\n}",
+            ":2:12: syntax error while parsing value - unexpected ','; expected '[', '{', or a "
+            "literal"},
         BadSheet{"NoImage", R"({"grid": {"columns": 1, "rows": 1}})",
                  ": /image: expected a file name"},
         BadSheet{"ImageOutside", R"({"image": "../x.png", "grid": {"columns": 1, "rows": 1}})",
                  ": /image: the image must lie beside the sheet"},
         BadSheet{"ZeroColumns", R"({"image": "sheet.png", "grid": {"columns": 0, "rows": 1}})",
-                 ": /grid/columns: expected a positive integer"},
+                 ": /grid/columns: expected a positive integer up to the image width"},
+        // columns × rows would overflow int
+        BadSheet{"HugeGrid",
+                 R"({"image": "sheet.png", "grid": {"columns": 2, "rows": 2147483647}})",
+                 ": /grid/rows: expected a positive integer up to the image height"},
+        BadSheet{"RectBeyondFloat",
+                 R"({"image": "sheet.png", "sprites": [{"rect": [0, 0, 1e300, 1]}]})",
+                 ": /sprites/0/rect/2: expected a number"},
         BadSheet{"TooMany",
                  R"({"image": "sheet.png", "grid": {"columns": 2, "rows": 1, "count": 3}})",
                  ": /grid/count: expected an integer from 0 to columns × rows"},

@@ -188,7 +188,7 @@ TEST_F(TextTest, MissingDefaultFontLogsOnceAndDrawsNothing) {
 }
 
 TEST_F(TextTest, FontFileThatIsNotAFontIsRefused) {
-    ScratchAssets scratch;
+    TempAssets scratch;
     scratch.write("fonts/broken.ttf", "not a font at all, just text");
     std::string error;
     EXPECT_EQ(ui::Font::fromAssets(scratch.root(), "fonts/broken.ttf", error), nullptr);

@@ -7,7 +7,6 @@
 #include <fstream>
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
-#include <random>
 #include <string>
 
 #include "kiln/core/engine.h"
@@ -20,6 +19,7 @@
 #include "kiln/ui/text.h"
 #include "kiln/ui/ui_system.h"
 #include "kiln/ui/ui_types.h"
+#include "support/temp_dir.h"
 
 namespace kiln::test {
 
@@ -28,33 +28,6 @@ inline EngineConfig uiEngineConfig(std::filesystem::path assetsRoot) {
     config.assetsRoot = std::move(assetsRoot);
     return config;
 }
-
-// A throw-away assets folder for tests that load scene files.
-class ScratchAssets {
-public:
-    ScratchAssets() {
-        std::random_device seed;
-        root_ = std::filesystem::temp_directory_path() /
-                ("orbel-ui-" + std::to_string(seed()) + std::to_string(seed()));
-        std::filesystem::create_directories(root_ / "scenes");
-    }
-    ~ScratchAssets() {
-        std::error_code ignored;
-        std::filesystem::remove_all(root_, ignored);
-    }
-    ScratchAssets(const ScratchAssets&) = delete;
-    ScratchAssets& operator=(const ScratchAssets&) = delete;
-
-    const std::filesystem::path& root() const { return root_; }
-    void write(const std::string& relative, const std::string& text) const {
-        const auto file = root_ / relative;
-        std::filesystem::create_directories(file.parent_path());
-        std::ofstream(file) << text;
-    }
-
-private:
-    std::filesystem::path root_;
-};
 
 // Expects two rectangles (x, y, width, height) to match within `tolerance`.
 inline ::testing::AssertionResult rectNear(glm::vec4 actual, glm::vec4 expected,

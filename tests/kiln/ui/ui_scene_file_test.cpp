@@ -34,7 +34,7 @@ public:
 };
 
 struct Scratch {
-    ScratchAssets assets;
+    TempAssets assets;
 };
 
 class UiSceneFileTest : public Scratch, public UiTest {

@@ -233,15 +233,10 @@ protected:
         ASSERT_TRUE(engine.loadProjectSettings());
         ASSERT_TRUE(engine.loadScene("main"));
     }
-    kiln::EngineConfig config() const {
-        kiln::EngineConfig shipped;
-        shipped.assetsRoot = ORBEL_ASSETS_DIR;
-        shipped.preferencesFile = env.preferencesFile();
-        return shipped;
-    }
 
     orbel_test::GameTestEnv env;
-    kiln::Engine engine{config()};
+    std::unique_ptr<kiln::Engine> shipped = env.makeGameEngine();
+    kiln::Engine& engine = *shipped;
 };
 
 // Every screen binds, and the first level brings up the menu.
