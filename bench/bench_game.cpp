@@ -110,21 +110,21 @@ public:
     // False, with the reason, when the game cannot be brought to the rolling ball.
     bool start(std::string& why) {
         if (!app_->renderer()) return fail(why, "no offscreen GL context");
-        if (!engine_->loadProjectSettings() || !engine_->LoadScene(engine_->project().mainScene)) {
+        if (!engine_->loadProjectSettings() || !engine_->loadScene(engine_->project().mainScene)) {
             return fail(why, "the main scene does not load");
         }
         // The first level loads beside the main scene and fades in; its ball waits at the start.
         Level* level = nullptr;
         for (int frame = 0; frame < 20 * 60 && !(ball_ && level); ++frame) {
             timedFrame();
-            ball_ = engine_->FindObjectOfType<OrbelController>();
-            level = engine_->FindObjectOfType<Level>();
+            ball_ = engine_->findObjectOfType<OrbelController>();
+            level = engine_->findObjectOfType<Level>();
         }
         if (!ball_ || !level) return fail(why, "the first level has no ball");
         run(60);
         // Only the bench's own gate changes the count.
         if (kiln::SceneNode* own = level->node().find("Gates and Pickups")) {
-            own->object().SetActive(false);
+            own->object().setActive(false);
         }
         const std::uint64_t now = engine_->time().frameCount;
         const glm::vec2 screen(engine_->input().screenSize());
@@ -144,8 +144,8 @@ public:
         const glm::vec3 where =
             at.position() + ahead * glm::normalize(forward) - glm::vec3(0, 1, 0);
         kiln::SceneObject& gate =
-            engine_->Instantiate(stored->root(), where, glm::quat(1, 0, 0, 0));
-        Gate* component = gate.GetComponent<Gate>();
+            engine_->instantiate(stored->root(), where, glm::quat(1, 0, 0, 0));
+        Gate* component = gate.getComponent<Gate>();
         component->gateOperation = Gate::GATE_OPERATION::ADD;
         component->operationFactor = static_cast<float>(count);
         return true;

@@ -191,30 +191,30 @@ void ShellSpheres_kiln(benchmark::State& state) {
     kiln::Engine engine(config);
     engine.loadProjectSettings();
 
-    kiln::SceneObject& slope = engine.CreateObject("Slope");
+    kiln::SceneObject& slope = engine.createObject("Slope");
     slope.node().setRotation(kSlopeTilt);
-    slope.AddComponent<kiln::BoxCollider>().setSize(kSlopeHalf * 2.0f);
+    slope.addComponent<kiln::BoxCollider>().setSize(kSlopeHalf * 2.0f);
 
-    kiln::SceneObject& shell = engine.CreateObject("Shell");
+    kiln::SceneObject& shell = engine.createObject("Shell");
     shell.node().setPosition(shellStart());
-    kiln::Rigidbody& shellBody = shell.AddComponent<kiln::Rigidbody>();
+    kiln::Rigidbody& shellBody = shell.addComponent<kiln::Rigidbody>();
     shellBody.setMass(kShellMass);
     shellBody.setAngularDrag(0.0f);
-    shell.AddComponent<kiln::SphereCollider>().setRadius(kShellRadius);
-    kiln::SceneObject& inner = engine.CreateObject("Inner", &shell.node());
+    shell.addComponent<kiln::SphereCollider>().setRadius(kShellRadius);
+    kiln::SceneObject& inner = engine.createObject("Inner", &shell.node());
     inner.setLayer(kInnerLayer);
-    inner.AddComponent<kiln::MeshCollider>().setMesh(
+    inner.addComponent<kiln::MeshCollider>().setMesh(
         std::make_shared<kiln::TriangleMesh>(innerShell()));
 
     // As in the game, the balls are children of the shell until they are let out.
     for (glm::vec3 at : ballStarts(count)) {
-        kiln::SceneObject& ball = engine.CreateObject("Ball", &shell.node());
+        kiln::SceneObject& ball = engine.createObject("Ball", &shell.node());
         ball.setLayer(kBallLayer);
         ball.node().setLocalPosition(at);
-        kiln::Rigidbody& body = ball.AddComponent<kiln::Rigidbody>();
+        kiln::Rigidbody& body = ball.addComponent<kiln::Rigidbody>();
         body.setMass(kBallMass);
         body.setAngularDrag(0.0f);
-        ball.AddComponent<kiln::SphereCollider>().setRadius(kBallRadius);
+        ball.addComponent<kiln::SphereCollider>().setRadius(kBallRadius);
     }
     for (int i = 0; i < kSettleSteps; ++i) engine.frame();
 

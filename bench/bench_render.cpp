@@ -33,26 +33,26 @@ struct BallScene {
     explicit BallScene(int balls, kiln::Renderer* renderer) {
         system = &engine.addSystem(
             std::make_unique<kiln::RenderSystem>(engine, renderer, glm::ivec2(640, 360)));
-        kiln::SceneObject& cam = engine.CreateObject("Camera");
+        kiln::SceneObject& cam = engine.createObject("Camera");
         cam.node().setPosition({0, 9, -14});
         cam.node().lookAt({0, 0, 0});
-        cam.AddComponent<kiln::Camera>();
-        kiln::SceneObject& sun = engine.CreateObject("Sun");
+        cam.addComponent<kiln::Camera>();
+        kiln::SceneObject& sun = engine.createObject("Sun");
         sun.node().lookAt({0.4f, -1.0f, 0.5f});
-        sun.AddComponent<kiln::Light>();
+        sun.addComponent<kiln::Light>();
         auto mesh = kiln::primitives::sphere(0.5f, 16, 10);
         std::vector<std::shared_ptr<kiln::Material>> colours;
         for (int i = 0; i < 6; ++i) {
             colours.push_back(std::make_shared<kiln::Material>(kiln::Shader::find("Lit")));
             colours.back()->setColor("_Color", {0.2f + 0.13f * i, 0.9f - 0.12f * i, 0.5f, 1.0f});
         }
-        kiln::SceneObject& pit = engine.CreateObject("Pit");
+        kiln::SceneObject& pit = engine.createObject("Pit");
         for (int i = 0; i < balls; ++i) {
-            kiln::SceneObject& b = engine.CreateObject("Ball", &pit.node());
+            kiln::SceneObject& b = engine.createObject("Ball", &pit.node());
             b.node().setLocalPosition(
                 {(i % 32) * 0.35f - 5.5f, 0.2f + (i / 1024) * 0.35f, (i / 32 % 32) * 0.35f - 5.5f});
             b.node().setLocalScale(glm::vec3(0.3f));
-            auto& r = b.AddComponent<kiln::MeshRenderer>();
+            auto& r = b.addComponent<kiln::MeshRenderer>();
             r.setMesh(mesh);
             r.setSharedMaterial(colours[static_cast<std::size_t>(i) % colours.size()]);
         }

@@ -14,6 +14,6 @@ void BallGrounder::Update() {
     // A project without a "Ramp" layer gives an empty mask: no ramp is ever below.
     const kiln::LayerMask ramps = engine.project().layerMask({"Ramp"});
     m_isRampBelow = kiln::PhysicsSystem::of(engine)
-                        .Raycast(node().position(), {0.0f, -1.0f, 0.0f}, lengthRaycast, ramps)
+                        .raycast(node().position(), {0.0f, -1.0f, 0.0f}, lengthRaycast, ramps)
                         .has_value();
 }

@@ -13,14 +13,14 @@ void DestructibleBall::describe(kiln::TypeBuilder<DestructibleBall>& type) {
 }
 
 void DestructibleBall::OnEnable() {
-    Invoke("HideCrack", kCrackShownSeconds);
+    invoke("HideCrack", kCrackShownSeconds);
 }
 
 // Shown again while the copy is hidden, ready for the next shatter.
 void DestructibleBall::OnDisable() {
-    goCrack->SetActive(true);
+    goCrack->setActive(true);
 }
 
 void DestructibleBall::HideCrack() {
-    goCrack->SetActive(false);
+    goCrack->setActive(false);
 }

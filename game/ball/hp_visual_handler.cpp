@@ -64,7 +64,7 @@ void HPVisualHandler::OnPlayerFall() {
 }
 
 void HPVisualHandler::Destruct() {
-    goDestructibleGlass->SetActive(true);
+    goDestructibleGlass->setActive(true);
     meshRenderer->setEnabled(false);
     glassCollider->setEnabled(false);
 }
@@ -72,7 +72,7 @@ void HPVisualHandler::Destruct() {
 void HPVisualHandler::OnBreakBall(glm::vec3 p_position) {
     Destruct();
     m_pos = p_position;
-    Invoke("CallBreakEvent", 1.0f);
+    invoke("CallBreakEvent", 1.0f);
 }
 
 void HPVisualHandler::CallBreakEvent() {
@@ -80,7 +80,7 @@ void HPVisualHandler::CallBreakEvent() {
 }
 
 void HPVisualHandler::RestartBall() {
-    goDestructibleGlass->SetActive(false);
+    goDestructibleGlass->setActive(false);
     meshRenderer->setEnabled(true);
     glassCollider->setEnabled(true);
 }

@@ -46,13 +46,13 @@ void InsideBallHandler::OnBallEnterGate(Gate::GATE_OPERATION p_operation, float 
     const int n = wholePart(p_factor);
     switch (p_operation) {
         case Gate::GATE_OPERATION::ADD:
-            StartTask(AddBallInside(n));
+            startTask(AddBallInside(n));
             break;
         case Gate::GATE_OPERATION::SUB:
             SubtractBallInside(n);
             break;
         case Gate::GATE_OPERATION::MULTIPLY:
-            StartTask(MultiplyBallInside(n));
+            startTask(MultiplyBallInside(n));
             break;
         case Gate::GATE_OPERATION::DIVIDE:
             DivideBallInside(n);
@@ -64,7 +64,7 @@ void InsideBallHandler::OnBallEnterGate(Gate::GATE_OPERATION p_operation, float 
 
 void InsideBallHandler::OnBallsGet(Collectible* p_collectible, int p_amount) {
     if (dynamic_cast<Ball*>(p_collectible) == nullptr) return;
-    StartTask(AddBallInside(p_amount));
+    startTask(AddBallInside(p_amount));
 }
 
 void InsideBallHandler::CreateBall() {
@@ -72,15 +72,15 @@ void InsideBallHandler::CreateBall() {
     kiln::SceneNode& parent = *insideParent;
     const int last = static_cast<int>(ballsToInstantiate.size()) - 1;
     const ColorfulBall& original = *kiln::at(ballsToInstantiate, kiln::random().range(0, last));
-    kiln::SceneObject& copy = gameObject().engine().Instantiate(original.gameObject());
-    m_instantiatedBalls.emplace_back(copy.GetComponent<ColorfulBall>());
+    kiln::SceneObject& copy = gameObject().engine().instantiate(original.gameObject());
+    m_instantiatedBalls.emplace_back(copy.getComponent<ColorfulBall>());
     copy.node().setParent(&parent, true);
     copy.node().setLocalPosition(glm::vec3(0.0f));
     // A ball made at rest inside a rolling glass ball would meet the shell at the glass ball's
     // speed and go straight through it: it starts moving with the glass around it.
-    kiln::Rigidbody* body = copy.GetComponent<kiln::Rigidbody>();
-    const kiln::Rigidbody* glass = parent.object().GetComponentInParent<kiln::Rigidbody>();
-    if (body && glass) body->setVelocity(glass->GetPointVelocity(copy.node().position()));
+    kiln::Rigidbody* body = copy.getComponent<kiln::Rigidbody>();
+    const kiln::Rigidbody* glass = parent.object().getComponentInParent<kiln::Rigidbody>();
+    if (body && glass) body->setVelocity(glass->getPointVelocity(copy.node().position()));
 }
 
 kiln::Task InsideBallHandler::AddBallInside(int p_count) {
@@ -125,7 +125,7 @@ void InsideBallHandler::DivideBallInside(int p_divider) {
 void InsideBallHandler::OnBreakBall(glm::vec3 p_position) {
     (void)p_position;  // the balls leave from where they are
     innerBallCollider->setEnabled(false);
-    StartTask(ReleaseBalls());
+    startTask(ReleaseBalls());
 }
 
 kiln::Task InsideBallHandler::ReleaseBalls() {

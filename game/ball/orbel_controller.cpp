@@ -61,8 +61,8 @@ void OrbelController::describe(kiln::TypeBuilder<OrbelController>& type) {
 }
 
 void OrbelController::Awake() {
-    m_rigidbody = kiln::Ref<kiln::Rigidbody>(gameObject().GetComponent<kiln::Rigidbody>());
-    m_collider = kiln::Ref<kiln::Collider>(gameObject().GetComponent<kiln::Collider>());
+    m_rigidbody = kiln::Ref<kiln::Rigidbody>(gameObject().getComponent<kiln::Rigidbody>());
+    m_collider = kiln::Ref<kiln::Collider>(gameObject().getComponent<kiln::Collider>());
     kiln::SceneNode* parent = node().parent();
     m_initialParent = kiln::Ref<kiln::SceneNode>(parent ? parent->parent() : nullptr);
     m_isPaused = true;
@@ -126,7 +126,7 @@ void OrbelController::OnSwipe(float x, float y) {
     const glm::vec3 local(-dt * x, -1.0f, -dt * y);
     const kiln::Ref<kiln::VirtualCamera> camera(CameraManager::Instance->ActiveCam());
     const glm::vec3 world = camera->node().transformDirection(local);
-    m_rigidbody->AddForce({world.x, -1.0f, world.z}, kiln::ForceMode::VelocityChange);
+    m_rigidbody->addForce({world.x, -1.0f, world.z}, kiln::ForceMode::VelocityChange);
 }
 
 void OrbelController::FixedUpdate() {
@@ -180,18 +180,18 @@ void OrbelController::ShowHitFX(glm::vec3 p_pos) {
         VFXDisplayer::DisplayVFX(hitSparksVFX, p_pos, 0.0f);
     }
     kiln::SceneObject& effect = *goVFXBallHit;
-    effect.SetActive(true);
+    effect.setActive(true);
     effect.node().setPosition(p_pos);
-    Invoke("HideHitFX", kHitFXSeconds);
+    invoke("HideHitFX", kHitFXSeconds);
 }
 
 void OrbelController::HideHitFX() {
-    goVFXBallHit->SetActive(false);
+    goVFXBallHit->setActive(false);
 }
 
 void OrbelController::StopRigidbody() {
     kiln::Rigidbody& body = *m_rigidbody;
-    body.Sleep();
+    body.sleep();
     body.setVelocity(glm::vec3(0.0f));
     m_isPaused = true;
 }
@@ -208,8 +208,8 @@ void OrbelController::ResumeRigidbody() {
 void OrbelController::MoveBack(glm::vec3 p_reverseForwardOfObstacle) {
     (void)p_reverseForwardOfObstacle;
     if (m_isDead) return;
-    m_rigidbody->AddForce(node().forward() * kThrowBackImpulse, kiln::ForceMode::Impulse);
-    Invoke("ResumeRigidbody", kResumeAfterThrowBackSeconds);
+    m_rigidbody->addForce(node().forward() * kThrowBackImpulse, kiln::ForceMode::Impulse);
+    invoke("ResumeRigidbody", kResumeAfterThrowBackSeconds);
 }
 
 void OrbelController::KillRigidbody() {
@@ -231,7 +231,7 @@ void OrbelController::BreakOuterBallForWin(glm::vec3 p_ballsInitPos) {
 
 void OrbelController::EnterWater() {
     kiln::Rigidbody& body = *m_rigidbody;
-    body.Sleep();
+    body.sleep();
     body.setVelocity(glm::vec3(0.0f));
     m_collider->setMaterial(waterPhyMat);
     HardFollow::DontFollowRot = true;

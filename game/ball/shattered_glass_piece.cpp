@@ -11,8 +11,8 @@ ShatteredGlassPiece::ShatteredGlassPiece()
                             }) {}
 
 void ShatteredGlassPiece::Awake() {
-    m_rigidbody = kiln::Ref<kiln::Rigidbody>(gameObject().GetComponent<kiln::Rigidbody>());
-    m_collider = kiln::Ref<kiln::Collider>(gameObject().GetComponent<kiln::Collider>());
+    m_rigidbody = kiln::Ref<kiln::Rigidbody>(gameObject().getComponent<kiln::Rigidbody>());
+    m_collider = kiln::Ref<kiln::Collider>(gameObject().getComponent<kiln::Collider>());
     Freeze();
     m_initPos = node().localPosition();
     m_initRot = node().localEulerAngles();

@@ -103,7 +103,7 @@ VirtualCamera& CameraManager::stateCamera(CameraState p_camState) {
 
 kiln::FramingBody& CameraManager::framingOf(CameraState p_camState) {
     VirtualCamera& camera = stateCamera(p_camState);
-    kiln::FramingBody* body = camera.gameObject().GetComponent<kiln::FramingBody>();
+    kiln::FramingBody* body = camera.gameObject().getComponent<kiln::FramingBody>();
     if (!body) {
         throw kiln::CallbackError("camera '" + camera.gameObject().path() +
                                   "' has no framing body");
@@ -129,7 +129,7 @@ void CameraManager::SwitchCamera(Ref<VirtualCamera> p_vcam, BlendStyle p_blend, 
     if (p_blend == BlendStyle::Cut) {
         if (p_onComplete) p_onComplete();
     } else {
-        StartTask(WaitThen(p_blendTime, std::move(p_onComplete)));
+        startTask(WaitThen(p_blendTime, std::move(p_onComplete)));
     }
 }
 
@@ -172,11 +172,11 @@ void CameraManager::SwitchToMainCam() {
 }
 
 void CameraManager::DoCameraShake() {
-    m_shakeSource->GenerateImpulse();
+    m_shakeSource->generateImpulse();
 }
 
 void CameraManager::AddCameraToStack(kiln::Camera& p_camera) {
-    m_mainCam->AddToStack(p_camera);
+    m_mainCam->addToStack(p_camera);
 }
 
 void CameraManager::ResetCameraTransform(CameraState p_camState) {
@@ -203,7 +203,7 @@ void CameraManager::MoveCameraGradually(CameraState p_camState,
 }
 
 void CameraManager::AdjustFOVGradually(CameraState p_camState, float p_amount, float p_speed) {
-    StartTask(AdjustFOV(Ref<VirtualCamera>(&stateCamera(p_camState)), p_amount, p_speed));
+    startTask(AdjustFOV(Ref<VirtualCamera>(&stateCamera(p_camState)), p_amount, p_speed));
 }
 
 kiln::Task CameraManager::AdjustFOV(Ref<VirtualCamera> p_vCam, float p_amount, float p_speed) {

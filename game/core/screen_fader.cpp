@@ -18,19 +18,19 @@ void ScreenFader::describe(kiln::TypeBuilder<ScreenFader>& type) {
 void ScreenFader::FadeToClear(float p_fadeTime, Callback p_onDone, Callback p_onStart) {
     node().setAsLastSibling();
     kiln::ui::Image& image = *m_blackScreenImg;
-    image.gameObject().SetActive(true);
+    image.gameObject().setActive(true);
     call(p_onStart);
     kiln::Ref<kiln::ui::Image> faded(image);
     kiln::tween::alpha(image, 0.0f, p_fadeTime)
         .setOnComplete([faded, onDone = std::move(p_onDone)] {
-            faded->gameObject().SetActive(false);
+            faded->gameObject().setActive(false);
             call(onDone);
         });
 }
 
 void ScreenFader::FadeToSolid(float p_fadeTime, Callback p_onDone, Callback p_onStart) {
     kiln::ui::Image& image = *m_blackScreenImg;
-    image.gameObject().SetActive(true);
+    image.gameObject().setActive(true);
     call(p_onStart);
     kiln::tween::alpha(image, 1.0f, p_fadeTime).setOnComplete(std::move(p_onDone));
 }
@@ -38,7 +38,7 @@ void ScreenFader::FadeToSolid(float p_fadeTime, Callback p_onDone, Callback p_on
 void ScreenFader::FadeToSolidThenClear(float p_fadeTime, Callback p_onMidProgress,
                                        Callback p_onDone) {
     kiln::ui::Image& image = *m_blackScreenImg;
-    image.gameObject().SetActive(true);
+    image.gameObject().setActive(true);
     const float half = p_fadeTime * 0.5f;
     kiln::Ref<kiln::ui::Image> faded(image);
     kiln::tween::alpha(image, 1.0f, half)
@@ -46,7 +46,7 @@ void ScreenFader::FadeToSolidThenClear(float p_fadeTime, Callback p_onMidProgres
             [faded, half, onMid = std::move(p_onMidProgress), onDone = std::move(p_onDone)] {
                 call(onMid);
                 kiln::tween::alpha(*faded, 0.0f, half).setOnComplete([faded, onDone] {
-                    faded->gameObject().SetActive(false);
+                    faded->gameObject().setActive(false);
                     call(onDone);
                 });
             });

@@ -13,8 +13,8 @@ void Ball::describe(kiln::TypeBuilder<Ball>& type) {
 
 void Ball::OnTriggerEnter(kiln::Collider& other) {
     if (!CollectBy(other)) return;
-    animator->gameObject().SetActive(true);
+    animator->gameObject().setActive(true);
     txtAmount->setText("+" + std::to_string(amount));
     HideObjects();
-    Invoke("DestroyMe", 2.0f);
+    invoke("DestroyMe", 2.0f);
 }

@@ -19,7 +19,7 @@ void BouyancyObject::describe(kiln::TypeBuilder<BouyancyObject>& type) {
 }
 
 void BouyancyObject::Start() {
-    Rb = kiln::Ref<kiln::Rigidbody>(gameObject().GetComponent<kiln::Rigidbody>());
+    Rb = kiln::Ref<kiln::Rigidbody>(gameObject().getComponent<kiln::Rigidbody>());
     if (!Rb) throw kiln::CallbackError("a BouyancyObject needs a Rigidbody on its own object");
 }
 
@@ -30,7 +30,7 @@ void BouyancyObject::FixedUpdate() {
         const glm::vec3 point = floater->position();
         const float depth = point.y - WaterHeight;
         if (depth >= 0.0f) continue;
-        Rb->AddForceAtPosition(glm::vec3(0.0f, 1.0f, 0.0f) * FloatingPower * std::abs(depth), point,
+        Rb->addForceAtPosition(glm::vec3(0.0f, 1.0f, 0.0f) * FloatingPower * std::abs(depth), point,
                                kiln::ForceMode::Force);
         ++FloatersUnderWater;
         if (!Underwater) SwitchState(true);
@@ -40,7 +40,7 @@ void BouyancyObject::FixedUpdate() {
 
 void BouyancyObject::Update() {
     if (!gameObject().engine().input().getKeyDown(kiln::Key::Space)) return;
-    kiln::SceneObject* water = gameObject().engine().FindObject("Water");
+    kiln::SceneObject* water = gameObject().engine().findObject("Water");
     // Nothing to add: the list keeps only real float points.
     if (!water) {
         kiln::log::error("BouyancyObject on '" + gameObject().path() +

@@ -29,9 +29,9 @@ void ChainLink::describe(kiln::TypeBuilder<ChainLink>& type) {
 }
 
 void ChainLink::Awake() {
-    m_joint = kiln::Ref<kiln::HingeJoint>(gameObject().GetComponent<kiln::HingeJoint>());
-    m_rigidbody = kiln::Ref<kiln::Rigidbody>(gameObject().GetComponent<kiln::Rigidbody>());
-    m_collider = kiln::Ref<kiln::Collider>(gameObject().GetComponent<kiln::Collider>());
+    m_joint = kiln::Ref<kiln::HingeJoint>(gameObject().getComponent<kiln::HingeJoint>());
+    m_rigidbody = kiln::Ref<kiln::Rigidbody>(gameObject().getComponent<kiln::Rigidbody>());
+    m_collider = kiln::Ref<kiln::Collider>(gameObject().getComponent<kiln::Collider>());
     m_collider->setTrigger(false);
 }
 
@@ -46,8 +46,8 @@ void ChainLink::OnCollisionEnter(const kiln::Collision& collision) {
 }
 
 void ChainLink::OnTouched(kiln::SceneObject& p_other) {
-    if (!p_other.GetComponent<OrbelController>()) return;
-    ChainParent* chain = gameObject().GetComponentInParent<ChainParent>();
+    if (!p_other.getComponent<OrbelController>()) return;
+    ChainParent* chain = gameObject().getComponentInParent<ChainParent>();
     if (!chain) throw kiln::CallbackError("the link has no ChainParent above it");
     chain->KillAllChains();
     m_joint->setConnectedBody(nullptr);
@@ -60,7 +60,7 @@ void ChainLink::KillHinge() {
     if (balls < 0) throw kiln::CallbackError("the project has no physics layer \"Balls\"");
     gameObject().setLayer(balls);
     kiln::Rigidbody& body = *m_rigidbody;
-    body.AddForceAtPosition(kKick, kKickPoint, kiln::ForceMode::Impulse);
+    body.addForceAtPosition(kKick, kKickPoint, kiln::ForceMode::Impulse);
     const glm::vec3 spin = body.angularVelocity();
     if (glm::length(spin) > kMaxKickSpin)
         body.setAngularVelocity(glm::normalize(spin) * kMaxKickSpin);

@@ -20,7 +20,7 @@ void ChainParent::KillAllChains() {
 
 void ChainParent::GetAllChains() {
     allChains.clear();
-    for (ChainLink* link : gameObject().GetComponentsInChildren<ChainLink>(true)) {
+    for (ChainLink* link : gameObject().getComponentsInChildren<ChainLink>(true)) {
         allChains.emplace_back(link);
     }
 }

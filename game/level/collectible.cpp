@@ -20,7 +20,7 @@ void Collectible::OnTriggerEnter(kiln::Collider& other) {
 }
 
 bool Collectible::CollectBy(kiln::Collider& other) {
-    if (other.gameObject().GetComponent<OrbelController>() == nullptr) return false;
+    if (other.gameObject().getComponent<OrbelController>() == nullptr) return false;
     onCollideWithPlayer.raise(this, amount);
     return true;
 }
@@ -30,5 +30,5 @@ void Collectible::DestroyMe() {
 }
 
 void Collectible::HideObjects() {
-    for (const kiln::Ref<kiln::SceneObject>& listed : objectsToHide) listed->SetActive(false);
+    for (const kiln::Ref<kiln::SceneObject>& listed : objectsToHide) listed->setActive(false);
 }

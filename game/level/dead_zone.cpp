@@ -21,7 +21,7 @@ DeadZone::DeadZone()
                              {PlayerData::onPlayerReduceHP, &DeadZone::OnBallDamaged}}) {}
 
 void DeadZone::OnTriggerEnter(kiln::Collider& other) {
-    if (!other.gameObject().GetComponent<OrbelController>()) return;
+    if (!other.gameObject().getComponent<OrbelController>()) return;
     if (IsDead) return;
     // Set before the damage, so that the events raised inside it find the zones already spent.
     IsDead = true;

@@ -10,14 +10,14 @@ void Fan::describe(kiln::TypeBuilder<Fan>& type) {
 }
 
 void Fan::OnTriggerEnter(kiln::Collider& other) {
-    if (OrbelController* oc = other.gameObject().GetComponent<OrbelController>()) {
+    if (OrbelController* oc = other.gameObject().getComponent<OrbelController>()) {
         m_oc = kiln::Ref<OrbelController>(oc);
         onBallEntered.raise();
     }
 }
 
 void Fan::OnTriggerExit(kiln::Collider& other) {
-    if (other.gameObject().GetComponent<OrbelController>()) m_oc = nullptr;
+    if (other.gameObject().getComponent<OrbelController>()) m_oc = nullptr;
 }
 
 void Fan::FixedUpdate() {

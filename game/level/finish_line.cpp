@@ -15,7 +15,7 @@ FinishLine::FinishLine()
     : m_subscriptions(this, {{Level::onLevelLoaded, &FinishLine::OnLevelLoaded}}) {}
 
 void FinishLine::OnTriggerEnter(kiln::Collider& other) {
-    OrbelController* ball = other.gameObject().GetComponent<OrbelController>();
+    OrbelController* ball = other.gameObject().getComponent<OrbelController>();
     if (!ball || !m_gameHasStarted) return;
     // A ball frozen for good (broken open here, or dead) is no new arrival: freezing turns its
     // collider into a trigger, which the physics reports as a second entry, and a second break

@@ -50,18 +50,18 @@ std::string Gate::LabelFor(GATE_OPERATION p_operation, float p_factor) {
 }
 
 void Gate::Start() {
-    goPlaneGreen->SetActive(false);
-    goPlaneRed->SetActive(false);
+    goPlaneGreen->setActive(false);
+    goPlaneRed->setActive(false);
     const std::string label = LabelFor(gateOperation, operationFactor);
     if (label.empty()) return;
     txtGate->setText(label);
     const bool gainsBalls =
         gateOperation == GATE_OPERATION::ADD || gateOperation == GATE_OPERATION::MULTIPLY;
-    (gainsBalls ? goPlaneGreen : goPlaneRed)->SetActive(true);
+    (gainsBalls ? goPlaneGreen : goPlaneRed)->setActive(true);
 }
 
 void Gate::OnTriggerEnter(kiln::Collider& other) {
-    if (m_isDone || other.gameObject().GetComponent<OrbelController>() == nullptr) return;
+    if (m_isDone || other.gameObject().getComponent<OrbelController>() == nullptr) return;
     // Announced while the gate is still ready: the receiver applies it, then the gate retires.
     onEnterGates.raise(gateOperation, operationFactor);
     DisableGate();

@@ -11,7 +11,7 @@ void GateIgnoreChecker::describe(kiln::TypeBuilder<GateIgnoreChecker>& type) {
 }
 
 void GateIgnoreChecker::OnTriggerEnter(kiln::Collider& other) {
-    if (other.gameObject().GetComponent<OrbelController>() == nullptr) return;
+    if (other.gameObject().getComponent<OrbelController>() == nullptr) return;
     // The used gate is already done and keeps its own shrink; the others retire without a word.
     for (const kiln::Ref<Gate>& gate : gates) {
         if (!gate->IsTouched()) gate->DisableGate();

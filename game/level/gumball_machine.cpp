@@ -27,7 +27,7 @@ void GumballMachine::describe(kiln::TypeBuilder<GumballMachine>& type) {
 }
 
 void GumballMachine::OnTriggerEnter(kiln::Collider& other) {
-    ColorfulBall* ball = other.gameObject().GetComponent<ColorfulBall>();
+    ColorfulBall* ball = other.gameObject().getComponent<ColorfulBall>();
     if (!ball) return;
     const bool known =
         std::any_of(allBallsToSuck.begin(), allBallsToSuck.end(),

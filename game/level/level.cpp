@@ -25,8 +25,8 @@ void Level::describe(kiln::TypeBuilder<Level>& type) {
 }
 
 void Level::Start() {
-    Invoke("LateLoad", 0.05f);
-    Invoke("FetchOC", 0.1f);
+    invoke("LateLoad", 0.05f);
+    invoke("FetchOC", 0.1f);
 }
 
 void Level::LateLoad() {
@@ -34,7 +34,7 @@ void Level::LateLoad() {
 }
 
 void Level::FetchOC() {
-    m_oc = kiln::Ref<OrbelController>(gameObject().engine().FindObjectOfType<OrbelController>());
+    m_oc = kiln::Ref<OrbelController>(gameObject().engine().findObjectOfType<OrbelController>());
     m_startingDistance = glm::distance(m_oc->node().position(), trFinishLine->position());
 }
 

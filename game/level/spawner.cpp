@@ -18,6 +18,6 @@ void Spawner::Update() {
     timer = 0.0f;
     kiln::Engine& engine = gameObject().engine();
     const glm::vec3 at = node().position() + engine.random().insideUnitSphere() * randomRange;
-    kiln::SceneObject& copy = engine.Instantiate(spawnTemplate->object(), at, node().rotation());
-    copy.SetActive(true);
+    kiln::SceneObject& copy = engine.instantiate(spawnTemplate->object(), at, node().rotation());
+    copy.setActive(true);
 }

@@ -44,12 +44,12 @@ void Animator::describe(TypeBuilder<Animator>& type) {
     type.field("controller", &Animator::controller);
 }
 
-void Animator::SetTrigger(std::string_view trigger) {
+void Animator::setTrigger(std::string_view trigger) {
     const int index = triggerIndex(trigger, "SetTrigger");
     if (index >= 0) triggers_[static_cast<std::size_t>(index)] = true;
 }
 
-void Animator::ResetTrigger(std::string_view trigger) {
+void Animator::resetTrigger(std::string_view trigger) {
     const int index = triggerIndex(trigger, "ResetTrigger");
     if (index >= 0) triggers_[static_cast<std::size_t>(index)] = false;
 }
@@ -61,7 +61,7 @@ bool Animator::isTriggerSet(std::string_view trigger) const {
     return index >= 0 && triggers_[static_cast<std::size_t>(index)];
 }
 
-void Animator::Play(std::string_view state) {
+void Animator::play(std::string_view state) {
     if (!adoptController()) {
         log::error(detail::describe(*this) + ": Play('" + std::string(state) +
                    "'): the animator has no controller");
@@ -254,7 +254,7 @@ void Animator::write(const Binding& binding, float time) const {
             break;
         case AnimatedProperty::Active: {
             const bool on = value.x > 0.5f;
-            if (object->activeSelf() != on) object->SetActive(on);
+            if (object->activeSelf() != on) object->setActive(on);
             break;
         }
         case AnimatedProperty::Color:

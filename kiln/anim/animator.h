@@ -45,13 +45,13 @@ public:
     // Sets a trigger of the controller. It stays set until a transition takes it or it is
     // reset, also while no transition from the current state uses it. A name the controller
     // does not declare, or a missing controller, logs one error line.
-    void SetTrigger(std::string_view trigger);
-    void ResetTrigger(std::string_view trigger);
+    void setTrigger(std::string_view trigger);
+    void resetTrigger(std::string_view trigger);
     bool isTriggerSet(std::string_view trigger) const;
 
     // Jumps to a state at the start of its clip, as a transition would. An unknown name logs
     // one error line and changes nothing.
-    void Play(std::string_view state);
+    void play(std::string_view state);
 
     // The state playing, or an empty name before the animator's first frame (and after it was
     // disabled).

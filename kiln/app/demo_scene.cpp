@@ -39,9 +39,9 @@ std::shared_ptr<Material> lit(glm::vec4 colour, float gloss = 0.4f) {
 SceneObject& shape(Engine& engine, const char* name, std::shared_ptr<Mesh> mesh,
                    std::shared_ptr<Material> material, glm::vec3 position,
                    SceneNode* parent = nullptr) {
-    SceneObject& object = engine.CreateObject(name, parent);
+    SceneObject& object = engine.createObject(name, parent);
     object.node().setLocalPosition(position);
-    auto& renderer = object.AddComponent<MeshRenderer>();
+    auto& renderer = object.addComponent<MeshRenderer>();
     renderer.setMesh(std::move(mesh));
     renderer.setSharedMaterial(std::move(material));
     return object;
@@ -52,16 +52,16 @@ SceneObject& shape(Engine& engine, const char* name, std::shared_ptr<Mesh> mesh,
 void buildDemoScene(Engine& engine) {
     RenderAssets& assets = RenderAssets::forRoot(engine.config().assetsRoot);
 
-    SceneObject& cameraObject = engine.CreateObject("Main Camera");
+    SceneObject& cameraObject = engine.createObject("Main Camera");
     cameraObject.node().setPosition({0.0f, 4.2f, -8.5f});
     cameraObject.node().lookAt({0.0f, 0.9f, 0.0f});
-    auto& camera = cameraObject.AddComponent<Camera>();
+    auto& camera = cameraObject.addComponent<Camera>();
     camera.fieldOfView = 50.0f;
     camera.backgroundColor = {0.55f, 0.72f, 0.9f, 1.0f};
 
-    SceneObject& sun = engine.CreateObject("Sun");
+    SceneObject& sun = engine.createObject("Sun");
     sun.node().lookAt(glm::normalize(glm::vec3(0.45f, -1.0f, 0.6f)));
-    auto& light = sun.AddComponent<Light>();
+    auto& light = sun.addComponent<Light>();
     light.shadowDistance = 25.0f;
 
     shape(engine, "Floor", primitives::plane({80.0f, 80.0f}), lit({0.82f, 0.80f, 0.74f, 1}, 0.05f),
@@ -77,20 +77,20 @@ void buildDemoScene(Engine& engine) {
     SceneObject& torus = shape(engine, "Torus", primitives::torus(0.55f, 0.18f),
                                lit({0.6f, 0.25f, 0.8f, 1}, 0.8f), {-1.7f, 0.6f, -2.5f});
     torus.node().setLocalEulerAngles({60.0f, 0.0f, 0.0f});
-    torus.AddComponent<DemoSpin>();
+    torus.addComponent<DemoSpin>();
 
     std::string error;
     if (auto gem = assets.mesh("demo/gem.obj", error)) {
         SceneObject& g =
             shape(engine, "Gem", gem, lit({0.2f, 0.85f, 0.5f, 1}, 0.9f), {1.3f, 0.78f, 3.6f});
         g.node().setLocalScale(glm::vec3(1.3f));
-        g.AddComponent<DemoSpin>().degreesPerSecond = -45.0f;
+        g.addComponent<DemoSpin>().degreesPerSecond = -45.0f;
     } else {
         log::error("demo: " + error);
     }
 
     // The glass ball with coloured balls inside, its crack layer on.
-    SceneObject& ball = engine.CreateObject("Glass Ball");
+    SceneObject& ball = engine.createObject("Glass Ball");
     ball.node().setPosition({0.0f, 1.25f, 0.0f});
     const auto small = primitives::sphere(0.5f, 16, 10);
     const glm::vec4 colours[] = {{0.95f, 0.2f, 0.25f, 1},
@@ -112,7 +112,7 @@ void buildDemoScene(Engine& engine) {
     SceneObject& shell =
         shape(engine, "Glass", primitives::sphere(0.5f, 48, 24), glass, {0, 0, 0}, &ball.node());
     shell.node().setLocalScale(glm::vec3(2.5f));
-    auto& shellRenderer = *shell.GetComponent<MeshRenderer>();
+    auto& shellRenderer = *shell.getComponent<MeshRenderer>();
     shellRenderer.castShadows = false;
     if (auto crack = assets.texture("demo/crack_bw.png", error)) {
         // Through the renderer's own copy, as the game's hit points do.
@@ -122,9 +122,9 @@ void buildDemoScene(Engine& engine) {
         log::error("demo: " + error);
     }
 
-    SceneObject& burst = engine.CreateObject("Sparks");
+    SceneObject& burst = engine.createObject("Sparks");
     burst.node().setPosition({3.4f, 0.1f, -2.2f});
-    auto& sparks = burst.AddComponent<ParticleSystem>();
+    auto& sparks = burst.addComponent<ParticleSystem>();
     sparks.looping = true;
     sparks.duration = 0.9f;
     sparks.burstCount = 80;
@@ -137,7 +137,7 @@ void buildDemoScene(Engine& engine) {
     sparks.size = 0.2f;
     sparks.endSizeFactor = 0.4f;
     sparks.startColor = {1.0f, 0.62f, 0.15f, 1.0f};
-    sparks.Play();
+    sparks.play();
 }
 
 }  // namespace kiln

@@ -30,39 +30,39 @@ bool Component::isActiveAndEnabled() const {
     return alive() && enabled_ && object_->activeInHierarchy();
 }
 
-void Component::Invoke(std::string_view method, float delaySeconds) {
+void Component::invoke(std::string_view method, float delaySeconds) {
     object_->engine().invoke(*this, method, delaySeconds);
 }
 
-void Component::CancelInvoke(std::string_view method) {
+void Component::cancelInvoke(std::string_view method) {
     object_->engine().cancelInvoke(*this, method);
 }
 
-void Component::CancelInvoke() {
+void Component::cancelInvoke() {
     object_->engine().cancelInvoke(*this, {});
 }
 
-bool Component::IsInvoking(std::string_view method) const {
+bool Component::isInvoking(std::string_view method) const {
     return object_->engine().isInvoking(*this, method);
 }
 
-TaskId Component::StartTask(std::string name, Task task) {
+TaskId Component::startTask(std::string name, Task task) {
     return object_->engine().startTask(*this, std::move(name), std::move(task));
 }
 
-void Component::StopTask(std::string_view name) {
+void Component::stopTask(std::string_view name) {
     object_->engine().stopTasks(*this, name, false);
 }
 
-void Component::StopTask(TaskId id) {
+void Component::stopTask(TaskId id) {
     object_->engine().stopTask(id);
 }
 
-void Component::StopAllTasks() {
+void Component::stopAllTasks() {
     object_->engine().stopTasks(*this, {}, true);
 }
 
-bool Component::IsTaskRunning(std::string_view name) const {
+bool Component::isTaskRunning(std::string_view name) const {
     return object_->engine().isTaskRunning(*this, name);
 }
 

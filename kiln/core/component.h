@@ -46,19 +46,19 @@ public:
 
     // Timed calls of this component's methods registered as callable by name. Dropped when the
     // component is destroyed, not when it is disabled. An unknown name logs an error.
-    void Invoke(std::string_view method, float delaySeconds);
-    void CancelInvoke(std::string_view method);
-    void CancelInvoke();
-    bool IsInvoking(std::string_view method) const;
+    void invoke(std::string_view method, float delaySeconds);
+    void cancelInvoke(std::string_view method);
+    void cancelInvoke();
+    bool isInvoking(std::string_view method) const;
 
     // Resumable tasks owned by this component. The first step runs inside StartTask; later
     // steps resume in later frames. Tasks stop when the object becomes inactive or is destroyed.
-    TaskId StartTask(Task task) { return StartTask({}, std::move(task)); }
-    TaskId StartTask(std::string name, Task task);
-    void StopTask(std::string_view name);  // every running task of that name
-    void StopTask(TaskId id);
-    void StopAllTasks();
-    bool IsTaskRunning(std::string_view name) const;
+    TaskId startTask(Task task) { return startTask({}, std::move(task)); }
+    TaskId startTask(std::string name, Task task);
+    void stopTask(std::string_view name);  // every running task of that name
+    void stopTask(TaskId id);
+    void stopAllTasks();
+    bool isTaskRunning(std::string_view name) const;
 
     // Lifecycle callbacks, all optional.
     virtual void Awake() {}

@@ -109,7 +109,7 @@ SceneObject& Engine::newDetachedObject(std::string name) {
     return *objects_.back();
 }
 
-SceneObject& Engine::CreateObject(std::string name, SceneNode* parent) {
+SceneObject& Engine::createObject(std::string name, SceneNode* parent) {
     SceneObject& object = newDetachedObject(std::move(name));
     place(object, parent ? parent->object().scene() : activeScene_, parent);
     return object;
@@ -335,14 +335,14 @@ SceneObject& Engine::copyTree(const SceneObject& original, CopyContext& remap) {
     return root;
 }
 
-SceneObject& Engine::Instantiate(const SceneObject& original, SceneNode* parent) {
+SceneObject& Engine::instantiate(const SceneObject& original, SceneNode* parent) {
     CopyContext remap;
     SceneObject& copy = copyTree(original, remap);
     place(copy, parent ? parent->object().scene() : activeScene_, parent);
     return copy;
 }
 
-SceneObject& Engine::Instantiate(const SceneObject& original, glm::vec3 position,
+SceneObject& Engine::instantiate(const SceneObject& original, glm::vec3 position,
                                  glm::quat rotation, SceneNode* parent) {
     CopyContext remap;
     SceneObject& copy = copyTree(original, remap);
@@ -398,7 +398,7 @@ void Engine::visitTree(SceneObject& object, bool includeInactive,
     }
 }
 
-SceneObject* Engine::FindObject(std::string_view name) const {
+SceneObject* Engine::findObject(std::string_view name) const {
     SceneObject* found = nullptr;
     forEachObject(false, [&](SceneObject& object) {
         if (object.name() != name) return true;

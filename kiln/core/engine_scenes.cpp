@@ -24,7 +24,7 @@ Scene* Engine::findScene(std::string_view name, bool includeUnloading) const {
     return nullptr;
 }
 
-Scene* Engine::GetSceneByName(std::string_view name) const {
+Scene* Engine::getSceneByName(std::string_view name) const {
     return findScene(name, true);
 }
 
@@ -36,7 +36,7 @@ std::vector<Scene*> Engine::loadedScenes() const {
     return loaded;
 }
 
-bool Engine::SetActiveScene(std::string_view name) {
+bool Engine::setActiveScene(std::string_view name) {
     Scene* scene = findScene(name, false);
     if (!scene || scene == persistentScene_) {
         log::error("Cannot make scene '" + std::string(name) + "' active: it is not loaded");
@@ -46,7 +46,7 @@ bool Engine::SetActiveScene(std::string_view name) {
     return true;
 }
 
-std::shared_ptr<AsyncOperation> Engine::LoadSceneAsync(std::string_view name) {
+std::shared_ptr<AsyncOperation> Engine::loadSceneAsync(std::string_view name) {
     auto op = std::make_unique<SceneOperation>();
     op->kind = SceneOperation::Kind::Load;
     op->name = name;
@@ -56,7 +56,7 @@ std::shared_ptr<AsyncOperation> Engine::LoadSceneAsync(std::string_view name) {
     return operation;
 }
 
-std::shared_ptr<AsyncOperation> Engine::UnloadSceneAsync(std::string_view name) {
+std::shared_ptr<AsyncOperation> Engine::unloadSceneAsync(std::string_view name) {
     Scene* scene = findScene(name, false);
     if (!scene || scene == persistentScene_) {
         log::error("Cannot unload scene '" + std::string(name) + "': it is not loaded");
@@ -85,7 +85,7 @@ Scene& Engine::addLoadedScene(std::string name, const std::vector<SceneObject*>&
     return scene;
 }
 
-bool Engine::LoadScene(std::string_view name) {
+bool Engine::loadScene(std::string_view name) {
     SceneFileReader reader(*this);
     auto roots = reader.readScene(name);
     if (!roots) {

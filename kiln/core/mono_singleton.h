@@ -18,13 +18,13 @@ public:
     // The live instance, found or created on first use; empty only if creation failed.
     static Ref<T> instance() {
         if (m_Instance) return m_Instance;
-        m_Instance = Ref<T>(engine().FindObjectOfType<T>());
+        m_Instance = Ref<T>(engine().findObjectOfType<T>());
         if (!m_Instance) {
             const std::string name = fullTypeName<T>();
             log::warning("No instance of " + name + ", a temporary one is created.");
             isTemporaryInstance_ = true;
-            SceneObject& holder = engine().CreateObject("Temp Instance of " + name);
-            T& created = holder.AddComponent<T>();
+            SceneObject& holder = engine().createObject("Temp Instance of " + name);
+            T& created = holder.addComponent<T>();
             if (created.alive()) m_Instance = Ref<T>(&created);
             if (!m_Instance) log::error("Problem during the creation of " + name);
         }

@@ -1,5 +1,5 @@
 // ObjectTemplate: a stored object tree read from a template file under assets/. Its objects
-// never come to life; Engine::Instantiate copies them.
+// never come to life; Engine::instantiate copies them.
 #pragma once
 
 #include <string>
@@ -14,7 +14,7 @@ public:
         : assetPath_(std::move(assetPath)), root_(&root) {}
 
     const std::string& assetPath() const { return assetPath_; }
-    // The stored tree; instantiate it with Engine::Instantiate(template.root()).
+    // The stored tree; instantiate it with Engine::instantiate(template.root()).
     const SceneObject& root() const { return *root_; }
 
 private:

@@ -30,7 +30,7 @@ void SceneObject::setLayer(int layer) {
     for (std::size_t i = 0; i < systems.size(); ++i) systems[i]->objectLayerChanged(*this);
 }
 
-void SceneObject::SetActive(bool active) {
+void SceneObject::setActive(bool active) {
     if (activeSelf_ == active) return;
     activeSelf_ = active;
     if (alive()) engine_->refreshActive(*this);

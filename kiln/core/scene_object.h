@@ -33,7 +33,7 @@ public:
     // The own flag, and whether the object and all its ancestors are active.
     bool activeSelf() const { return activeSelf_; }
     bool activeInHierarchy() const { return activeInHierarchy_; }
-    void SetActive(bool active);
+    void setActive(bool active);
 
     SceneNode& node() { return node_; }
     const SceneNode& node() const { return node_; }
@@ -43,20 +43,20 @@ public:
     // Adds a component of class T. On an object active in the hierarchy it is created at once
     // (Awake, then OnEnable); otherwise when the object first becomes active.
     template <class T, class... Args>
-    T& AddComponent(Args&&... args) {
+    T& addComponent(Args&&... args) {
         static_assert(std::is_base_of_v<Component, T>);
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T& added = *component;
         attach(std::move(component));
         return added;
     }
-    Component& AddComponent(std::unique_ptr<Component> component) {
+    Component& addComponent(std::unique_ptr<Component> component) {
         return attach(std::move(component));
     }
 
     // The first live component of class T (enabled or not), or nullptr.
     template <class T>
-    T* GetComponent() const {
+    T* getComponent() const {
         for (const auto& component : components_) {
             if (!component->alive()) continue;
             if (auto* found = dynamic_cast<T*>(component.get())) return found;
@@ -64,7 +64,7 @@ public:
         return nullptr;
     }
     template <class T>
-    std::vector<T*> GetComponents() const {
+    std::vector<T*> getComponents() const {
         std::vector<T*> found;
         for (const auto& component : components_) {
             if (!component->alive()) continue;
@@ -74,28 +74,28 @@ public:
     }
     // Searches this object, then its descendants depth first; inactive objects only when asked.
     template <class T>
-    T* GetComponentInChildren(bool includeInactive = false) const {
+    T* getComponentInChildren(bool includeInactive = false) const {
         T* found = nullptr;
         visit(includeInactive, [&](const SceneObject& object) {
-            found = object.GetComponent<T>();
+            found = object.getComponent<T>();
             return found == nullptr;
         });
         return found;
     }
     template <class T>
-    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+    std::vector<T*> getComponentsInChildren(bool includeInactive = false) const {
         std::vector<T*> found;
         visit(includeInactive, [&](const SceneObject& object) {
-            for (T* match : object.GetComponents<T>()) found.push_back(match);
+            for (T* match : object.getComponents<T>()) found.push_back(match);
             return true;
         });
         return found;
     }
     // Searches this object, then its ancestors.
     template <class T>
-    T* GetComponentInParent() const {
+    T* getComponentInParent() const {
         for (const SceneNode* at = &node_; at; at = at->parent()) {
-            if (T* found = at->object().GetComponent<T>()) return found;
+            if (T* found = at->object().getComponent<T>()) return found;
         }
         return nullptr;
     }

@@ -4,7 +4,7 @@
 //       co_await kiln::Wait{0.5f};      // half a second of game time
 //       co_await kiln::NextFrame{};     // one frame
 //   }
-//   StartTask("Open", Open());
+//   startTask("Open", Open());
 //
 // A task never resumes in the frame it suspended in: every wait ends in a later frame.
 #pragma once

@@ -24,22 +24,22 @@ void GlassPane::describe(TypeBuilder<GlassPane>& type) {
         .field("destroyPiecesAfter", &GlassPane::destroyPiecesAfter)
         .field("pieceMaterial", &GlassPane::pieceMaterial)
         .field("seed", &GlassPane::seed)
-        .method("RemovePieces", &GlassPane::RemovePieces)
-        .method("Restore", &GlassPane::Restore);
+        .method("RemovePieces", &GlassPane::removePieces)
+        .method("Restore", &GlassPane::restore);
 }
 
 void GlassPane::showIntact(bool intact) {
-    if (auto* renderer = gameObject().GetComponent<MeshRenderer>()) renderer->setEnabled(intact);
-    for (Collider* collider : gameObject().GetComponents<Collider>()) collider->setEnabled(intact);
+    if (auto* renderer = gameObject().getComponent<MeshRenderer>()) renderer->setEnabled(intact);
+    for (Collider* collider : gameObject().getComponents<Collider>()) collider->setEnabled(intact);
 }
 
-void GlassPane::Shatter(glm::vec2 surfacePoint, glm::vec3 forceDirection) {
+void GlassPane::shatter(glm::vec2 surfacePoint, glm::vec3 forceDirection) {
     if (shattered_) return;
     shattered_ = true;
     fragments_ = shatterPattern(size, surfacePoint, pieces, seed);
     std::shared_ptr<Material> material = pieceMaterial;
     if (!material) {
-        if (auto* renderer = gameObject().GetComponent<MeshRenderer>()) {
+        if (auto* renderer = gameObject().getComponent<MeshRenderer>()) {
             material = renderer->sharedMaterial();
         }
     }
@@ -54,34 +54,34 @@ void GlassPane::Shatter(glm::vec2 surfacePoint, glm::vec3 forceDirection) {
                                : glm::vec3(0);
     const float reach = glm::length(size) * 0.5f;
     for (const ShatterFragment& fragment : fragments_) {
-        SceneObject& piece = engine.CreateObject(gameObject().name() + " piece", parent);
+        SceneObject& piece = engine.createObject(gameObject().name() + " piece", parent);
         piece.setLayer(gameObject().layer());
         piece.node().setPositionAndRotation(pane.transformPoint({fragment.centroid, 0.0f}),
                                             pane.rotation());
         piece.node().setLocalScale(parent ? pane.localScale() : pane.lossyScale());
 
-        auto& renderer = piece.AddComponent<MeshRenderer>();
+        auto& renderer = piece.addComponent<MeshRenderer>();
         renderer.setMesh(fragmentMesh(fragment, thickness));
         renderer.setSharedMaterial(material);
         renderer.castShadows = false;
 
         auto hull = std::make_shared<TriangleMesh>();
         hull->vertices = fragmentHull(fragment, thickness);
-        auto& collider = piece.AddComponent<MeshCollider>();
+        auto& collider = piece.addComponent<MeshCollider>();
         collider.setConvex(true);
         collider.setMesh(std::move(hull));
 
-        auto& body = piece.AddComponent<Rigidbody>();
+        auto& body = piece.addComponent<Rigidbody>();
         body.setMass(std::max(0.005f, density * fragment.area * thickness));
         // Pieces near the blow fly off; those at the rim mostly drop.
         const float nearness =
             1.0f -
             std::min(1.0f, glm::distance(fragment.centroid, surfacePoint) / std::max(reach, 1e-3f));
-        body.AddForceAtPosition(push * force * (0.2f + 0.8f * nearness), impact,
+        body.addForceAtPosition(push * force * (0.2f + 0.8f * nearness), impact,
                                 ForceMode::Impulse);
         pieces_.emplace_back(&piece);
     }
-    if (destroyPieces) Invoke("RemovePieces", destroyPiecesAfter);
+    if (destroyPieces) invoke("RemovePieces", destroyPiecesAfter);
 }
 
 std::vector<SceneObject*> GlassPane::pieceObjects() const {
@@ -92,14 +92,14 @@ std::vector<SceneObject*> GlassPane::pieceObjects() const {
     return alive;
 }
 
-void GlassPane::RemovePieces() {
+void GlassPane::removePieces() {
     for (SceneObject* piece : pieceObjects()) gameObject().engine().Destroy(*piece);
     pieces_.clear();
 }
 
-void GlassPane::Restore() {
-    CancelInvoke("RemovePieces");
-    RemovePieces();
+void GlassPane::restore() {
+    cancelInvoke("RemovePieces");
+    removePieces();
     fragments_.clear();
     shattered_ = false;
     showIntact(true);

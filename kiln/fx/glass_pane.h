@@ -39,17 +39,17 @@ public:
 
     // Breaks the pane at `surfacePoint` (pane coordinates, metres from its centre) pushing the
     // pieces along the world direction `forceDirection`. A broken pane does not break again.
-    void Shatter(glm::vec2 surfacePoint, glm::vec3 forceDirection);
+    void shatter(glm::vec2 surfacePoint, glm::vec3 forceDirection);
     bool isShattered() const { return shattered_; }
     // The pieces still alive.
     std::vector<SceneObject*> pieceObjects() const;
     // The fragments of the last shatter, in pane coordinates.
     const std::vector<ShatterFragment>& fragments() const { return fragments_; }
     // The intact pane again, without pieces.
-    void Restore();
+    void restore();
 
 private:
-    void RemovePieces();
+    void removePieces();
     void showIntact(bool intact);
 
     bool shattered_ = false;

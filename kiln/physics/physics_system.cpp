@@ -142,7 +142,7 @@ void PhysicsSystem::followProjectSettings() {
 
 bool PhysicsSystem::hasBodyAbove(const SceneNode& node) {
     for (const SceneNode* at = node.parent(); at; at = at->parent()) {
-        const Rigidbody* body = at->object().GetComponent<Rigidbody>();
+        const Rigidbody* body = at->object().getComponent<Rigidbody>();
         if (body && !body->id_.empty()) return true;
     }
     return false;
@@ -150,7 +150,7 @@ bool PhysicsSystem::hasBodyAbove(const SceneNode& node) {
 
 Rigidbody* PhysicsSystem::nearestBody(const Collider& collider) const {
     for (const SceneNode* at = &collider.node(); at; at = at->parent()) {
-        Rigidbody* body = at->object().GetComponent<Rigidbody>();
+        Rigidbody* body = at->object().getComponent<Rigidbody>();
         if (body && !body->id_.empty()) return body;
     }
     return nullptr;
@@ -196,12 +196,12 @@ void PhysicsSystem::add(Rigidbody& body) {
     body.nested_ = hasBodyAbove(body.node());
     body.index_ = bodies_.size();
     bodies_.push_back(&body);
-    for (Rigidbody* below : body.gameObject().GetComponentsInChildren<Rigidbody>()) {
+    for (Rigidbody* below : body.gameObject().getComponentsInChildren<Rigidbody>()) {
         if (below != &body) below->nested_ = true;
     }
     unsorted_ = true;
     // Colliders below it that had joined a body further up, or stood alone, now join this one.
-    for (Collider* collider : body.gameObject().GetComponentsInChildren<Collider>()) {
+    for (Collider* collider : body.gameObject().getComponentsInChildren<Collider>()) {
         if (!collider->id_.empty() && nearestBody(*collider) == &body) rehome(*collider, &body);
     }
     for (HingeJoint* joint : joints_) syncJoint(*joint);
@@ -217,7 +217,7 @@ void PhysicsSystem::remove(Rigidbody& body) {
     // alone for the moment before their own OnDisable; the others join the next body up, or
     // stand alone where they are.
     std::vector<Collider*> staying;
-    for (Collider* collider : body.gameObject().GetComponentsInChildren<Collider>(true)) {
+    for (Collider* collider : body.gameObject().getComponentsInChildren<Collider>(true)) {
         if (collider->attached_ != &body || collider->id_.empty()) continue;
         if (collider->gameObject().activeInHierarchy()) {
             staying.push_back(collider);
@@ -227,7 +227,7 @@ void PhysicsSystem::remove(Rigidbody& body) {
     }
     world_.destroyBody(id);
     for (Collider* collider : staying) rehome(*collider, nearestBody(*collider));
-    for (Rigidbody* below : body.gameObject().GetComponentsInChildren<Rigidbody>(true)) {
+    for (Rigidbody* below : body.gameObject().getComponentsInChildren<Rigidbody>(true)) {
         if (below != &body) below->nested_ = hasBodyAbove(below->node());
     }
     for (HingeJoint* joint : joints_) syncJoint(*joint);
@@ -294,7 +294,7 @@ void PhysicsSystem::remove(HingeJoint& joint) {
 }
 
 void PhysicsSystem::syncJoint(HingeJoint& joint) {
-    Rigidbody* own = joint.gameObject().GetComponent<Rigidbody>();
+    Rigidbody* own = joint.gameObject().getComponent<Rigidbody>();
     BodyId body = own ? own->id_ : BodyId{};
     if (body.empty()) {
         if (world_.isValid(joint.id_)) world_.destroyJoint(joint.id_);
@@ -467,14 +467,14 @@ void PhysicsSystem::deliver(const ContactEvent& event, bool sideA) {
 }
 
 void PhysicsSystem::objectLayerChanged(SceneObject& object) {
-    for (Collider* collider : object.GetComponents<Collider>()) {
+    for (Collider* collider : object.getComponents<Collider>()) {
         if (!collider->id_.empty()) world_.setColliderLayer(collider->id_, object.layer());
     }
 }
 
 // --- Queries -----------------------------------------------------------------------------------
 
-std::optional<RaycastHit> PhysicsSystem::Raycast(glm::vec3 origin, glm::vec3 direction,
+std::optional<RaycastHit> PhysicsSystem::raycast(glm::vec3 origin, glm::vec3 direction,
                                                  float maxDistance, LayerMask mask,
                                                  bool hitTriggers) {
     auto hit = world_.rayCast(origin, direction, maxDistance, mask, hitTriggers);
@@ -488,9 +488,9 @@ std::optional<RaycastHit> PhysicsSystem::Raycast(glm::vec3 origin, glm::vec3 dir
     return result;
 }
 
-std::optional<RaycastHit> Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance,
+std::optional<RaycastHit> raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance,
                                   LayerMask mask, bool hitTriggers) {
-    return PhysicsSystem::of(engine()).Raycast(origin, direction, maxDistance, mask, hitTriggers);
+    return PhysicsSystem::of(engine()).raycast(origin, direction, maxDistance, mask, hitTriggers);
 }
 
 void registerPhysicsTypes() {

@@ -47,7 +47,7 @@ public:
     // The nearest collider on a layer in `mask` along the ray, within `maxDistance`; triggers
     // too unless `hitTriggers` is false. What it sees is the world as the last step left it,
     // plus colliders enabled or moved since.
-    std::optional<RaycastHit> Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance,
+    std::optional<RaycastHit> raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance,
                                       LayerMask mask = kAllLayers, bool hitTriggers = true);
 
     PhysicsWorld& world() { return world_; }
@@ -92,7 +92,7 @@ private:
 void registerPhysicsTypes();
 
 // The ray cast of the current engine's physics system.
-std::optional<RaycastHit> Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance,
+std::optional<RaycastHit> raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance,
                                   LayerMask mask = kAllLayers, bool hitTriggers = true);
 
 }  // namespace kiln

@@ -84,7 +84,7 @@ void Rigidbody::setAngularVelocity(glm::vec3 velocity) {
     if (PhysicsWorld* world = worldOf(system_, id_)) world->setAngularVelocity(id_, velocity);
 }
 
-glm::vec3 Rigidbody::GetPointVelocity(glm::vec3 worldPoint) const {
+glm::vec3 Rigidbody::getPointVelocity(glm::vec3 worldPoint) const {
     PhysicsWorld* world = worldOf(system_, id_);
     return world ? world->pointVelocity(id_, worldPoint) : glm::vec3(0.0f);
 }
@@ -104,38 +104,38 @@ glm::vec3 Rigidbody::worldCenterOfMass() const {
     return world ? world->centerOfMass(id_) : node().position();
 }
 
-void Rigidbody::AddForce(glm::vec3 force, ForceMode mode) {
+void Rigidbody::addForce(glm::vec3 force, ForceMode mode) {
     if (PhysicsWorld* world = worldOf(system_, id_)) world->addForce(id_, force, mode);
 }
 
-void Rigidbody::AddRelativeForce(glm::vec3 force, ForceMode mode) {
-    AddForce(rotation() * force, mode);
+void Rigidbody::addRelativeForce(glm::vec3 force, ForceMode mode) {
+    addForce(rotation() * force, mode);
 }
 
-void Rigidbody::AddForceAtPosition(glm::vec3 force, glm::vec3 worldPoint, ForceMode mode) {
+void Rigidbody::addForceAtPosition(glm::vec3 force, glm::vec3 worldPoint, ForceMode mode) {
     if (PhysicsWorld* world = worldOf(system_, id_)) {
         world->addForceAtPosition(id_, force, worldPoint, mode);
     }
 }
 
-void Rigidbody::AddTorque(glm::vec3 torque, ForceMode mode) {
+void Rigidbody::addTorque(glm::vec3 torque, ForceMode mode) {
     if (PhysicsWorld* world = worldOf(system_, id_)) world->addTorque(id_, torque, mode);
 }
 
-void Rigidbody::Sleep() {
+void Rigidbody::sleep() {
     if (PhysicsWorld* world = worldOf(system_, id_)) world->sleep(id_);
 }
 
-void Rigidbody::WakeUp() {
+void Rigidbody::wakeUp() {
     if (PhysicsWorld* world = worldOf(system_, id_)) world->wakeUp(id_);
 }
 
-bool Rigidbody::IsSleeping() const {
+bool Rigidbody::isSleeping() const {
     PhysicsWorld* world = worldOf(system_, id_);
     return world && world->isSleeping(id_);
 }
 
-void Rigidbody::MovePosition(glm::vec3 position) {
+void Rigidbody::movePosition(glm::vec3 position) {
     PhysicsWorld* world = worldOf(system_, id_);
     if (!world) return;
     Pose target{position, rotation()};
@@ -147,7 +147,7 @@ void Rigidbody::MovePosition(glm::vec3 position) {
     movePending_ = true;
 }
 
-void Rigidbody::MoveRotation(glm::quat rotation) {
+void Rigidbody::moveRotation(glm::quat rotation) {
     PhysicsWorld* world = worldOf(system_, id_);
     if (!world) return;
     Pose target{position(), rotation};

@@ -49,28 +49,28 @@ public:
     void setVelocity(glm::vec3 velocity);
     glm::vec3 angularVelocity() const;
     void setAngularVelocity(glm::vec3 velocity);
-    glm::vec3 GetPointVelocity(glm::vec3 worldPoint) const;
+    glm::vec3 getPointVelocity(glm::vec3 worldPoint) const;
 
     // The body's pose (its object's node as the last step left it) and centre of mass.
     glm::vec3 position() const;
     glm::quat rotation() const;
     glm::vec3 worldCenterOfMass() const;
 
-    void AddForce(glm::vec3 force, ForceMode mode = ForceMode::Force);
+    void addForce(glm::vec3 force, ForceMode mode = ForceMode::Force);
     // The same push given in the object's own axes.
-    void AddRelativeForce(glm::vec3 force, ForceMode mode = ForceMode::Force);
-    void AddForceAtPosition(glm::vec3 force, glm::vec3 worldPoint,
+    void addRelativeForce(glm::vec3 force, ForceMode mode = ForceMode::Force);
+    void addForceAtPosition(glm::vec3 force, glm::vec3 worldPoint,
                             ForceMode mode = ForceMode::Force);
-    void AddTorque(glm::vec3 torque, ForceMode mode = ForceMode::Force);
+    void addTorque(glm::vec3 torque, ForceMode mode = ForceMode::Force);
 
     // Puts the body to sleep at once, with zero velocity and no pending forces.
-    void Sleep();
-    void WakeUp();
-    bool IsSleeping() const;
+    void sleep();
+    void wakeUp();
+    bool isSleeping() const;
 
     // Moves the body to a world position (rotation) over the next step.
-    void MovePosition(glm::vec3 position);
-    void MoveRotation(glm::quat rotation);
+    void movePosition(glm::vec3 position);
+    void moveRotation(glm::quat rotation);
 
     void OnEnable() override;
     void OnDisable() override;

@@ -283,6 +283,48 @@ void PhysicsWorld::Impl::placeRiders(const BodyRecord& record) {
     }
 }
 
+std::vector<ColliderRecord*> PhysicsWorld::Impl::solidColliders(BodyRecord& record) {
+    std::vector<ColliderRecord*> solids;
+    record.riders.clear();
+    for (std::uint32_t slot : record.colliders) {
+        ColliderRecord& collider = *colliders[slot];
+        if (collider.incarnation == 0) continue;
+        if (collider.rides()) {
+            record.riders.push_back(slot);
+        } else {
+            solids.push_back(&collider);
+        }
+    }
+    return solids;
+}
+
+std::uint32_t PhysicsWorld::Impl::assembleShape(BodyRecord& record,
+                                                const std::vector<ColliderRecord*>& solids,
+                                                bool& uniformMaterial) {
+    // A single centred collider goes in as it is, anything else as a compound.
+    btCollisionShape* shape = &emptyShape;
+    record.compound.reset();
+    record.children.clear();
+    std::uint32_t alone = kNone;
+    uniformMaterial = true;
+    if (solids.size() == 1 && solids[0]->built.centroid.fuzzyZero()) {
+        shape = solids[0]->built.shape.get();
+        solids[0]->inBodyFrame.setIdentity();
+        alone = solids[0]->slot;
+    } else if (!solids.empty()) {
+        record.compound = std::make_unique<btCompoundShape>(solids.size() > 8);
+        for (ColliderRecord* collider : solids) {
+            collider->inBodyFrame = record.principalInverse * toBt(collider->def.pose);
+            record.compound->addChildShape(collider->inBodyFrame, collider->built.shape.get());
+            record.children.push_back(collider->slot);
+            uniformMaterial = uniformMaterial && collider->def.material == solids[0]->def.material;
+        }
+        shape = record.compound.get();
+    }
+    record.rigid->setCollisionShape(shape);
+    return alone;
+}
+
 void PhysicsWorld::Impl::rebuildBody(BodyRecord& record) {
     record.shapeDirty = false;
     btRigidBody& rigid = *record.rigid;
@@ -299,25 +341,14 @@ void PhysicsWorld::Impl::rebuildBody(BodyRecord& record) {
         std::erase(dynamicBodies, record.slot);
     }
 
-    struct Part {
-        ColliderRecord* collider;
-        btTransform pose;
-    };
-    std::vector<Part> parts;
+    std::vector<ColliderRecord*> parts = solidColliders(record);
     std::vector<bullet::MassPart> massParts;
-    record.riders.clear();
-    for (std::uint32_t slot : record.colliders) {
-        ColliderRecord& part = *colliders[slot];
-        if (part.incarnation == 0) continue;
-        if (part.rides()) {
-            record.riders.push_back(slot);
-            continue;
-        }
-        parts.push_back({&part, toBt(part.def.pose)});
-        const bullet::BuiltShape& built = part.built;
-        massParts.push_back({parts.back().pose, built.centroid, built.unitInertia, built.volume});
+    massParts.reserve(parts.size());
+    for (const ColliderRecord* part : parts) {
+        const bullet::BuiltShape& built = part->built;
+        massParts.push_back(
+            {toBt(part->def.pose), built.centroid, built.unitInertia, built.volume});
     }
-
     bullet::MassProperties massProperties = bullet::massProperties(massParts, record.mass);
     btVector3 inertia = massProperties.unitInertia;
     record.inertia = inertia;
@@ -326,30 +357,8 @@ void PhysicsWorld::Impl::rebuildBody(BodyRecord& record) {
     record.centred = record.principal.getOrigin().fuzzyZero() &&
                      record.principal.getBasis() == btMatrix3x3::getIdentity();
 
-    // The shape: a single centred collider goes in as it is, anything else as a compound.
-    btCollisionShape* shape = &emptyShape;
-    record.compound.reset();
-    record.children.clear();
-    std::uint32_t alone = kNone;
     bool uniformMaterial = true;
-    const btTransform& toPrincipal = record.principalInverse;
-    if (parts.size() == 1 && parts[0].collider->built.centroid.fuzzyZero()) {
-        shape = parts[0].collider->built.shape.get();
-        parts[0].collider->inBodyFrame.setIdentity();
-        alone = parts[0].collider->slot;
-    } else if (!parts.empty()) {
-        record.compound = std::make_unique<btCompoundShape>(parts.size() > 8);
-        for (Part& part : parts) {
-            part.collider->inBodyFrame = toPrincipal * part.pose;
-            record.compound->addChildShape(part.collider->inBodyFrame,
-                                           part.collider->built.shape.get());
-            record.children.push_back(part.collider->slot);
-            uniformMaterial =
-                uniformMaterial && part.collider->def.material == parts[0].collider->def.material;
-        }
-        shape = record.compound.get();
-    }
-    rigid.setCollisionShape(shape);
+    std::uint32_t alone = assembleShape(record, parts, uniformMaterial);
 
     int flags = rigid.getCollisionFlags() &
                 ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT |
@@ -367,8 +376,8 @@ void PhysicsWorld::Impl::rebuildBody(BodyRecord& record) {
     rigid.setLinearFactor(freezeFactor(record.freeze, 0));
     rigid.setAngularFactor(freezeFactor(record.freeze, 3));
     if (!parts.empty()) {
-        rigid.setFriction(parts[0].collider->def.material.solverFriction());
-        rigid.setRestitution(parts[0].collider->def.material.bounciness);
+        rigid.setFriction(parts[0]->def.material.solverFriction());
+        rigid.setRestitution(parts[0]->def.material.bounciness);
     }
 
     btTransform placed = frame * record.principal;
@@ -388,10 +397,10 @@ void PhysicsWorld::Impl::rebuildBody(BodyRecord& record) {
     rigid.setUserIndex2(kOurs);
     int group = 0;
     int mask = 0;
-    for (const Part& part : parts) {
+    for (const ColliderRecord* part : parts) {
         int partGroup = 0;
         int partMask = 0;
-        filterOf(*part.collider, partGroup, partMask);
+        filterOf(*part, partGroup, partMask);
         group |= partGroup;
         mask |= partMask;
     }
@@ -404,7 +413,7 @@ void PhysicsWorld::Impl::rebuildBody(BodyRecord& record) {
     // sleeping one would not, so its pairs are forgotten rather than reported as ended.
     if (keepAsleep) {
         rigid.forceActivationState(ISLAND_SLEEPING);
-        for (const Part& part : parts) part.collider->incarnation = nextIncarnation();
+        for (ColliderRecord* part : parts) part->incarnation = nextIncarnation();
     } else {
         rigid.activate(true);
     }

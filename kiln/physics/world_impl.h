@@ -130,6 +130,13 @@ struct PhysicsWorld::Impl {
     // library's world matches the handles before it steps or answers a query.
     void flush();
     void rebuildBody(BodyRecord& body);
+    // The body's solid colliders that take part; the colliders riding it go to
+    // `body.riders` on the way.
+    std::vector<ColliderRecord*> solidColliders(BodyRecord& body);
+    // Gives the body's object the shape of its solid colliders, placed in its centre-of-mass
+    // frame. Returns the collider that is the whole shape on its own, or kNone.
+    std::uint32_t assembleShape(BodyRecord& body, const std::vector<ColliderRecord*>& solids,
+                                bool& uniformMaterial);
     void rebuildJoint(JointRecord& joint);
     void setHingeLimits(JointRecord& joint);
     void dropJointConstraint(JointRecord& joint);

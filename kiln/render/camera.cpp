@@ -28,7 +28,7 @@ void Camera::describe(TypeBuilder<Camera>& type) {
         .field("cameraStack", &Camera::cameraStack);
 }
 
-void Camera::AddToStack(Camera& camera) {
+void Camera::addToStack(Camera& camera) {
     camera.overlay = true;
     cameraStack.emplace_back(&camera);
 }

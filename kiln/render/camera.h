@@ -36,7 +36,7 @@ public:
     std::vector<Ref<Camera>> cameraStack;
 
     // Appends `camera` to the stack drawn on top of this camera (it becomes an overlay).
-    void AddToStack(Camera& camera);
+    void addToStack(Camera& camera);
 
     // The base camera of lowest depth on an active object of the current engine, or nullptr.
     static Camera* main();

@@ -33,7 +33,7 @@ void ParticleSystem::describe(TypeBuilder<ParticleSystem>& type) {
         .field("fadeOut", &ParticleSystem::fadeOut)
         .field("maxParticles", &ParticleSystem::maxParticles)
         .field("material", &ParticleSystem::material)
-        .method("Play", &ParticleSystem::Play);
+        .method("Play", &ParticleSystem::play);
 }
 
 ParticleSettings ParticleSystem::settings() const {
@@ -57,12 +57,12 @@ ParticleSettings ParticleSystem::settings() const {
     return s;
 }
 
-void ParticleSystem::Play() {
+void ParticleSystem::play() {
     emitter_.setSettings(settings());
     emitter_.play();
 }
 
-void ParticleSystem::Stop(bool clear) {
+void ParticleSystem::stop(bool clear) {
     emitter_.stop(clear);
 }
 
@@ -78,7 +78,7 @@ const Material& ParticleSystem::drawnMaterial() const {
 
 void ParticleSystem::OnEnable() {
     systems().add(this);
-    if (playOnAwake) Play();
+    if (playOnAwake) play();
 }
 
 void ParticleSystem::OnDisable() {

@@ -43,8 +43,8 @@ public:
     int maxParticles = 1000;
     std::shared_ptr<Material> material;
 
-    void Play();
-    void Stop(bool clear = false);
+    void play();
+    void stop(bool clear = false);
     bool isPlaying() const { return emitter_.isPlaying(); }
     // The colour of particles emitted from now on.
     void setStartColor(glm::vec4 colour);

@@ -23,7 +23,7 @@ bool Button::isInteractable() const {
     if (!interactable_) return false;
     for (const SceneNode* at = &node(); at; at = at->parent()) {
         bool stop = false;
-        for (const CanvasGroup* group : at->object().GetComponents<CanvasGroup>()) {
+        for (const CanvasGroup* group : at->object().getComponents<CanvasGroup>()) {
             if (!group->enabled()) continue;
             if (!group->interactable()) return false;
             stop = stop || group->ignoreParentGroups();
@@ -53,7 +53,7 @@ bool Button::click() {
 }
 
 void Button::Awake() {
-    if (!targetGraphic_) targetGraphic_ = Ref<Graphic>(gameObject().GetComponent<Graphic>());
+    if (!targetGraphic_) targetGraphic_ = Ref<Graphic>(gameObject().getComponent<Graphic>());
 }
 
 void Button::OnDisable() {

@@ -53,7 +53,7 @@ void CameraBrain::step(float dt) {
     output_ = steady_;
     output_.position += VcamSystem::of(gameObject().engine()).shakeOffset();
     node().setPositionAndRotation(output_.position, output_.rotation);
-    if (Camera* camera = gameObject().GetComponent<Camera>()) {
+    if (Camera* camera = gameObject().getComponent<Camera>()) {
         camera->fieldOfView = output_.lens.fieldOfView;
         camera->nearClipPlane = output_.lens.nearClip;
         camera->farClipPlane = output_.lens.farClip;

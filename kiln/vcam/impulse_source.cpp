@@ -10,10 +10,10 @@ void ImpulseSource::describe(TypeBuilder<ImpulseSource>& type) {
     type.field("amplitude", &ImpulseSource::amplitude)
         .field("frequency", &ImpulseSource::frequency)
         .field("duration", &ImpulseSource::duration)
-        .method("GenerateImpulse", &ImpulseSource::GenerateImpulseDefault);
+        .method("GenerateImpulse", &ImpulseSource::generateImpulseDefault);
 }
 
-void ImpulseSource::GenerateImpulse(float force) {
+void ImpulseSource::generateImpulse(float force) {
     VcamSystem::of(gameObject().engine()).addImpulse(amplitude * force, frequency, duration);
 }
 

@@ -16,8 +16,8 @@ public:
     float duration = 0.4f;    // seconds
 
     // One impulse with the designer's settings, `force` times as strong.
-    void GenerateImpulse(float force = 1.0f);
-    void GenerateImpulseDefault() { GenerateImpulse(1.0f); }
+    void generateImpulse(float force = 1.0f);
+    void generateImpulseDefault() { generateImpulse(1.0f); }
 };
 
 }  // namespace kiln

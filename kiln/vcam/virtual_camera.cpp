@@ -31,7 +31,7 @@ void VirtualCamera::OnDisable() {
 void VirtualCamera::updatePose() {
     SceneNode& self = node();
     if (SceneNode* target = follow.get()) {
-        const FramingBody* body = gameObject().GetComponent<FramingBody>();
+        const FramingBody* body = gameObject().getComponent<FramingBody>();
         const glm::vec3 offset = body ? body->trackedObjectOffset : glm::vec3(0.0f);
         const float distance = body ? body->cameraDistance : 0.0f;
         self.setPosition(target->position() + offset - self.forward() * distance);

@@ -113,7 +113,7 @@ TEST(AudioMixTest, ALevelThroughTheDiskDriverSoundsAllThroughAndNeverClips) {
     if (audio.silent()) GTEST_SKIP() << "SDL has no disk audio driver here";
     engine->addSystem(std::make_unique<kiln::Haptics>(kiln::HapticsOutput::Silent));
     ASSERT_TRUE(engine->loadProjectSettings());
-    ASSERT_TRUE(engine->LoadScene("main"));
+    ASSERT_TRUE(engine->loadScene("main"));
 
     // The game's frames wait for the mix to catch up with game time. The device has been mixing
     // silence while the scene loaded, and a slow machine may fall behind the mix: what is
@@ -144,10 +144,10 @@ TEST(AudioMixTest, ALevelThroughTheDiskDriverSoundsAllThroughAndNeverClips) {
         script.drag(now + 20 + 40 * std::uint64_t(k), {540, 400}, {540 + (k % 2 ? 60 : -60), 1500},
                     10);
     }
-    kiln::SceneObject& pickups = engine->CreateObject("Pick-ups");
-    Coin& coin = pickups.AddComponent<Coin>();
-    Ball& ballPickup = pickups.AddComponent<Ball>();
-    auto* ball = engine->FindObjectOfType<OrbelController>();
+    kiln::SceneObject& pickups = engine->createObject("Pick-ups");
+    Coin& coin = pickups.addComponent<Coin>();
+    Ball& ballPickup = pickups.addComponent<Ball>();
+    auto* ball = engine->findObjectOfType<OrbelController>();
     ASSERT_NE(ball, nullptr);
     // The level's events, bunched so that several sound at once over the music.
     const std::vector<std::pair<double, std::function<void()>>> moments = {

@@ -35,10 +35,10 @@ protected:
         config.preferencesFile = env.preferencesFile();
         engine = std::make_unique<kiln::Engine>(config);
         ASSERT_TRUE(engine->loadProjectSettings());
-        ASSERT_TRUE(engine->LoadScene("level01"));
+        ASSERT_TRUE(engine->loadScene("level01"));
         engine->runFor(0.1f);
-        for (kiln::BoxCollider* box : engine->FindObjectsOfType<kiln::BoxCollider>()) {
-            if (box->gameObject().GetComponent<DeadZone>()) {
+        for (kiln::BoxCollider* box : engine->findObjectsOfType<kiln::BoxCollider>()) {
+            if (box->gameObject().getComponent<DeadZone>()) {
                 EXPECT_TRUE(box->isTrigger()) << box->gameObject().path();
                 zones.push_back(box);
             }
@@ -65,7 +65,7 @@ protected:
     // The road's pieces: the solid boxes on the "Ground" layer named for a stretch of road.
     std::vector<const kiln::SceneNode*> roadPieces() const {
         std::vector<const kiln::SceneNode*> pieces;
-        const kiln::SceneNode* track = engine->FindObjectOfType<Level>()->node().find("Track");
+        const kiln::SceneNode* track = engine->findObjectOfType<Level>()->node().find("Track");
         EXPECT_NE(track, nullptr);
         for (std::size_t i = 0; track && i < track->childCount(); ++i) {
             const kiln::SceneNode& child = track->child(static_cast<long long>(i));
@@ -109,7 +109,7 @@ TEST_F(DeadZoneCoverTest, EveryEdgeOfTheRoadHasADeadZoneUnderIt) {
 }
 
 TEST_F(DeadZoneCoverTest, TheFallLimitLiesBelowTheWholeRoadInsideTheSlabUnderTheLevel) {
-    const FreeFallChecker* checker = engine->FindObjectOfType<FreeFallChecker>();
+    const FreeFallChecker* checker = engine->findObjectOfType<FreeFallChecker>();
     ASSERT_NE(checker, nullptr) << "the glass ball carries a fall checker";
     float lowest = 1e9f;
     for (const kiln::SceneNode* piece : roadPieces()) {

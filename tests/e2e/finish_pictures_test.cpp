@@ -58,7 +58,7 @@ protected:
         ASSERT_NE(app->renderer(), nullptr) << "no offscreen GL context";
         script = std::make_unique<kiln::ScriptedInput>(engine->input());
         ASSERT_TRUE(engine->loadProjectSettings());
-        ASSERT_TRUE(engine->LoadScene(engine->project().mainScene));
+        ASSERT_TRUE(engine->loadScene(engine->project().mainScene));
         FinishLine::onReachedFinishLine.add(&seen, &EndRecorder::OnFinished);
         OrbelController::onBreakBall.add(&seen, &EndRecorder::OnBrokenOpen);
     }
@@ -80,7 +80,7 @@ protected:
     // Draws one more frame into `file` and reads it back. Drawing every frame of the level
     // would take minutes offscreen, so the camera draws only the pictures.
     std::shared_ptr<kiln::Texture> picture(const std::filesystem::path& file) {
-        kiln::Camera* camera = engine->FindObjectOfType<kiln::Camera>(true);
+        kiln::Camera* camera = engine->findObjectOfType<kiln::Camera>(true);
         if (!camera) return nullptr;
         camera->setEnabled(true);
         app->requestScreenshot(file);
@@ -123,7 +123,7 @@ bool colourful(glm::u8vec4 p) {
 
 TEST_F(FinishPicturesTest, TheGlassBreaksOpenAtTheFinishAndTheGumballMachineFills) {
     for (int i = 0; i < 80; ++i) step();  // the level loads and fades in
-    kiln::Camera* camera = engine->FindObjectOfType<kiln::Camera>();
+    kiln::Camera* camera = engine->findObjectOfType<kiln::Camera>();
     ASSERT_NE(camera, nullptr);
     camera->setEnabled(false);
     // A tap starts the level; swipes up the screen push the ball down the road. Until gates
@@ -136,7 +136,7 @@ TEST_F(FinishPicturesTest, TheGlassBreaksOpenAtTheFinishAndTheGumballMachineFill
     }
     for (int i = 0; i < 30; ++i) step();
     Gate::onEnterGates.raise(Gate::GATE_OPERATION::ADD, 24.0f);
-    OrbelController* ball = engine->FindObjectOfType<OrbelController>();
+    OrbelController* ball = engine->findObjectOfType<OrbelController>();
     ASSERT_NE(ball, nullptr);
 
     ASSERT_TRUE(runUntil([this] { return seen.finished > 0; }, 60 * 60))
@@ -152,7 +152,7 @@ TEST_F(FinishPicturesTest, TheGlassBreaksOpenAtTheFinishAndTheGumballMachineFill
 
     // The balls roll out and break the glass panel on the run-out, which moves the view on to
     // the machine: the empty dome first, then the dome with the balls the machine took in.
-    Level* level = engine->FindObjectOfType<Level>();
+    Level* level = engine->findObjectOfType<Level>();
     ASSERT_NE(level, nullptr);
     ASSERT_GE(level->cameraFocus.size(), 2u);
     ASSERT_TRUE(runUntil(
@@ -160,7 +160,7 @@ TEST_F(FinishPicturesTest, TheGlassBreaksOpenAtTheFinishAndTheGumballMachineFill
         6 * 60))
         << "the glass panel broke";
     auto empty = picture(scratch.path() / "gumball_machine_empty.png");
-    auto* machine = engine->FindObjectOfType<GumballMachine>();
+    auto* machine = engine->findObjectOfType<GumballMachine>();
     ASSERT_NE(machine, nullptr);
     ASSERT_TRUE(runUntil([machine] { return machine->allBallsToSuck.size() >= 12; }, 10 * 60))
         << "balls reached the machine: " << machine->allBallsToSuck.size() << " of "

@@ -51,7 +51,7 @@ protected:
         ASSERT_NE(app->renderer(), nullptr) << "no offscreen GL context";
         script = std::make_unique<kiln::ScriptedInput>(engine->input());
         ASSERT_TRUE(engine->loadProjectSettings());
-        ASSERT_TRUE(engine->LoadScene(engine->project().mainScene));
+        ASSERT_TRUE(engine->loadScene(engine->project().mainScene));
     }
     void TearDown() override {
         app.reset();
@@ -67,7 +67,7 @@ protected:
     // Runs until the ball has rolled past `z`, for at most 20 s. The world is not drawn
     // meanwhile (the emulated GPU would spend most of the test on frames nobody looks at).
     void runUntilBallPasses(float z) {
-        kiln::Camera* camera = engine->FindObjectOfType<kiln::Camera>();
+        kiln::Camera* camera = engine->findObjectOfType<kiln::Camera>();
         ASSERT_NE(camera, nullptr);
         camera->setEnabled(false);
         for (int frames = 0; frames < 20 * 60 && ball->node().position().z < z; ++frames) run(1);
@@ -83,13 +83,13 @@ protected:
         return share * glm::vec2(engine->input().screenSize());
     }
     kiln::SceneNode& levelNode(const std::string& path) {
-        Level* level = engine->FindObjectOfType<Level>();
+        Level* level = engine->findObjectOfType<Level>();
         kiln::SceneNode* node = level ? level->node().find(path) : nullptr;
         if (!node) throw std::runtime_error("no " + path + " in the level");
         return *node;
     }
     Gate& gateOf(const std::string& path) {
-        Gate* gate = levelNode(path).object().GetComponent<Gate>();
+        Gate* gate = levelNode(path).object().getComponent<Gate>();
         if (!gate) throw std::runtime_error("no gate at " + path);
         return *gate;
     }
@@ -131,7 +131,7 @@ bool whiteLabel(glm::u8vec4 p) {
 
 TEST_F(GatesPictureTest, TheBallPicksUpBallsAndMeetsAGateGroupThatCountsOnce) {
     run(90);
-    ball = engine->FindObjectOfType<OrbelController>();
+    ball = engine->findObjectOfType<OrbelController>();
     ASSERT_NE(ball, nullptr);
     const kiln::SceneNode& pickUp = levelNode("Gates and Pickups/Ball Pickup 1");
     const kiln::SceneNode& group = levelNode("Gates and Pickups/Gate Group 1");

@@ -52,7 +52,7 @@ protected:
         ASSERT_NE(app->renderer(), nullptr) << "no offscreen GL context";
         script = std::make_unique<kiln::ScriptedInput>(engine->input());
         ASSERT_TRUE(engine->loadProjectSettings());
-        ASSERT_TRUE(engine->LoadScene(engine->project().mainScene));
+        ASSERT_TRUE(engine->loadScene(engine->project().mainScene));
     }
     void TearDown() override {
         app.reset();
@@ -104,20 +104,20 @@ TEST_F(GlassPanelPictureTest, TheColouredBallsBreakingAGlassPanel) {
     script->tap(engine->time().frameCount + 1,
                 glm::vec2(0.5f, 0.45f) * glm::vec2(engine->input().screenSize()));
     run(30);
-    BreakableGlass* glass = engine->FindObjectOfType<BreakableGlass>();
+    BreakableGlass* glass = engine->findObjectOfType<BreakableGlass>();
     ASSERT_NE(glass, nullptr) << "the first level has a glass panel in its run-out";
     kiln::SceneNode& panel = *glass->node().parent();
     std::vector<kiln::GlassPane*> panes;
-    for (kiln::GlassPane* pane : panel.object().GetComponentsInChildren<kiln::GlassPane>(true)) {
+    for (kiln::GlassPane* pane : panel.object().getComponentsInChildren<kiln::GlassPane>(true)) {
         panes.push_back(pane);
     }
     ASSERT_EQ(panes.size(), 4u);
 
     // Looking at the panel from the side of the run-out, a little above the balls.
-    kiln::SceneObject& view = engine->CreateObject("Picture Camera");
+    kiln::SceneObject& view = engine->createObject("Picture Camera");
     view.node().setPosition(panel.transformPoint({2.5f, 4.5f, -9.5f}));
     view.node().lookAt(panel.transformPoint({0.0f, 0.6f, 0.0f}));
-    auto& camera = view.AddComponent<kiln::VirtualCamera>();
+    auto& camera = view.addComponent<kiln::VirtualCamera>();
     CameraManager::Instance->SwitchCamera(kiln::Ref<kiln::VirtualCamera>(&camera),
                                           kiln::BlendStyle::Cut, 0.0f);
 
@@ -131,9 +131,9 @@ TEST_F(GlassPanelPictureTest, TheColouredBallsBreakingAGlassPanel) {
         ASSERT_NE(ball, nullptr);
         const glm::vec3 at = panel.transformPoint({-1.5f + 0.6f * static_cast<float>(i % 6), 0.25f,
                                                    -2.5f - 0.7f * static_cast<float>(i / 6)});
-        kiln::SceneObject& copy = engine->Instantiate(ball->root(), at, glm::quat(1, 0, 0, 0));
+        kiln::SceneObject& copy = engine->instantiate(ball->root(), at, glm::quat(1, 0, 0, 0));
         copy.setLayer(water);  // out of the glass ball: on the layer that meets the track
-        copy.GetComponent<kiln::Rigidbody>()->setVelocity(panel.forward() * 2.5f);
+        copy.getComponent<kiln::Rigidbody>()->setVelocity(panel.forward() * 2.5f);
     }
     kiln::GlassPane& last = *panes[3];
     for (int i = 0; i < 400 && !last.isShattered(); ++i) run(1);

@@ -95,13 +95,13 @@ protected:
 
     // Loads the main scene and runs until the first level has loaded and faded in.
     void startGame() {
-        ASSERT_TRUE(engine->LoadScene("main"));
+        ASSERT_TRUE(engine->loadScene("main"));
         engine->runFor(1.5f);
-        ball = engine->FindObjectOfType<OrbelController>();
+        ball = engine->findObjectOfType<OrbelController>();
         ASSERT_NE(ball, nullptr);
     }
     kiln::SceneNode& levelNode(const std::string& path) {
-        Level* level = engine->FindObjectOfType<Level>();
+        Level* level = engine->findObjectOfType<Level>();
         EXPECT_NE(level, nullptr);
         kiln::SceneNode* found = level ? level->node().find(path) : nullptr;
         EXPECT_NE(found, nullptr) << path;
@@ -161,19 +161,19 @@ protected:
         return done();
     }
     Vantorel::PostGameUIController& postGame() {
-        auto* controller = engine->FindObjectOfType<Vantorel::PostGameUIController>();
+        auto* controller = engine->findObjectOfType<Vantorel::PostGameUIController>();
         EXPECT_NE(controller, nullptr);
         return *controller;
     }
     PostGameUIModel& postGameScreen() {
-        auto* model = engine->FindObjectOfType<PostGameUIModel>();
+        auto* model = engine->findObjectOfType<PostGameUIModel>();
         EXPECT_NE(model, nullptr);
         return *model;
     }
     // A click on a laid-out button, through the input.
     void click(const kiln::ui::Button& button) {
         kiln::ui::UiSystem::of(*engine).layout();
-        const glm::vec4 rect = button.gameObject().GetComponent<kiln::ui::RectNode>()->screenRect();
+        const glm::vec4 rect = button.gameObject().getComponent<kiln::ui::RectNode>()->screenRect();
         script->tap(engine->time().frameCount + 1, {rect.x + rect.z / 2, rect.y + rect.w / 2});
         engine->runFor(0.1f);
     }
@@ -181,17 +181,17 @@ protected:
     // with the ball waiting at the start.
     void continueToTheNextRun() {
         click(*postGameScreen().btnPlay);
-        ASSERT_TRUE(runUntil([this] { return !engine->GetSceneByName("level01"); }, 3.0f))
+        ASSERT_TRUE(runUntil([this] { return !engine->getSceneByName("level01"); }, 3.0f))
             << "the level scene was unloaded";
         ASSERT_TRUE(runUntil([this] { return levelReady(); }, 5.0f)) << "and loaded again";
         engine->runFor(0.5f);  // the level start places the ball
-        ball = engine->FindObjectOfType<OrbelController>();
+        ball = engine->findObjectOfType<OrbelController>();
         ASSERT_NE(ball, nullptr);
     }
     // The level scene is in and the black screen has faded away (gone from the active objects).
     bool levelReady() {
-        const kiln::SceneObject* black = engine->FindObject("Black");
-        return engine->GetSceneByName("level01") && engine->FindObjectOfType<OrbelController>() &&
+        const kiln::SceneObject* black = engine->findObject("Black");
+        return engine->getSceneByName("level01") && engine->findObjectOfType<OrbelController>() &&
                (!black || !black->activeInHierarchy());
     }
 
@@ -204,10 +204,10 @@ protected:
 
 TEST_F(LevelRunTest, TheLevelLoadsBesideTheMainSceneBehindTheFadeAndTheBallWaitsAtTheStart) {
     kiln::LogCapture capture;
-    ASSERT_TRUE(engine->LoadScene("main"));
-    kiln::SceneObject* black = engine->FindObject("Black");
+    ASSERT_TRUE(engine->loadScene("main"));
+    kiln::SceneObject* black = engine->findObject("Black");
     ASSERT_NE(black, nullptr);
-    const auto* image = black->GetComponent<kiln::ui::Image>();
+    const auto* image = black->getComponent<kiln::ui::Image>();
     ASSERT_NE(image, nullptr);
 
     // Solid until the level has loaded; then clear over 0.6 s.
@@ -218,7 +218,7 @@ TEST_F(LevelRunTest, TheLevelLoadsBesideTheMainSceneBehindTheFadeAndTheBallWaits
     while (engine->time().time < 2.0 && clearAt < 0.0) {
         engine->frame();
         const double now = engine->time().time;
-        if (loadedAt < 0.0 && engine->GetSceneByName("level01")) loadedAt = now;
+        if (loadedAt < 0.0 && engine->getSceneByName("level01")) loadedAt = now;
         const float alpha = image->color().a;
         if (fadeStartedAt < 0.0 && alpha < 1.0f) {
             fadeStartedAt = now;
@@ -249,7 +249,7 @@ TEST_F(LevelRunTest, TheLevelLoadsBesideTheMainSceneBehindTheFadeAndTheBallWaits
     }
 
     // The ball waits at the start, paused, under the main-menu framing.
-    ball = engine->FindObjectOfType<OrbelController>();
+    ball = engine->findObjectOfType<OrbelController>();
     ASSERT_NE(ball, nullptr);
     const glm::vec3 start = levelNode("Start").position();
     engine->runFor(1.0f);
@@ -308,7 +308,7 @@ TEST_F(LevelRunTest, AScriptedPlayerStartsTheLevelAndSwipesTheBallOverTheRampToT
 
     const glm::vec3 finish = levelNode("Finish").position();
     const kiln::SceneNode& rampNode = levelNode("Track/Ramp");
-    kiln::CameraBrain* brain = engine->FindObjectOfType<kiln::CameraBrain>();
+    kiln::CameraBrain* brain = engine->findObjectOfType<kiln::CameraBrain>();
     ASSERT_NE(brain, nullptr);
     int framesOverRamp = 0;
     int rampFramed = 0;
@@ -495,14 +495,14 @@ TEST_F(LevelRunTest, TheLevelIsWonInTheGumballMachineAndTheNextRunLostOffTheEdge
     EXPECT_GT(ball->BallCount(), 0) << "the pick-up and the gates down the middle gave balls";
     // The balls still in the glass when it reaches the finish are the ones set free there.
     std::size_t released = 0;
-    for (const ColorfulBall* coloured : engine->FindObjectsOfType<ColorfulBall>()) {
+    for (const ColorfulBall* coloured : engine->findObjectsOfType<ColorfulBall>()) {
         released += glm::distance(coloured->node().position(), ball->node().position()) < 0.6f;
     }
     ASSERT_TRUE(runUntil([this] { return postGame().IsShowing(); }, 15.0f)) << "no result";
     EXPECT_EQ(recorder.finished, 1) << "the ball reached the finish with its coloured balls";
     EXPECT_EQ(recorder.finishedEmpty, 0);
     EXPECT_EQ(recorder.brokenOpen, 1) << "the glass broke open";
-    auto* machine = engine->FindObjectOfType<GumballMachine>();
+    auto* machine = engine->findObjectOfType<GumballMachine>();
     ASSERT_NE(machine, nullptr);
     EXPECT_GT(released, 0u);
     // Let out at a rolling speed, the last balls can be held up at the glass panel for more than

@@ -50,9 +50,9 @@ protected:
             config.assetsRoot, kiln::AudioSettings{.output = kiln::AudioOutput::Silent}));
         haptics = &engine->addSystem(std::make_unique<kiln::Haptics>(kiln::HapticsOutput::Silent));
         ASSERT_TRUE(engine->loadProjectSettings());
-        ASSERT_TRUE(engine->LoadScene("main"));
+        ASSERT_TRUE(engine->loadScene("main"));
         engine->runFor(1.5f);
-        ball = engine->FindObjectOfType<OrbelController>();
+        ball = engine->findObjectOfType<OrbelController>();
         ASSERT_NE(ball, nullptr);
     }
 
@@ -107,10 +107,10 @@ TEST_F(SoundRunTest, AScriptedRunPlaysTheSoundsOfItsEventsInOrder) {
 }
 
 TEST_F(SoundRunTest, TheSettingsSwitchesTurnSoundMusicAndHapticsOffAndOnAtOnce) {
-    auto* menu = engine->FindObjectOfType<MainMenuUIModel>();
+    auto* menu = engine->findObjectOfType<MainMenuUIModel>();
     ASSERT_NE(menu, nullptr);
     click(menu->btnSettings);
-    auto* settings = engine->FindObjectOfType<SettingsUIModel>();
+    auto* settings = engine->findObjectOfType<SettingsUIModel>();
     ASSERT_NE(settings, nullptr) << "the settings screen opened";
     EXPECT_EQ(effects(), Strings{"audio/ui_click.wav"});
 

@@ -43,19 +43,19 @@ protected:
         ASSERT_TRUE(engine->loadProjectSettings());
         buildCameras();
         buildBall();
-        start = &engine->CreateObject("Start").node();
+        start = &engine->createObject("Start").node();
     }
 
     // A slope of ground `length` long going down along +z under the start, `degrees` steep.
     kiln::BoxCollider& addTrack(float length = 30.0f, float degrees = 10.0f) {
-        kiln::SceneObject& track = engine->CreateObject("Track");
+        kiln::SceneObject& track = engine->createObject("Track");
         track.setLayer(engine->project().layerIndex("Ground"));
         track.node().setLocalEulerAngles({degrees, 0.0f, 0.0f});
         // Its top face passes half a ball below the start, the start a little way onto it.
         const glm::vec3 down = track.node().transformDirection({0.0f, -1.0f, 0.0f});
         const glm::vec3 along = track.node().transformDirection({0.0f, 0.0f, 1.0f});
         track.node().setPosition(start->position() + down * 1.0f + along * (length / 2 - 2.0f));
-        kiln::BoxCollider& box = track.AddComponent<kiln::BoxCollider>();
+        kiln::BoxCollider& box = track.addComponent<kiln::BoxCollider>();
         box.setSize({6.0f, 1.0f, length});
         return box;
     }
@@ -90,45 +90,45 @@ protected:
 private:
     // As the main scene has them: the main framing first, then the dead, menu and ramp ones.
     void buildCameras() {
-        brain = &engine->CreateObject("Main Camera").AddComponent<kiln::CameraBrain>();
-        kiln::SceneObject& holder = engine->CreateObject("CameraManager");
-        holder.SetActive(false);
-        manager = &holder.AddComponent<CameraManager>();
+        brain = &engine->createObject("Main Camera").addComponent<kiln::CameraBrain>();
+        kiln::SceneObject& holder = engine->createObject("CameraManager");
+        holder.setActive(false);
+        manager = &holder.addComponent<CameraManager>();
         manager->m_cameraBrain = kiln::Ref<kiln::CameraBrain>(brain);
         manager->m_camStates.mainVCam = kiln::Ref<kiln::VirtualCamera>(&camera("main", 5));
         manager->m_camStates.deadVCam = kiln::Ref<kiln::VirtualCamera>(&camera("dead", 4));
         manager->m_camStates.mainMenuVCam = kiln::Ref<kiln::VirtualCamera>(&camera("menu", 3));
         manager->m_camStates.rampcam = kiln::Ref<kiln::VirtualCamera>(&camera("ramp", 2));
-        holder.SetActive(true);
+        holder.setActive(true);
     }
     kiln::VirtualCamera& camera(const std::string& name, int priority) {
-        kiln::SceneObject& object = engine->CreateObject(name);
-        object.AddComponent<kiln::FramingBody>();
-        kiln::VirtualCamera& added = object.AddComponent<kiln::VirtualCamera>();
+        kiln::SceneObject& object = engine->createObject(name);
+        object.addComponent<kiln::FramingBody>();
+        kiln::VirtualCamera& added = object.addComponent<kiln::VirtualCamera>();
         added.priority = priority;
         return added;
     }
 
     // Home node > parent node > the ball with its body, collider, controller and grounder.
     void buildBall() {
-        home = &engine->CreateObject("Home").node();
-        parent = &engine->CreateObject("Glass Ball", home).node();
-        kiln::SceneObject& object = engine->CreateObject("Ball", parent);
-        object.SetActive(false);
-        body = &object.AddComponent<kiln::Rigidbody>();
+        home = &engine->createObject("Home").node();
+        parent = &engine->createObject("Glass Ball", home).node();
+        kiln::SceneObject& object = engine->createObject("Ball", parent);
+        object.setActive(false);
+        body = &object.addComponent<kiln::Rigidbody>();
         body->setMass(2.0f);
-        collider = &object.AddComponent<kiln::SphereCollider>();
-        ball = &object.AddComponent<OrbelController>();
-        grounder = &engine->CreateObject("Grounder", &object.node()).AddComponent<BallGrounder>();
+        collider = &object.addComponent<kiln::SphereCollider>();
+        ball = &object.addComponent<OrbelController>();
+        grounder = &engine->createObject("Grounder", &object.node()).addComponent<BallGrounder>();
         grounder->lengthRaycast = 100.0f;
-        effect = &engine->CreateObject("Hit FX");
-        effect->SetActive(false);
+        effect = &engine->createObject("Hit FX");
+        effect->setActive(false);
         ball->goVFXBallHit = kiln::Ref<kiln::SceneObject>(effect);
         ball->ballGrounder = kiln::Ref<BallGrounder>(grounder);
         ball->velocityLimit = 10.0f;
         ball->waterPhyMat = {0.1f, 0.1f, 0.0f};
         ball->normalPhyMat = {0.6f, 0.6f, 0.2f};
-        object.SetActive(true);
+        object.setActive(true);
     }
 };
 

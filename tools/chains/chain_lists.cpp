@@ -123,7 +123,7 @@ private:
             if (components[i].value("type", "") == "ChainParent") entries.push_back(i);
         }
         // The written ChainParents are the last ones on the built object, after the template's.
-        const std::vector<ChainParent*> parents = built.GetComponents<ChainParent>();
+        const std::vector<ChainParent*> parents = built.getComponents<ChainParent>();
         const std::size_t first = parents.size() - entries.size();
         for (std::size_t j = 0; j < entries.size(); ++j) {
             ChainParent& parent = *parents[first + j];

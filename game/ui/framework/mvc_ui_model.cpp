@@ -25,7 +25,7 @@ void MVCUIModel::describe(kiln::TypeBuilder<MVCUIModel>& type) {
 
 void MVCUIModel::Awake() {
     _canvasGroup =
-        kiln::Ref<kiln::ui::CanvasGroup>(gameObject().GetComponent<kiln::ui::CanvasGroup>());
+        kiln::Ref<kiln::ui::CanvasGroup>(gameObject().getComponent<kiln::ui::CanvasGroup>());
 }
 
 void MVCUIModel::Start() {
@@ -39,7 +39,7 @@ void MVCUIModel::SetInteractable(bool interactable) {
 void MVCUIModel::HideHideableUIs() {
     for (const kiln::Ref<kiln::SceneObject>& hideable : hideableUIs) {
         kiln::SceneObject& object = *hideable;
-        if (auto* button = object.GetComponent<kiln::ui::Button>()) {
+        if (auto* button = object.getComponent<kiln::ui::Button>()) {
             kiln::ui::Graphic* target = button->targetGraphic();
             if (!target) {
                 throw kiln::CallbackError("hideable button '" + object.path() +
@@ -47,7 +47,7 @@ void MVCUIModel::HideHideableUIs() {
             }
             target->setColor(kHiddenButtonColor);
         } else {
-            object.SetActive(false);
+            object.setActive(false);
         }
     }
 }
@@ -55,14 +55,14 @@ void MVCUIModel::HideHideableUIs() {
 void MVCUIModel::ShowHideableUIs() {
     for (const kiln::Ref<kiln::SceneObject>& hideable : hideableUIs) {
         kiln::SceneObject& object = *hideable;
-        if (!object.GetComponent<kiln::ui::Button>()) object.SetActive(true);
+        if (!object.getComponent<kiln::ui::Button>()) object.setActive(true);
     }
 }
 
 void MVCUIModel::ShowTimedTutorial(float p_timer) {
     if (m_isTutorialShown) return;
     m_isTutorialShown = true;
-    StartTask("ShowTutorial", ShowTutorial(p_timer));
+    startTask("ShowTutorial", ShowTutorial(p_timer));
 }
 
 void MVCUIModel::ResetTutorial() {
@@ -71,9 +71,9 @@ void MVCUIModel::ResetTutorial() {
 
 kiln::Task MVCUIModel::ShowTutorial(float p_timer) {
     if (!goTutorial) co_return;
-    goTutorial->SetActive(true);
+    goTutorial->setActive(true);
     co_await kiln::Wait{p_timer};
-    goTutorial->SetActive(false);
+    goTutorial->setActive(false);
 }
 
 }  // namespace Vantorel

@@ -18,11 +18,11 @@ void MVCUIView::Init(const kiln::Ref<kiln::ui::Canvas>& canvas, kiln::Ref<MVCUIM
 }
 
 void MVCUIView::ShowUI() {
-    _baseAssetModel->parentDisplay->object().SetActive(true);
+    _baseAssetModel->parentDisplay->object().setActive(true);
 }
 
 void MVCUIView::HideUI() {
-    _baseAssetModel->parentDisplay->object().SetActive(false);
+    _baseAssetModel->parentDisplay->object().setActive(false);
 }
 
 void MVCUIView::MakeLastSibling() {

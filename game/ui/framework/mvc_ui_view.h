@@ -53,10 +53,10 @@ protected:
     static void CreateView(const char* p_name, const kiln::Ref<kiln::ui::Canvas>& p_canvas,
                            const Model& p_assets, const std::function<void(View&)>& p_onCreate) {
         kiln::Engine& engine = kiln::engine();
-        View& view = engine.CreateObject(p_name).template AddComponent<View>();
-        kiln::SceneObject& copy = engine.Instantiate(p_assets.gameObject());
+        View& view = engine.createObject(p_name).template addComponent<View>();
+        kiln::SceneObject& copy = engine.instantiate(p_assets.gameObject());
         static_cast<MVCUIView&>(view).Init(p_canvas,
-                                           kiln::Ref<MVCUIModel>(copy.GetComponent<Model>()));
+                                           kiln::Ref<MVCUIModel>(copy.getComponent<Model>()));
         if (p_onCreate) p_onCreate(view);
     }
 

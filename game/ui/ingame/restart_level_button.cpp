@@ -37,7 +37,7 @@ void RestartLevelButton::OnEnable() {
 }
 
 void RestartLevelButton::Update() {
-    const auto* button = gameObject().GetComponent<kiln::ui::Button>();
+    const auto* button = gameObject().getComponent<kiln::ui::Button>();
     if (button && !button->pressed()) m_armed = true;
 }
 

@@ -21,7 +21,7 @@ void GridLayout::LateUpdate() {
     int placed = 0;
     for (kiln::SceneNode* child : node().children()) {
         if (!child->object().activeSelf()) continue;
-        auto* cell = child->object().GetComponent<kiln::ui::RectNode>();
+        auto* cell = child->object().getComponent<kiln::ui::RectNode>();
         if (!cell) continue;
         const int column = placed % perRow;
         const int row = placed / perRow;
@@ -36,7 +36,7 @@ void GridLayout::LateUpdate() {
              -(padding + static_cast<float>(row) * (cellSize.y + spacing.y) + cellSize.y / 2)});
         ++placed;
     }
-    if (auto* own = gameObject().GetComponent<kiln::ui::RectNode>()) {
+    if (auto* own = gameObject().getComponent<kiln::ui::RectNode>()) {
         const int rows = (placed + perRow - 1) / perRow;
         const float height = 2 * padding + static_cast<float>(rows) * cellSize.y +
                              static_cast<float>(std::max(0, rows - 1)) * spacing.y;

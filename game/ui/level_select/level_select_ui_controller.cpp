@@ -59,8 +59,8 @@ void LevelSelectUIController::OpenLevelSelect() {
 
 void LevelSelectUIController::InitializeLevelSelect(int p_numberOfLevels, int p_currentLevel) {
     for (int i = 0; i < p_numberOfLevels; ++i) {
-        kiln::SceneObject& copy = kiln::engine().Instantiate((*m_levelButton).gameObject());
-        LevelButton& button = *copy.GetComponent<LevelButton>();
+        kiln::SceneObject& copy = kiln::engine().instantiate((*m_levelButton).gameObject());
+        LevelButton& button = *copy.getComponent<LevelButton>();
         button.SetIndex(i);
         m_levelSelectUIView->ParentLevelButtonToScrollRect(button);
         allButtons.emplace_back(button);

@@ -19,7 +19,7 @@ void CashNoteUI::SetCashDisplayDirect(int p_amount) {
 }
 
 void CashNoteUI::SetCashDisplayRollUp(int p_oldMoney, int p_newMoney, Callback p_onDone) {
-    StartTask("RollMoneyUp", RollMoneyUp(p_oldMoney, p_newMoney, std::move(p_onDone)));
+    startTask("RollMoneyUp", RollMoneyUp(p_oldMoney, p_newMoney, std::move(p_onDone)));
 }
 
 kiln::Task CashNoteUI::RollMoneyUp(int p_oldMoney, int p_newMoney, Callback p_onDone) {

@@ -45,10 +45,10 @@ void CashNoteUIView::ShowMoneyEarned(float p_moneyEarned) {
     kiln::SceneNode& note = *kiln::at(model.goCashNotePopUps, kiln::random().range(0, count));
     kiln::tween::cancel(note.object());
     const glm::vec3 rest = note.localScale();
-    note.object().SetActive(true);
+    note.object().setActive(true);
 
     kiln::SceneNode* label = note.find(CashNoteUIModel::kMoneyTextName);
-    kiln::ui::Text* text = label ? label->object().GetComponent<kiln::ui::Text>() : nullptr;
+    kiln::ui::Text* text = label ? label->object().getComponent<kiln::ui::Text>() : nullptr;
     if (!text) {
         throw kiln::CallbackError("note '" + note.object().path() + "' has no \"" +
                                   CashNoteUIModel::kMoneyTextName + "\" child with a text");
@@ -59,6 +59,6 @@ void CashNoteUIView::ShowMoneyEarned(float p_moneyEarned) {
     kiln::tween::scale(note, rest + kGrowth, kGrowSeconds).setOnComplete([popping, rest] {
         kiln::tween::scale(*popping, rest, kShrinkSeconds)
             .setDelay(kHoldSeconds)
-            .setOnComplete([popping] { popping->object().SetActive(false); });
+            .setOnComplete([popping] { popping->object().setActive(false); });
     });
 }

@@ -12,5 +12,5 @@ void FloatingMoneyAnimationUI::describe(kiln::TypeBuilder<FloatingMoneyAnimation
 }
 
 void FloatingMoneyAnimationUI::PlayMoneyAnimation() {
-    animator->SetTrigger(kFloatTrigger);
+    animator->setTrigger(kFloatTrigger);
 }

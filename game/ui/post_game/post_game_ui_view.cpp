@@ -49,14 +49,14 @@ void PostGameUIView::EnableTap() {
 
 void PostGameUIView::ShowWinUI() {
     PostGameUIModel& model = BoundModel<PostGameUIModel>();
-    model.goLose->SetActive(false);
-    model.goWin->SetActive(true);
+    model.goLose->setActive(false);
+    model.goWin->setActive(true);
 }
 
 void PostGameUIView::ShowLoseUI() {
     PostGameUIModel& model = BoundModel<PostGameUIModel>();
-    model.goLose->SetActive(true);
-    model.goWin->SetActive(false);
+    model.goLose->setActive(true);
+    model.goWin->setActive(false);
 }
 
 void PostGameUIView::DisplayCurrentLevel(int p_level) {

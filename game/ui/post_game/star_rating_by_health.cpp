@@ -21,7 +21,7 @@ void StarRatingByHealth::OnEnable() {
     ThreeStarRatingUI& stars = *rating;
     // A trigger left from a panel hidden before its animator ran would pick the wrong count.
     for (const char* trigger : {"trig1Star", "trig2Star", "trig3Star"}) {
-        stars.animator->ResetTrigger(trigger);
+        stars.animator->resetTrigger(trigger);
     }
     stars.PlayStarRating(StarsFor(PlayerData::currentHP));
 }

@@ -12,13 +12,13 @@ void ThreeStarRatingUI::PlayStarRating(int p_starCount) {
     switch (p_starCount) {
         case 0:
         case 1:
-            animator->SetTrigger("trig1Star");
+            animator->setTrigger("trig1Star");
             break;
         case 2:
-            animator->SetTrigger("trig2Star");
+            animator->setTrigger("trig2Star");
             break;
         case 3:
-            animator->SetTrigger("trig3Star");
+            animator->setTrigger("trig3Star");
             break;
         default:
             break;

@@ -53,7 +53,7 @@ void SettingsSwitches::FlipMusic() {
 
 SettingsUIView& SettingsSwitches::View() const {
     const SettingsUIModel& owned = *model;
-    for (SettingsUIView* view : kiln::engine().FindObjectsOfType<SettingsUIView>()) {
+    for (SettingsUIView* view : kiln::engine().findObjectsOfType<SettingsUIView>()) {
         if (view->UIModel().get() == &owned) return *view;
     }
     throw kiln::CallbackError("no settings view owns this screen's model");

@@ -16,11 +16,11 @@ const kiln::SourceLinks<SettingsUIModel, SettingsUIView::IListener> kListenerLin
 void showSwitch(bool p_state, const kiln::Ref<kiln::ui::Image>& p_on,
                 const kiln::Ref<kiln::ui::Image>& p_off) {
     if (p_state) {
-        p_off->gameObject().SetActive(false);
-        p_on->gameObject().SetActive(true);
+        p_off->gameObject().setActive(false);
+        p_on->gameObject().setActive(true);
     } else {
-        p_off->gameObject().SetActive(true);
-        p_on->gameObject().SetActive(false);
+        p_off->gameObject().setActive(true);
+        p_on->gameObject().setActive(false);
     }
 }
 

@@ -18,13 +18,13 @@ void ClickEffect::Awake() {
 
 void ClickEffect::Start() {
     m_initialScale = rt->localScale();
-    imgPoppingHand->gameObject().SetActive(false);
+    imgPoppingHand->gameObject().setActive(false);
 }
 
 void ClickEffect::ShowPoppingHand() {
     imgPoppingHand->setColor(glm::vec4(1.0f));
     node().setAsLastSibling();
-    imgPoppingHand->gameObject().SetActive(true);
+    imgPoppingHand->gameObject().setActive(true);
     rt->setLocalScale(m_initialScale);
 }
 

@@ -14,7 +14,7 @@ void UI_spritesheet_anim_script::describe(kiln::TypeBuilder<UI_spritesheet_anim_
 }
 
 void UI_spritesheet_anim_script::Start() {
-    mImage = kiln::Ref<kiln::ui::Image>(gameObject().GetComponent<kiln::ui::Image>());
+    mImage = kiln::Ref<kiln::ui::Image>(gameObject().getComponent<kiln::ui::Image>());
     setEnabled(false);
     LoadSpriteSheet();
 }

@@ -22,7 +22,7 @@ void UnlockItemUI::InitializePercentage(float p_percentage) {
 }
 
 void UnlockItemUI::AnimatePercentageTrigger(float p_targetPercentage) {
-    StartTask("AnimatePercentage", AnimatePercentage(p_targetPercentage));
+    startTask("AnimatePercentage", AnimatePercentage(p_targetPercentage));
 }
 
 void UnlockItemUI::TestInit() {

@@ -41,7 +41,7 @@ protected:
         audio = &engine->addSystem(std::make_unique<kiln::AudioSystem>(
             soundsRoot, kiln::AudioSettings{.output = kiln::AudioOutput::Silent}));
         haptics = &engine->addSystem(std::make_unique<kiln::Haptics>(kiln::HapticsOutput::Silent));
-        engine->CreateObject("Sound").AddComponent<SoundDirector>();
+        engine->createObject("Sound").addComponent<SoundDirector>();
         engine->frame();
     }
     void setSwitch(const char* preference, bool on) {
@@ -76,10 +76,10 @@ using Pulses = std::vector<HapticPulse>;
 
 TEST_F(SoundDirectorTest, EachGameEventPlaysItsSoundAndPulse) {
     start();
-    kiln::SceneObject& pickups = engine->CreateObject("Pick-ups");
-    Coin& coin = pickups.AddComponent<Coin>();
-    Ball& ball = pickups.AddComponent<Ball>();
-    Collectible& plain = pickups.AddComponent<Collectible>();
+    kiln::SceneObject& pickups = engine->createObject("Pick-ups");
+    Coin& coin = pickups.addComponent<Coin>();
+    Ball& ball = pickups.addComponent<Ball>();
+    Collectible& plain = pickups.addComponent<Collectible>();
     struct Case {
         const char* what;
         std::function<void()> raise;
@@ -159,8 +159,8 @@ TEST_F(SoundDirectorTest, EachGameEventPlaysItsSoundAndPulse) {
 
 TEST_F(SoundDirectorTest, TheSameSoundStartsAtMostOnceInAShortWhile) {
     start();
-    kiln::SceneObject& pickups = engine->CreateObject("Pick-ups");
-    Coin& coin = pickups.AddComponent<Coin>();
+    kiln::SceneObject& pickups = engine->createObject("Pick-ups");
+    Coin& coin = pickups.addComponent<Coin>();
     takeEffects();
     // Two coins and two gates in one step: each sound once.
     Collectible::onCollideWithPlayer.raise(&coin, 1);
@@ -193,7 +193,7 @@ TEST_F(SoundDirectorTest, TheMusicLoopsWhileEnabledAndFollowsItsSwitch) {
     SettingsSwitches::onSwitched.raise();
     SettingsSwitches::onSwitched.raise();  // already playing: not restarted from its start
     EXPECT_EQ(audio->music(), "audio/music.wav");
-    engine->FindObject("Sound")->SetActive(false);
+    engine->findObject("Sound")->setActive(false);
     EXPECT_EQ(audio->music(), "");
     using Kind = AudioCue::Kind;
     EXPECT_EQ(musicCues(), (std::vector<Kind>{Kind::MusicStarted, Kind::MusicStopped,
@@ -231,7 +231,7 @@ TEST_F(SoundDirectorTest, AMissingOrDamagedSoundLogsOneLineNamingItAndTheGameGoe
     start(env.assets().path());  // here only the damaged coin: every other sound is missing
     EXPECT_EQ(audio->music(), "");
     for (int k = 0; k < 3; ++k) {
-        Coin& coin = engine->CreateObject("Coin").AddComponent<Coin>();
+        Coin& coin = engine->createObject("Coin").addComponent<Coin>();
         Collectible::onCollideWithPlayer.raise(&coin, 1);
         Gate::onEnterGates.raise(Op::ADD, 2);
         Obstacle::onHitPlayer.raise(1.0f);
@@ -248,7 +248,7 @@ TEST_F(SoundDirectorTest, AMissingOrDamagedSoundLogsOneLineNamingItAndTheGameGoe
 TEST_F(SoundDirectorTest, WithoutAnAudioSystemOrHapticsItSaysSoOnceAndTheGameGoesOn) {
     engine = env.makeEngine();
     kiln::LogCapture capture;
-    engine->CreateObject("Sound").AddComponent<SoundDirector>();
+    engine->createObject("Sound").addComponent<SoundDirector>();
     for (int k = 0; k < 3; ++k) {
         Gate::onEnterGates.raise(Op::ADD, 2);
         PlayerData::onPlayerReduceHP.raise(0);

@@ -18,16 +18,16 @@ protected:
         env.assets().write("project.json", "{\"layers\": " + kiln::test::projectLayers() + "}");
         engine = env.makeEngine();
         ASSERT_TRUE(engine->loadProjectSettings());
-        grounder = &engine->CreateObject("Grounder").AddComponent<BallGrounder>();
+        grounder = &engine->createObject("Grounder").addComponent<BallGrounder>();
         grounder->lengthRaycast = 1.0f;
     }
 
     // A slab 0.2 m thick whose top face is at `top`.
     kiln::BoxCollider& slab(const std::string& layer, float top) {
-        kiln::SceneObject& object = engine->CreateObject(layer + " slab");
+        kiln::SceneObject& object = engine->createObject(layer + " slab");
         object.setLayer(engine->project().layerIndex(layer));
         object.node().setPosition({0, top - 0.1f, 0});
-        kiln::BoxCollider& box = object.AddComponent<kiln::BoxCollider>();
+        kiln::BoxCollider& box = object.addComponent<kiln::BoxCollider>();
         box.setSize({10, 0.2f, 10});
         return box;
     }

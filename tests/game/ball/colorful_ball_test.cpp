@@ -44,37 +44,37 @@ protected:
 
     // Every state camera turned by the same yaw, so the forward axis is known whatever is active.
     void addCameraManager() {
-        auto& brain = engine->CreateObject("Main Camera").AddComponent<kiln::CameraBrain>();
-        kiln::SceneObject& holder = engine->CreateObject("CameraManager");
-        holder.SetActive(false);
-        auto& manager = holder.AddComponent<CameraManager>();
+        auto& brain = engine->createObject("Main Camera").addComponent<kiln::CameraBrain>();
+        kiln::SceneObject& holder = engine->createObject("CameraManager");
+        holder.setActive(false);
+        auto& manager = holder.addComponent<CameraManager>();
         manager.m_cameraBrain = Ref<kiln::CameraBrain>(&brain);
         for (Ref<kiln::VirtualCamera>* slot :
              {&manager.m_camStates.mainVCam, &manager.m_camStates.deadVCam,
               &manager.m_camStates.mainMenuVCam, &manager.m_camStates.rampcam}) {
-            kiln::SceneObject& camera = engine->CreateObject("State Camera");
+            kiln::SceneObject& camera = engine->createObject("State Camera");
             camera.node().setLocalEulerAngles({0.0f, kYawDegrees, 0.0f});
-            camera.AddComponent<kiln::FramingBody>();
-            *slot = Ref<kiln::VirtualCamera>(&camera.AddComponent<kiln::VirtualCamera>());
+            camera.addComponent<kiln::FramingBody>();
+            *slot = Ref<kiln::VirtualCamera>(&camera.addComponent<kiln::VirtualCamera>());
         }
-        holder.SetActive(true);
+        holder.setActive(true);
     }
 
     ColorfulBall& makeBall(glm::vec3 at) {
-        kiln::SceneObject& object = engine->CreateObject("Coloured Ball");
-        object.SetActive(false);
+        kiln::SceneObject& object = engine->createObject("Coloured Ball");
+        object.setActive(false);
         object.setLayer(layer("Balls"));
         object.node().setPosition(at);
-        auto& body = object.AddComponent<kiln::Rigidbody>();
+        auto& body = object.addComponent<kiln::Rigidbody>();
         body.setMass(kMass);
         body.setUseGravity(false);
-        object.AddComponent<kiln::SphereCollider>().setRadius(0.1f);
-        ColorfulBall& ball = object.AddComponent<ColorfulBall>();
-        object.SetActive(true);
+        object.addComponent<kiln::SphereCollider>().setRadius(0.1f);
+        ColorfulBall& ball = object.addComponent<ColorfulBall>();
+        object.setActive(true);
         return ball;
     }
     static kiln::Rigidbody& body(ColorfulBall& ball) {
-        return *ball.gameObject().GetComponent<kiln::Rigidbody>();
+        return *ball.gameObject().getComponent<kiln::Rigidbody>();
     }
     int layer(const char* name) const { return engine->project().layerIndex(name); }
 
@@ -171,16 +171,16 @@ TEST_F(ColorfulBallTest, TheGumballMachineParksAndSwallowsBalls) {
     engine->runFrames(2);
 
     parked.StayInsideGumballMachine();
-    EXPECT_TRUE(body(parked).IsSleeping());
+    EXPECT_TRUE(body(parked).isSleeping());
     expectNear(body(parked).velocity(), glm::vec3(0.0f), "parked");
-    EXPECT_TRUE(parked.gameObject().GetComponent<kiln::SphereCollider>()->enabled());
+    EXPECT_TRUE(parked.gameObject().getComponent<kiln::SphereCollider>()->enabled());
     const glm::vec3 parkedAt = parked.node().position();
     engine->runFrames(5);
     expectNear(parked.node().position(), parkedAt, "a parked ball no longer rolls");
 
     swallowed.DisablePhysics();
-    EXPECT_TRUE(body(swallowed).IsSleeping());
-    EXPECT_FALSE(swallowed.gameObject().GetComponent<kiln::SphereCollider>()->enabled());
+    EXPECT_TRUE(body(swallowed).isSleeping());
+    EXPECT_FALSE(swallowed.gameObject().getComponent<kiln::SphereCollider>()->enabled());
 }
 
 }  // namespace

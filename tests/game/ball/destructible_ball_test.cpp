@@ -14,10 +14,10 @@ class DestructibleBallTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine = env.makeEngine();
-        copy = &engine->CreateObject("Broken Glass");
-        copy->SetActive(false);
-        crack = &engine->CreateObject("Crack", &copy->node());
-        copy->AddComponent<DestructibleBall>().goCrack = Ref<kiln::SceneObject>(crack);
+        copy = &engine->createObject("Broken Glass");
+        copy->setActive(false);
+        crack = &engine->createObject("Crack", &copy->node());
+        copy->addComponent<DestructibleBall>().goCrack = Ref<kiln::SceneObject>(crack);
         engine->frame();
     }
 
@@ -30,14 +30,14 @@ protected:
 TEST_F(DestructibleBallTest, TheCrackShowsForTheFirstMomentOfEveryShatter) {
     for (int shatter = 1; shatter <= 3; ++shatter) {
         SCOPED_TRACE("shatter " + std::to_string(shatter));
-        copy->SetActive(true);
+        copy->setActive(true);
         EXPECT_TRUE(crack->activeInHierarchy());
         engine->runFor(0.13f);
         EXPECT_TRUE(crack->activeInHierarchy()) << "still bursting";
         engine->runFor(0.04f);
         EXPECT_FALSE(crack->activeSelf()) << "gone 0.15 s after the shatter";
         engine->runFor(1.0f);
-        copy->SetActive(false);  // the next level start hides the copy
+        copy->setActive(false);  // the next level start hides the copy
         EXPECT_TRUE(crack->activeSelf()) << "ready for the next shatter";
         engine->runFor(0.5f);
     }
@@ -53,11 +53,11 @@ TEST_F(DestructibleBallTest, EachCopyOfTheBrokenGlassFlashesItsOwnCrack) {
     const kiln::ObjectTemplate* stored = assets.loadTemplate("templates/ball/broken_glass.json");
     ASSERT_NE(stored, nullptr);
     EXPECT_FALSE(stored->root().activeSelf()) << "hidden until the glass shatters";
-    kiln::SceneObject& first = assets.Instantiate(stored->root());
-    kiln::SceneObject& second = assets.Instantiate(stored->root());
-    first.SetActive(true);
-    auto* firstCrack = first.GetComponent<DestructibleBall>()->goCrack.get();
-    auto* secondCrack = second.GetComponent<DestructibleBall>()->goCrack.get();
+    kiln::SceneObject& first = assets.instantiate(stored->root());
+    kiln::SceneObject& second = assets.instantiate(stored->root());
+    first.setActive(true);
+    auto* firstCrack = first.getComponent<DestructibleBall>()->goCrack.get();
+    auto* secondCrack = second.getComponent<DestructibleBall>()->goCrack.get();
     ASSERT_NE(firstCrack, nullptr);
     EXPECT_TRUE(firstCrack->node().isChildOf(first.node()));
     EXPECT_TRUE(secondCrack->node().isChildOf(second.node()));

@@ -31,7 +31,7 @@ protected:
         Orbel::GestureController::onSwipe.add(&record);
         steps().clear();
         engine->setInputPump([this](kiln::Input&, std::uint64_t frame) { script.feed(frame); });
-        gesture = &engine->CreateObject("Gestures").AddComponent<Orbel::GestureController>();
+        gesture = &engine->createObject("Gestures").addComponent<Orbel::GestureController>();
         gesture->threshold = 10.0f;
     }
 
@@ -142,8 +142,8 @@ TEST_F(GestureTest, TheThresholdIsADesignerField) {
     env.assets().write("scenes/input.json", R"({"objects": [
         {"name": "Input", "components": [
             {"type": "Orbel.GestureController", "fields": {"threshold": 25}}]}]})");
-    ASSERT_TRUE(engine->LoadScene("input"));
-    auto* loaded = engine->FindObject("Input")->GetComponent<Orbel::GestureController>();
+    ASSERT_TRUE(engine->loadScene("input"));
+    auto* loaded = engine->findObject("Input")->getComponent<Orbel::GestureController>();
     ASSERT_NE(loaded, nullptr);
     EXPECT_EQ(loaded->threshold, 25.0f);
 }

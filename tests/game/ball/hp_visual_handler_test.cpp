@@ -66,32 +66,32 @@ protected:
     }
 
     HPVisualHandler& makeBall(const std::string& name, glm::vec3 at) {
-        kiln::SceneObject& ball = engine->CreateObject(name);
-        ball.SetActive(false);
+        kiln::SceneObject& ball = engine->createObject(name);
+        ball.setActive(false);
         ball.node().setPosition(at);
-        auto& renderer = ball.AddComponent<kiln::MeshRenderer>();
+        auto& renderer = ball.addComponent<kiln::MeshRenderer>();
         renderer.setMesh(kiln::primitives::sphere());
         renderer.setSharedMaterial(glassMaterial);
-        auto& collider = ball.AddComponent<kiln::SphereCollider>();
-        kiln::SceneObject& broken = engine->CreateObject("Broken Glass", &ball.node());
-        broken.SetActive(false);
-        auto& destructible = broken.AddComponent<DestructibleBall>();
+        auto& collider = ball.addComponent<kiln::SphereCollider>();
+        kiln::SceneObject& broken = engine->createObject("Broken Glass", &ball.node());
+        broken.setActive(false);
+        auto& destructible = broken.addComponent<DestructibleBall>();
         destructible.goCrack =
-            Ref<kiln::SceneObject>(&engine->CreateObject("Crack", &broken.node()));
+            Ref<kiln::SceneObject>(&engine->createObject("Crack", &broken.node()));
         for (int i = 0; i < 3; ++i) {
-            kiln::SceneObject& piece = engine->CreateObject("Piece", &broken.node());
+            kiln::SceneObject& piece = engine->createObject("Piece", &broken.node());
             piece.node().setLocalPosition({0.3f * static_cast<float>(i - 1), 0.2f, 0.0f});
             piece.node().setLocalEulerAngles({10.0f * static_cast<float>(i), 20.0f, 0.0f});
-            piece.AddComponent<kiln::Rigidbody>();
-            piece.AddComponent<kiln::BoxCollider>().setSize(glm::vec3(0.1f));
-            piece.AddComponent<ShatteredGlassPiece>();
+            piece.addComponent<kiln::Rigidbody>();
+            piece.addComponent<kiln::BoxCollider>().setSize(glm::vec3(0.1f));
+            piece.addComponent<ShatteredGlassPiece>();
         }
-        auto& added = ball.AddComponent<HPVisualHandler>();
+        auto& added = ball.addComponent<HPVisualHandler>();
         added.textureBaseOnHP = cracks;
         added.meshRenderer = Ref<kiln::MeshRenderer>(&renderer);
         added.goDestructibleGlass = Ref<kiln::SceneObject>(&broken);
         added.glassCollider = Ref<kiln::Collider>(&collider);
-        ball.SetActive(true);
+        ball.setActive(true);
         return added;
     }
 
@@ -101,7 +101,7 @@ protected:
     kiln::SceneObject& broken() const { return *handler->goDestructibleGlass; }
     std::vector<kiln::SceneObject*> pieces() const {
         std::vector<kiln::SceneObject*> found;
-        for (auto* piece : broken().GetComponentsInChildren<ShatteredGlassPiece>(true)) {
+        for (auto* piece : broken().getComponentsInChildren<ShatteredGlassPiece>(true)) {
             found.push_back(&piece->gameObject());
         }
         return found;
@@ -184,8 +184,8 @@ TEST_F(HPVisualHandlerTest, NoHitPointsLeftAnnounceTheDeathThenShatterTheGlass) 
     EXPECT_FALSE(handler->meshRenderer->enabled());
     EXPECT_FALSE(handler->glassCollider->enabled());
     for (kiln::SceneObject* piece : all) {
-        EXPECT_FALSE(piece->GetComponent<kiln::Rigidbody>()->isKinematic());
-        EXPECT_TRUE(piece->GetComponent<kiln::BoxCollider>()->enabled());
+        EXPECT_FALSE(piece->getComponent<kiln::Rigidbody>()->isKinematic());
+        EXPECT_TRUE(piece->getComponent<kiln::BoxCollider>()->enabled());
     }
     engine->runFor(0.5f);
     for (std::size_t i = 0; i < all.size(); ++i) {
@@ -235,7 +235,7 @@ TEST_P(LevelStartTest, ALevelStartAfterAShatterMakesTheGlassWholeWithThePiecesIn
         handler->setEnabled(false);
         handler->setEnabled(true);
     }
-    kiln::SceneNode& start = engine->CreateObject("Start").node();
+    kiln::SceneNode& start = engine->createObject("Start").node();
     Level::onLevelLoaded.raise(start);
     expectWholeAndClear();
     EXPECT_EQ(crackMap(), cracks[2]) << "entry 2 stays loaded while the cracks are off";
@@ -245,15 +245,15 @@ TEST_P(LevelStartTest, ALevelStartAfterAShatterMakesTheGlassWholeWithThePiecesIn
         EXPECT_NEAR(glm::distance(after[i].position, before[i].position), 0.0f, 1e-5f);
         EXPECT_NEAR(glm::distance(after[i].euler, before[i].euler), 0.0f, 1e-3f);
         kiln::SceneObject& piece = *pieces()[i];
-        EXPECT_TRUE(piece.GetComponent<kiln::Rigidbody>()->isKinematic());
-        EXPECT_FALSE(piece.GetComponent<kiln::BoxCollider>()->enabled());
+        EXPECT_TRUE(piece.getComponent<kiln::Rigidbody>()->isKinematic());
+        EXPECT_FALSE(piece.getComponent<kiln::BoxCollider>()->enabled());
     }
 
     engine->frame();
     PlayerData::onPlayerReduceHP.raise(0);  // and it breaks again, from its place
     EXPECT_TRUE(broken().activeSelf());
     for (kiln::SceneObject* piece : pieces()) {
-        EXPECT_FALSE(piece->GetComponent<kiln::Rigidbody>()->isKinematic());
+        EXPECT_FALSE(piece->getComponent<kiln::Rigidbody>()->isKinematic());
     }
 }
 
@@ -306,20 +306,20 @@ protected:
         const kiln::ObjectTemplate* copy = engine->loadTemplate("templates/ball/broken_glass.json");
         ASSERT_NE(copy, nullptr);
 
-        kiln::SceneObject& ball = engine->CreateObject("Glass Ball");
-        ball.SetActive(false);
+        kiln::SceneObject& ball = engine->createObject("Glass Ball");
+        ball.setActive(false);
         ball.node().setPosition({0, 3, 0});
-        auto& renderer = ball.AddComponent<kiln::MeshRenderer>();
+        auto& renderer = ball.addComponent<kiln::MeshRenderer>();
         renderer.setMesh(kiln::primitives::sphere());
         renderer.setSharedMaterial(material);
-        auto& collider = ball.AddComponent<kiln::SphereCollider>();
-        broken = &engine->Instantiate(copy->root(), &ball.node());
-        handler = &ball.AddComponent<HPVisualHandler>();
+        auto& collider = ball.addComponent<kiln::SphereCollider>();
+        broken = &engine->instantiate(copy->root(), &ball.node());
+        handler = &ball.addComponent<HPVisualHandler>();
         handler->textureBaseOnHP = maps;
         handler->meshRenderer = Ref<kiln::MeshRenderer>(&renderer);
         handler->goDestructibleGlass = Ref<kiln::SceneObject>(broken);
         handler->glassCollider = Ref<kiln::Collider>(&collider);
-        ball.SetActive(true);
+        ball.setActive(true);
         engine->frame();
     }
 
@@ -353,14 +353,14 @@ TEST_F(GlassAssetsTest, TheCrackMapsOfOneToThreeHitPointsLieOnTheGlass) {
 
 TEST_F(GlassAssetsTest, ThePreBrokenCopyFallsApartAndGoesBackWhole) {
     const std::vector<ShatteredGlassPiece*> pieces =
-        broken->GetComponentsInChildren<ShatteredGlassPiece>(true);
+        broken->getComponentsInChildren<ShatteredGlassPiece>(true);
     ASSERT_GE(pieces.size(), 24u) << "a few dozen pieces";
     std::vector<glm::vec3> starts;
     for (ShatteredGlassPiece* piece : pieces) {
         kiln::SceneObject& object = piece->gameObject();
-        ASSERT_NE(object.GetComponent<kiln::Rigidbody>(), nullptr);
-        ASSERT_NE(object.GetComponent<kiln::MeshRenderer>(), nullptr);
-        const auto* hull = object.GetComponent<kiln::MeshCollider>();
+        ASSERT_NE(object.getComponent<kiln::Rigidbody>(), nullptr);
+        ASSERT_NE(object.getComponent<kiln::MeshRenderer>(), nullptr);
+        const auto* hull = object.getComponent<kiln::MeshCollider>();
         ASSERT_NE(hull, nullptr);
         EXPECT_TRUE(hull->convex());
         // Every piece lies in the glass, between its inner and outer surface.
@@ -373,7 +373,7 @@ TEST_F(GlassAssetsTest, ThePreBrokenCopyFallsApartAndGoesBackWhole) {
     kiln::LogCapture log;
     handler->TakeDamage(0);
     engine->runFor(0.1f);
-    auto* destructible = broken->GetComponent<DestructibleBall>();
+    auto* destructible = broken->getComponent<DestructibleBall>();
     ASSERT_NE(destructible, nullptr);
     EXPECT_TRUE(destructible->goCrack->activeSelf()) << "the crack bursts first";
     engine->runFor(1.0f);
@@ -384,7 +384,7 @@ TEST_F(GlassAssetsTest, ThePreBrokenCopyFallsApartAndGoesBackWhole) {
     }
     EXPECT_EQ(log.countLevel(kiln::LogLevel::Error), 0u);
 
-    kiln::SceneNode& start = engine->CreateObject("Start").node();
+    kiln::SceneNode& start = engine->createObject("Start").node();
     Level::onLevelLoaded.raise(start);
     for (std::size_t i = 0; i < pieces.size(); ++i) {
         EXPECT_NEAR(glm::distance(pieces[i]->node().position(), starts[i]), 0.0f, 1e-4f);

@@ -51,17 +51,17 @@ protected:
         GameFixture::SetUp();
         start->setPosition({3, 40, 5});
         start->setEulerAngles({0, 90, 0});
-        probe = &engine->CreateObject("Probe").AddComponent<VelocityProbe>();
+        probe = &engine->createObject("Probe").addComponent<VelocityProbe>();
         probe->body = body;
         step();  // every Start
     }
 
     // A ramp far below the ball's path, as a trigger so that the ball falls through it.
     kiln::BoxCollider& addRamp() {
-        kiln::SceneObject& object = engine->CreateObject("Ramp");
+        kiln::SceneObject& object = engine->createObject("Ramp");
         object.setLayer(engine->project().layerIndex("Ramp"));
         object.node().setPosition({3, -30, 5});
-        kiln::BoxCollider& box = object.AddComponent<kiln::BoxCollider>();
+        kiln::BoxCollider& box = object.addComponent<kiln::BoxCollider>();
         box.setSize({200, 1, 200});
         box.setTrigger(true);
         return box;
@@ -269,7 +269,7 @@ TEST_F(OrbelControllerTest, TheLastHitPointFreezesTheBallBeforeTheThrowBack) {
 
     EXPECT_EQ(PlayerData::currentHP, 0);
     EXPECT_TRUE(capture.contains("GAME OVER HP: 0"));
-    EXPECT_FALSE(ball->IsInvoking("ResumeRigidbody")) << "a dead ball is not thrown back";
+    EXPECT_FALSE(ball->isInvoking("ResumeRigidbody")) << "a dead ball is not thrown back";
     expectNear(body->velocity(), {0, 0, 0}, "no impulse");
     EXPECT_TRUE(body->isKinematic());
     EXPECT_TRUE(collider->isTrigger());
@@ -338,7 +338,7 @@ TEST_F(OrbelControllerTest, BreakingOpenForTheWinFreezesTheBallAndAnnouncesThePo
     EXPECT_TRUE(body->isKinematic());
     EXPECT_TRUE(collider->isTrigger());
     ball->MoveBack({0, 0, 1});
-    EXPECT_FALSE(ball->IsInvoking("ResumeRigidbody"));
+    EXPECT_FALSE(ball->isInvoking("ResumeRigidbody"));
 }
 
 TEST_F(OrbelControllerTest, WaterChangesTheSurfaceAndTheRigsRotationFollowing) {
@@ -356,7 +356,7 @@ TEST_F(OrbelControllerTest, WaterChangesTheSurfaceAndTheRigsRotationFollowing) {
 }
 
 TEST_F(OrbelControllerTest, ReturnToParentPutsTheParentNodeBackUnderTheHomeNode) {
-    kiln::SceneNode& raft = engine->CreateObject("Raft").node();
+    kiln::SceneNode& raft = engine->createObject("Raft").node();
     raft.setPosition({0, 5, 0});
     parent->setParent(&raft, true);
     parent->setPosition({2, 6, 8});
@@ -386,7 +386,7 @@ class PlayerListenersTest : public OrbelControllerTest {
 protected:
     void SetUp() override {
         OrbelControllerTest::SetUp();
-        coin = &engine->CreateObject("Coin").AddComponent<Coin>();
+        coin = &engine->createObject("Coin").addComponent<Coin>();
     }
     // The hit points one hit of 1 costs, and the money one coin of 5 brings.
     std::pair<int, int> oneHitAndOneCoin() {
@@ -397,11 +397,11 @@ protected:
         return {hp - PlayerData::currentHP, PlayerData::currentMoney - money};
     }
     OrbelController& secondBall() {
-        kiln::SceneNode& holder = engine->CreateObject("Second Glass Ball", home).node();
-        kiln::SceneObject& object = engine->CreateObject("Second Ball", &holder);
-        object.AddComponent<kiln::Rigidbody>();
-        object.AddComponent<kiln::SphereCollider>();
-        return object.AddComponent<OrbelController>();
+        kiln::SceneNode& holder = engine->createObject("Second Glass Ball", home).node();
+        kiln::SceneObject& object = engine->createObject("Second Ball", &holder);
+        object.addComponent<kiln::Rigidbody>();
+        object.addComponent<kiln::SphereCollider>();
+        return object.addComponent<OrbelController>();
     }
     Coin* coin = nullptr;
 };

@@ -17,22 +17,22 @@ class CameraManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         registerGameTypes();
-        brain = &engine.CreateObject("Main Camera").AddComponent<kiln::CameraBrain>();
-        kiln::SceneObject& holder = engine.CreateObject("CameraManager");
-        holder.SetActive(false);  // fields first, as a scene file sets them before Awake
-        manager = &holder.AddComponent<CameraManager>();
+        brain = &engine.createObject("Main Camera").addComponent<kiln::CameraBrain>();
+        kiln::SceneObject& holder = engine.createObject("CameraManager");
+        holder.setActive(false);  // fields first, as a scene file sets them before Awake
+        manager = &holder.addComponent<CameraManager>();
         manager->m_cameraBrain = Ref<kiln::CameraBrain>(brain);
         manager->m_camStates.mainVCam = Ref<VirtualCamera>(&camera("main", 5));
         manager->m_camStates.deadVCam = Ref<VirtualCamera>(&camera("dead", 4));
         manager->m_camStates.mainMenuVCam = Ref<VirtualCamera>(&camera("menu", 3));
         manager->m_camStates.rampcam = Ref<VirtualCamera>(&camera("ramp", 2));
-        holder.SetActive(true);
+        holder.setActive(true);
         engine.frame();  // Start
     }
     VirtualCamera& camera(const std::string& name, int priority) {
-        kiln::SceneObject& object = engine.CreateObject(name);
-        object.AddComponent<kiln::FramingBody>();
-        VirtualCamera& added = object.AddComponent<VirtualCamera>();
+        kiln::SceneObject& object = engine.createObject(name);
+        object.addComponent<kiln::FramingBody>();
+        VirtualCamera& added = object.addComponent<VirtualCamera>();
         added.priority = priority;
         return added;
     }
@@ -127,10 +127,10 @@ TEST_F(CameraManagerTest, ResetCameraTransformRestoresThePoseAtCreation) {
 }
 
 TEST_F(CameraManagerTest, FollowTargetsWithOffsetsSetTheFraming) {
-    kiln::SceneNode& ball = engine.CreateObject("ball").node();
+    kiln::SceneNode& ball = engine.createObject("ball").node();
     manager->SetFollowTarget(CameraState::Main, ball, {0, 1, 0}, {30, 0, 0}, 12.0f);
     VirtualCamera& main = cam(CameraState::Main);
-    const kiln::FramingBody& body = *main.gameObject().GetComponent<kiln::FramingBody>();
+    const kiln::FramingBody& body = *main.gameObject().getComponent<kiln::FramingBody>();
     EXPECT_EQ(main.follow.get(), &ball);
     EXPECT_EQ(body.cameraDistance, 12.0f);
     EXPECT_EQ(body.trackedObjectOffset, glm::vec3(0, 1, 0));
@@ -150,8 +150,8 @@ TEST_F(CameraManagerTest, AMissingStateCameraFailsTheCallNamingTheField) {
 }
 
 TEST_F(CameraManagerTest, ASecondManagerIsDestroyed) {
-    kiln::SceneObject& second = engine.CreateObject("second");
-    second.AddComponent<CameraManager>();
+    kiln::SceneObject& second = engine.createObject("second");
+    second.addComponent<CameraManager>();
     kiln::Ref<kiln::SceneObject> secondRef(second);
     engine.frame();
     EXPECT_FALSE(secondRef);
@@ -160,10 +160,10 @@ TEST_F(CameraManagerTest, ASecondManagerIsDestroyed) {
 
 TEST(HardFollowTest, FollowsThePositionRaisedAndTheRotationUnlessSwitchedOff) {
     kiln::Engine engine;
-    kiln::SceneNode& target = engine.CreateObject("ball").node();
+    kiln::SceneNode& target = engine.createObject("ball").node();
     target.setPosition({1, 5, 3});
     target.setEulerAngles({0, 90, 0});
-    HardFollow& rig = engine.CreateObject("rig").AddComponent<HardFollow>();
+    HardFollow& rig = engine.createObject("rig").addComponent<HardFollow>();
     rig.target = Ref<kiln::SceneNode>(&target);
     rig.offsetY = 2.0f;
     engine.runFrames(2);
@@ -191,11 +191,11 @@ TEST(HardFollowTest, FollowsThePositionRaisedAndTheRotationUnlessSwitchedOff) {
 namespace {
 
 TEST_F(CameraManagerTest, AtLevelStartEveryStateCameraFollowsTheLevelsBall) {
-    kiln::SceneNode& ball = engine.CreateObject("Ball").node();
+    kiln::SceneNode& ball = engine.createObject("Ball").node();
     LevelCameraTargets& targets =
-        engine.CreateObject("Camera Targets").AddComponent<LevelCameraTargets>();
+        engine.createObject("Camera Targets").addComponent<LevelCameraTargets>();
     targets.trTarget = Ref<kiln::SceneNode>(&ball);
-    kiln::SceneNode& start = engine.CreateObject("Start").node();
+    kiln::SceneNode& start = engine.createObject("Start").node();
     Level::onLevelLoaded.raise(start);
     for (CameraState state : {CameraState::Main, CameraState::DeadCam, CameraState::MainMenuCam,
                               CameraState::RampCam}) {

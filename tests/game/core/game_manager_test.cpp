@@ -76,8 +76,8 @@ protected:
                 {"type": "ScreenFader", "fields": {"m_blackScreenImg": "Fader/Black"}}],
              "children": [{"name": "Black", "components": [
                 {"type": "Image", "fields": {"color": [0, 0, 0, 1]}}]}]}]})");
-        ASSERT_TRUE(engine->LoadScene("main"));
-        image = engine->FindObject("Black")->GetComponent<kiln::ui::Image>();
+        ASSERT_TRUE(engine->loadScene("main"));
+        image = engine->findObject("Black")->getComponent<kiln::ui::Image>();
         ASSERT_NE(image, nullptr);
     }
 
@@ -91,7 +91,7 @@ protected:
         for (int i = 0; i < limit && !done(); ++i) engine->frame();
         return done();
     }
-    bool levelLoaded(const char* name) const { return engine->GetSceneByName(name) != nullptr; }
+    bool levelLoaded(const char* name) const { return engine->getSceneByName(name) != nullptr; }
     bool screenClear() const { return !image->gameObject().activeSelf(); }
 
     orbel_test::GameTestEnv env;
@@ -218,16 +218,16 @@ TEST_F(GameManagerTest, AFailedLevelShowsAnErrorScreenWhoseButtonGoesBackToTheMa
     kiln::LogCapture capture;
     startGame(R"(["level_a", "no_such_level"])", true, 1);
     LoadErrorScreen* screen = nullptr;
-    ASSERT_TRUE(runUntil([&] { return (screen = engine->FindObjectOfType<LoadErrorScreen>()); }));
+    ASSERT_TRUE(runUntil([&] { return (screen = engine->findObjectOfType<LoadErrorScreen>()); }));
     EXPECT_EQ(screen->message(), "The level 'no_such_level' could not be loaded.");
     EXPECT_EQ(capture.count("Scene 'no_such_level' could not be loaded"), 1u);
     EXPECT_EQ(engine->failedSceneLoads(), 1);
     kiln::SceneNode* button = screen->gameObject().node().find("Panel/Back");
     ASSERT_NE(button, nullptr);
-    button->object().GetComponent<kiln::ui::Button>()->onClick.raise();
+    button->object().getComponent<kiln::ui::Button>()->onClick.raise();
 
     ASSERT_TRUE(runUntil([&] { return levelLoaded("level_a") && screenClear(); }));
-    EXPECT_EQ(engine->FindObjectOfType<LoadErrorScreen>(), nullptr);
+    EXPECT_EQ(engine->findObjectOfType<LoadErrorScreen>(), nullptr);
     EXPECT_EQ(PlayerData::currentLevel, 1) << "the saved progress stays";
     EXPECT_EQ(kiln::preferences().getInt("currentLevel"), 1);
 }

@@ -48,7 +48,7 @@ protected:
 
     template <class T>
     T& pickUp() {
-        return engine->CreateObject("pick-up").AddComponent<T>();
+        return engine->createObject("pick-up").addComponent<T>();
     }
 
     orbel_test::GameTestEnv env;

@@ -24,7 +24,7 @@ protected:
             {"name": "Managers", "components": [{"type": "SceneLoader"}]}]})");
         env.assets().write("scenes/level1.json", R"({"objects": [
             {"name": "Level", "components": [{"type": "JournalProbe", "fields": {"tag": "level1"}}]}]})");
-        ASSERT_TRUE(engine->LoadScene("main"));
+        ASSERT_TRUE(engine->loadScene("main"));
         engine->frame();
     }
 
@@ -38,11 +38,11 @@ protected:
     }
     SceneLoader::DoneCallback doneNote() {
         return [this] {
-            const kiln::Scene* level = kiln::engine().GetSceneByName("level1");
+            const kiln::Scene* level = kiln::engine().getSceneByName("level1");
             note(std::string("complete, level1 ") + (level ? "loaded" : "absent"));
         };
     }
-    bool levelLoaded() const { return engine->GetSceneByName("level1") != nullptr; }
+    bool levelLoaded() const { return engine->getSceneByName("level1") != nullptr; }
 
     orbel_test::GameTestEnv env;
     std::unique_ptr<kiln::Engine> engine = env.makeEngine();
@@ -126,14 +126,14 @@ TEST_F(SceneLoaderTest, UnloadingReportsProgressAndCompletesOnceTheSceneIsGone) 
 
 TEST_F(SceneLoaderTest, TasksRunOnTheSingletonWhicheverLoaderIsAsked) {
     SceneLoader* singleton = SceneLoader::instance().get();
-    kiln::SceneObject& other = engine->CreateObject("Other");
-    other.SetActive(false);
+    kiln::SceneObject& other = engine->createObject("Other");
+    other.setActive(false);
     // A loader on an inactive object could run no task of its own.
-    auto& idle = other.AddComponent<SceneLoader>();
+    auto& idle = other.addComponent<SceneLoader>();
     bool completed = false;
     idle.LoadScene(
         "level1", {}, [&] { completed = true; }, false, false);
-    EXPECT_TRUE(singleton->IsTaskRunning("LoadScene"));
+    EXPECT_TRUE(singleton->isTaskRunning("LoadScene"));
     engine->runFrames(3);
     EXPECT_TRUE(completed);
 }

@@ -25,10 +25,10 @@ protected:
              "children": [{"name": "Black", "components": [
                 {"type": "Image", "fields": {"color": [0.5, 0.5, 0.5, 0.5]}}]}]},
             {"name": "Hud"}]}]})");
-        ASSERT_TRUE(engine->LoadScene("main"));
+        ASSERT_TRUE(engine->loadScene("main"));
         engine->frame();
         fader = ScreenFader::instance().get();
-        image = engine->FindObject("Black")->GetComponent<kiln::ui::Image>();
+        image = engine->findObject("Black")->getComponent<kiln::ui::Image>();
         ASSERT_NE(image, nullptr);
     }
 
@@ -48,7 +48,7 @@ protected:
 };
 
 TEST_F(ScreenFaderTest, FadeToClearDrawsOverTheSiblingsAndHidesTheImageBeforeDone) {
-    image->gameObject().SetActive(false);
+    image->gameObject().setActive(false);
     image->setAlpha(1.0f);
     ASSERT_EQ(fader->node().siblingIndex(), 1);
 
@@ -64,7 +64,7 @@ TEST_F(ScreenFaderTest, FadeToClearDrawsOverTheSiblingsAndHidesTheImageBeforeDon
 }
 
 TEST_F(ScreenFaderTest, FadeToSolidStartsFromTheCurrentAlphaAndStaysShown) {
-    image->gameObject().SetActive(false);
+    image->gameObject().setActive(false);
     fader->FadeToSolid(0.6f, note("done"), note("start"));
     EXPECT_THAT(journal, ElementsAre("start @1 alpha 0.50 shown"));
     engine->runFor(0.3f);

@@ -19,7 +19,7 @@ protected:
             {"name": "Managers", "components": [
                 {"type": "SornManager", "fields": {"useSorn": )") +
                                                    (useSorn ? "true" : "false") + "}}]}]}");
-        ASSERT_TRUE(engine->LoadScene("main"));
+        ASSERT_TRUE(engine->loadScene("main"));
         engine->runFrames(2);
     }
 

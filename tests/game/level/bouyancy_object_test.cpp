@@ -13,18 +13,18 @@ class BouyancyObjectTest : public orbel_test::PhysicsStepFixture {
 protected:
     // A crate of 1 kg at the origin with float points at the given offsets from its centre.
     BouyancyObject& makeFloating(std::vector<glm::vec3> points) {
-        kiln::SceneObject& crate = engine->CreateObject("Crate");
-        crate.SetActive(false);
-        crate.AddComponent<kiln::Rigidbody>().setUseGravity(false);
+        kiln::SceneObject& crate = engine->createObject("Crate");
+        crate.setActive(false);
+        crate.addComponent<kiln::Rigidbody>().setUseGravity(false);
         addBox(crate, {1, 1, 1}, false);
-        BouyancyObject& floating = crate.AddComponent<BouyancyObject>();
+        BouyancyObject& floating = crate.addComponent<BouyancyObject>();
         for (std::size_t i = 0; i < points.size(); ++i) {
             kiln::SceneObject& point =
-                engine->CreateObject("Float Point " + std::to_string(i), &crate.node());
+                engine->createObject("Float Point " + std::to_string(i), &crate.node());
             point.node().setLocalPosition(points[i]);
             floating.Floaters.emplace_back(&point.node());
         }
-        crate.SetActive(true);
+        crate.setActive(true);
         return floating;
     }
 };
@@ -72,7 +72,7 @@ TEST_F(BouyancyObjectTest, TheSpaceKeyAddsTheWaterObjectOnlyWhenThereIsOne) {
     EXPECT_TRUE(floating.Floaters.empty());
     EXPECT_EQ(capture.countContaining("no object named \"Water\""), 1u);
 
-    kiln::SceneObject& water = engine->CreateObject("Water");
+    kiln::SceneObject& water = engine->createObject("Water");
     engine->input().pushKey(kiln::Key::Space, false);
     engine->input().pushKey(kiln::Key::Space, true);
     engine->frame();

@@ -32,14 +32,14 @@ protected:
     void SetUp() override {
         PhysicsStepFixture::SetUp();
         env.assets().write("scenes/panel.json", kPanelScene);
-        ASSERT_TRUE(engine->LoadScene("panel"));
-        glass = engine->FindObjectOfType<BreakableGlass>();
+        ASSERT_TRUE(engine->loadScene("panel"));
+        glass = engine->findObjectOfType<BreakableGlass>();
         ASSERT_NE(glass, nullptr);
         for (int i = 0; i < 4; ++i) {
             panes.push_back(
-                engine->FindObject("Pane " + std::to_string(i))->GetComponent<kiln::GlassPane>());
+                engine->findObject("Pane " + std::to_string(i))->getComponent<kiln::GlassPane>());
         }
-        wall = engine->FindObject("Wall");
+        wall = engine->findObject("Wall");
         BreakableGlass::onBreakChain.add(this, &BreakableGlassTest::OnBreak);
         BreakableGlass::onGameOver.add(this, &BreakableGlassTest::OnGameOver);
         BreakableGlass::onGlassStep.add(this, &BreakableGlassTest::OnGlassStep);
@@ -133,14 +133,14 @@ TEST_P(GlassStagesTest, EachArrivalShowsItsStageAndTheLastBreaksTheGlassHalfASec
     arrive();
     engine->runFor(0.45f);
     EXPECT_EQ(breaks, 0) << "the break waits half a second";
-    EXPECT_NE(engine->FindObjectOfType<BreakableGlass>(), nullptr);
+    EXPECT_NE(engine->findObjectOfType<BreakableGlass>(), nullptr);
     engine->runFor(0.1f);
     EXPECT_EQ(breaks, 1);
     EXPECT_TRUE(panes[params.breakingPane]->gameObject().activeSelf());
     EXPECT_TRUE(panes[params.breakingPane]->isShattered());
     EXPECT_TRUE(panes[params.breakingPane]->destroyPieces) << "the last pieces go away";
     EXPECT_FALSE(wall->activeSelf()) << "the balls roll through";
-    EXPECT_EQ(engine->FindObjectOfType<BreakableGlass>(), nullptr) << "the counter is gone";
+    EXPECT_EQ(engine->findObjectOfType<BreakableGlass>(), nullptr) << "the counter is gone";
     engine->runFor(3.0f);
     EXPECT_EQ(gameOvers, 0);
     EXPECT_EQ(breaks, 1);

@@ -19,29 +19,29 @@ class ChainLinkTest : public orbel_test::PhysicsStepFixture {
 protected:
     void SetUp() override {
         PhysicsStepFixture::SetUp();
-        kiln::SceneObject& root = engine->CreateObject("Chain");
-        root.SetActive(false);
-        chain = &root.AddComponent<ChainParent>();
+        kiln::SceneObject& root = engine->createObject("Chain");
+        root.setActive(false);
+        chain = &root.addComponent<ChainParent>();
         root.node().setPosition({0, 3, 0});
         for (int i = 0; i < 4; ++i) {
             kiln::SceneNode* parent = i == 3 ? &links.back()->node() : &root.node();
-            kiln::SceneObject& link = engine->CreateObject("Link " + std::to_string(i), parent);
+            kiln::SceneObject& link = engine->createObject("Link " + std::to_string(i), parent);
             link.node().setPosition({0, 2.5f - 0.6f * i, 0});
-            auto& body = link.AddComponent<kiln::Rigidbody>();
+            auto& body = link.addComponent<kiln::Rigidbody>();
             body.setMass(kLinkMass);
             body.setUseGravity(false);
             addBox(link, {0.2f, 0.5f, 0.2f}, true);  // the link makes it solid
-            auto& hinge = link.AddComponent<kiln::HingeJoint>();
+            auto& hinge = link.addComponent<kiln::HingeJoint>();
             hinge.setAnchor({0, 0.3f, 0});
             if (i > 0) hinge.setConnectedBody(&PhysicsStepFixture::body(*links.back()));
-            links.push_back(&link.AddComponent<ChainLink>());
+            links.push_back(&link.addComponent<ChainLink>());
         }
         chain->GetAllChains();
-        root.SetActive(true);
+        root.setActive(true);
         engine->frame();
     }
     static kiln::HingeJoint& hinge(ChainLink& link) {
-        return *link.gameObject().GetComponent<kiln::HingeJoint>();
+        return *link.gameObject().getComponent<kiln::HingeJoint>();
     }
     static kiln::Rigidbody& body(kiln::Component& link) { return PhysicsStepFixture::body(link); }
 
@@ -50,7 +50,7 @@ protected:
 };
 
 TEST_F(ChainLinkTest, GetAllChainsListsEveryLinkBelowTheParentInHierarchyOrder) {
-    links[2]->gameObject().SetActive(false);
+    links[2]->gameObject().setActive(false);
     chain->allChains.clear();
     chain->allChains.emplace_back(links[1]);
     chain->GetAllChains();
@@ -60,7 +60,7 @@ TEST_F(ChainLinkTest, GetAllChainsListsEveryLinkBelowTheParentInHierarchyOrder) 
 
 TEST_F(ChainLinkTest, TheGlassBallTouchingOneLinkKicksEveryLinkOfTheChain) {
     for (ChainLink* link : links) {
-        EXPECT_FALSE(link->gameObject().GetComponent<kiln::Collider>()->isTrigger());
+        EXPECT_FALSE(link->gameObject().getComponent<kiln::Collider>()->isTrigger());
     }
     OrbelController& ball = makeGlassBall({-3.0f, 2.5f - 0.6f, 0});  // level with link 1
     body(ball).setVelocity({6, 0, 0});
@@ -84,7 +84,7 @@ TEST_F(ChainLinkTest, AColouredBallTouchingALinkLeavesTheChainHanging) {
 }
 
 TEST_F(ChainLinkTest, EveryKickIsTheSameImpulseAtAFixedWorldPointAgainAndAgain) {
-    links[0]->gameObject().SetActive(false);  // a switched-off link is passed over
+    links[0]->gameObject().setActive(false);  // a switched-off link is passed over
     for (int kick = 0; kick < 2; ++kick) {
         std::vector<glm::vec3> before, spinBefore;
         for (ChainLink* link : links) {

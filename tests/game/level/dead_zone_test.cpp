@@ -39,7 +39,7 @@ protected:
     // down through every volume; a dead zone that deals its damage freezes it where it is.
     void fallFromTheStart(bool caught, float fallLimit = -1000.0f) {
         addGlassBall({0, 0, 0});
-        glassBall->gameObject().AddComponent<FreeFallChecker>().yLimit = fallLimit;
+        glassBall->gameObject().addComponent<FreeFallChecker>().yLimit = fallLimit;
         PlayerData::currentHP = PlayerData::MAX_HP;
         engine->runFor(2.0f);
         EXPECT_EQ(glassBall->node().position().y > -10.0f, caught) << "caught by a dead zone";
@@ -79,7 +79,7 @@ TEST_F(DeadZoneTest, OnlyTheGlassBallSetsADeadZoneOff) {
 TEST_F(DeadZoneTest, ABallBrokenByOtherDamageIsNotHurtAgainByAZoneOrAFall) {
     addTwoDeadZones();
     addGlassBall({0, 0, 0});
-    glassBall->gameObject().AddComponent<FreeFallChecker>().yLimit = -5.0f;
+    glassBall->gameObject().addComponent<FreeFallChecker>().yLimit = -5.0f;
     loadLevel();
     PlayerData::DoDirectDamage(4.0f);  // an obstacle takes the last hit point
     ASSERT_EQ(damage.reductions, 1);
@@ -123,9 +123,9 @@ TEST_F(DeadZoneTest, AFallCountsAtTheLimitItselfOncePerLifeAndAgainAfterALevelLo
     };
     const Case cases[] = {{-4.999f, 0}, {-5.0f, 1}, {-60.0f, 1}};
     for (const Case& c : cases) {
-        kiln::SceneObject& holder = engine->CreateObject("Checker");
+        kiln::SceneObject& holder = engine->createObject("Checker");
         holder.node().setPosition({0, c.height, 0});
-        FreeFallChecker& checker = holder.AddComponent<FreeFallChecker>();
+        FreeFallChecker& checker = holder.addComponent<FreeFallChecker>();
         checker.yLimit = -5.0f;
         damage.falls = 0;
         frames(3);
@@ -134,9 +134,9 @@ TEST_F(DeadZoneTest, AFallCountsAtTheLimitItselfOncePerLifeAndAgainAfterALevelLo
     }
 
     // Already below the limit when the level loads: it falls in the first frame after the reset.
-    kiln::SceneObject& holder = engine->CreateObject("Checker");
+    kiln::SceneObject& holder = engine->createObject("Checker");
     holder.node().setPosition({0, -6, 0});
-    holder.AddComponent<FreeFallChecker>().yLimit = -5.0f;
+    holder.addComponent<FreeFallChecker>().yLimit = -5.0f;
     frames(1);
     damage.falls = 0;
     loadLevel();

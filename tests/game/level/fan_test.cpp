@@ -12,10 +12,10 @@ protected:
     FanTest() { step = GetParam(); }
     void SetUp() override {
         PhysicsStepFixture::SetUp();
-        kiln::SceneObject& object = engine->CreateObject("Fan");
+        kiln::SceneObject& object = engine->createObject("Fan");
         object.node().setEulerAngles({0, 90, 0});
         addBox(object, {4, 4, 4}, true);
-        fan = &object.AddComponent<Fan>();
+        fan = &object.addComponent<Fan>();
         fan->fanPower = 0.2f;
     }
     Fan* fan = nullptr;

@@ -23,7 +23,7 @@ protected:
         FinishLine::onReachedFinishLineEmpty.add(&seen, &FinishRecorder::OnEmpty);
         OrbelController::onBreakBall.add(&seen, &FinishRecorder::OnBreak);
         finish = &addVolume<FinishLine>("Finish Line", {0, -3, 0}, {10, 1, 10});
-        ballsOut = &engine->CreateObject("Balls Out").node();
+        ballsOut = &engine->createObject("Balls Out").node();
         ballsOut->setPosition({0, -2, 4});
         finish->trBallTargetInitPos = kiln::Ref<kiln::SceneNode>(ballsOut);
         addGlassBall({0, 0, 0});
@@ -37,7 +37,7 @@ protected:
     void dropFromTheStart() {
         glassBall->node().setPosition({0, 0, 0});
         glassBall->RigidBody().setVelocity(glm::vec3(0.0f));
-        glassBall->RigidBody().WakeUp();  // a level start puts the ball to sleep
+        glassBall->RigidBody().wakeUp();  // a level start puts the ball to sleep
         engine->runFor(1.5f);
     }
 

@@ -32,11 +32,11 @@ protected:
         kiln::SceneObject& object = gate.gameObject();
         gate.gateOperation = operation;
         gate.operationFactor = factor;
-        kiln::SceneObject& label = engine->CreateObject("Label", &object.node());
-        gate.txtGate = Ref<kiln::ui::Text>(&label.AddComponent<kiln::ui::Text>());
+        kiln::SceneObject& label = engine->createObject("Label", &object.node());
+        gate.txtGate = Ref<kiln::ui::Text>(&label.addComponent<kiln::ui::Text>());
         gate.txtGate->setText("designer");
-        gate.goPlaneGreen = Ref<kiln::SceneObject>(&engine->CreateObject("Green", &object.node()));
-        gate.goPlaneRed = Ref<kiln::SceneObject>(&engine->CreateObject("Red", &object.node()));
+        gate.goPlaneGreen = Ref<kiln::SceneObject>(&engine->createObject("Green", &object.node()));
+        gate.goPlaneRed = Ref<kiln::SceneObject>(&engine->createObject("Red", &object.node()));
         return gate;
     }
     GateIgnoreChecker& addChecker(float z, std::vector<Gate*> group) {
@@ -145,11 +145,11 @@ TEST_F(GateTest, ColouredBallsAndOtherBodiesPassWithoutEffect) {
     Gate& other = addGate({2.5f, 1, 10}, Op::SUB, 1.0f);
     addChecker(13.0f, {&gate, &other});
     kiln::SceneObject& coloured = addColouredBall({0, 0.09f, 6}).gameObject();
-    coloured.GetComponent<kiln::Rigidbody>()->setVelocity({0, 0, 8});
-    kiln::SceneObject& crate = engine->CreateObject("Crate");
+    coloured.getComponent<kiln::Rigidbody>()->setVelocity({0, 0, 8});
+    kiln::SceneObject& crate = engine->createObject("Crate");
     crate.node().setPosition({2.5f, 0.5f, 6});
-    crate.AddComponent<kiln::Rigidbody>().setVelocity({0, 0, 8});
-    crate.AddComponent<kiln::BoxCollider>().setMaterial({0, 0, 0});
+    crate.addComponent<kiln::Rigidbody>().setVelocity({0, 0, 8});
+    crate.addComponent<kiln::BoxCollider>().setMaterial({0, 0, 0});
     engine->runFor(1.5f);
     ASSERT_GT(coloured.node().position().z, 13.5f) << "it went through gate and checker";
     ASSERT_GT(crate.node().position().z, 13.5f);

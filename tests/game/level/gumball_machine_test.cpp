@@ -15,11 +15,11 @@ protected:
         GumballMachine::onDone.add(this, &GumballMachineTest::OnDone);
         GumballMachine::onBallParked.add(this, &GumballMachineTest::OnBallParked);
         machine = &addVolume<GumballMachine>("Gumball Machine", {0, -3, 0}, {10, 1, 10});
-        mouth = &engine->CreateObject("Mouth").node();
+        mouth = &engine->createObject("Mouth").node();
         mouth->setPosition({0, 2, 6});
-        inside = &engine->CreateObject("Inside").node();
+        inside = &engine->createObject("Inside").node();
         inside->setPosition({0, 5, 10});
-        parked = &engine->CreateObject("Balls").node();
+        parked = &engine->createObject("Balls").node();
         parked->setPosition({0, 5, 10});
         machine->trEntry = kiln::Ref<kiln::SceneNode>(mouth);
         machine->trInside = kiln::Ref<kiln::SceneNode>(inside);
@@ -58,8 +58,8 @@ TEST_F(GumballMachineTest, EachBallIsDrawnInOnceAndParkedShrunkAroundTheInside) 
     watch(0.3f);
     ASSERT_EQ(arrivals.size(), 1u);
     EXPECT_EQ(parkedAnnounced, 0) << "still on its way in";
-    EXPECT_TRUE(ball.gameObject().GetComponent<kiln::Rigidbody>()->IsSleeping());
-    EXPECT_FALSE(ball.gameObject().GetComponent<kiln::Collider>()->enabled()) << "passes through";
+    EXPECT_TRUE(ball.gameObject().getComponent<kiln::Rigidbody>()->isSleeping());
+    EXPECT_FALSE(ball.gameObject().getComponent<kiln::Collider>()->enabled()) << "passes through";
 
     watch(1.0f);  // two moves of half a second: to the mouth, then to its place inside
     EXPECT_EQ(ball.node().parent(), parked);
@@ -67,14 +67,14 @@ TEST_F(GumballMachineTest, EachBallIsDrawnInOnceAndParkedShrunkAroundTheInside) 
     EXPECT_EQ(ball.node().localScale(), glm::vec3(0.35f));
     const glm::vec3 offset = ball.node().position() - inside->position();
     for (int axis = 0; axis < 3; ++axis) EXPECT_LE(std::abs(offset[axis]), 2.0f) << axis;
-    EXPECT_TRUE(ball.gameObject().GetComponent<kiln::Collider>()->enabled()) << "solid again";
-    EXPECT_EQ(ball.gameObject().GetComponent<kiln::Rigidbody>()->velocity(), glm::vec3(0.0f));
+    EXPECT_TRUE(ball.gameObject().getComponent<kiln::Collider>()->enabled()) << "solid again";
+    EXPECT_EQ(ball.gameObject().getComponent<kiln::Rigidbody>()->velocity(), glm::vec3(0.0f));
 
     // Parked and solid again, it is already listed: moving it back through the volume does
     // nothing.
     ball.node().setParent(nullptr, true);
     ball.node().setPosition({0, -2.3f, 0});
-    ball.gameObject().GetComponent<kiln::Rigidbody>()->WakeUp();
+    ball.gameObject().getComponent<kiln::Rigidbody>()->wakeUp();
     watch(0.5f);
     EXPECT_EQ(machine->allBallsToSuck.size(), 1u);
     EXPECT_EQ(arrivals.size(), 1u);
@@ -105,7 +105,7 @@ TEST_F(GumballMachineTest, DoneOneSecondAfterTheLastArrivalAndAgainForALaterOne)
 TEST_F(GumballMachineTest, WithoutArrivalsOrWithOnlyTheGlassBallItIsNeverDone) {
     loadLevel();
     addGlassBall({0, 0, 0});
-    glassBall->RigidBody().WakeUp();
+    glassBall->RigidBody().wakeUp();
     watch(3.0f);
     EXPECT_TRUE(machine->allBallsToSuck.empty());
     EXPECT_TRUE(doneAt.empty());

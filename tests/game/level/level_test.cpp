@@ -18,11 +18,11 @@ class LevelTest : public ::testing::Test {
 protected:
     void SetUp() override {
         registerGameTypes();
-        kiln::SceneObject& root = engine.CreateObject("Level");
-        root.SetActive(false);
-        level = &root.AddComponent<Level>();
-        start = &engine.CreateObject("Start", &root.node()).node();
-        finish = &engine.CreateObject("Finish", &root.node()).node();
+        kiln::SceneObject& root = engine.createObject("Level");
+        root.setActive(false);
+        level = &root.addComponent<Level>();
+        start = &engine.createObject("Start", &root.node()).node();
+        finish = &engine.createObject("Finish", &root.node()).node();
         finish->setPosition({0, 0, 100});
         level->trBallStartingPos = Ref<kiln::SceneNode>(start);
         level->trFinishLine = Ref<kiln::SceneNode>(finish);
@@ -48,8 +48,8 @@ protected:
 };
 
 TEST_F(LevelTest, AnnouncesTheLevelOnceBeforeFindingTheBallAndReportsProgress) {
-    OrbelController& ball = engine.CreateObject("Ball").AddComponent<OrbelController>();
-    level->gameObject().SetActive(true);
+    OrbelController& ball = engine.createObject("Ball").addComponent<OrbelController>();
+    level->gameObject().setActive(true);
     engine.runFor(0.09f);
     ASSERT_EQ(loadedAt.size(), 1u);
     EXPECT_NEAR(loadedAt[0], 0.05 + 1.0 / 60.0, 1.0 / 60.0 + 1e-6) << "0.05 s after the start";
@@ -69,7 +69,7 @@ TEST_F(LevelTest, AnnouncesTheLevelOnceBeforeFindingTheBallAndReportsProgress) {
 }
 
 TEST_F(LevelTest, WithoutABallTheShareIsZeroAndTheFailureIsLoggedOnce) {
-    level->gameObject().SetActive(true);
+    level->gameObject().setActive(true);
     kiln::LogCapture capture;
     engine.runFor(0.3f);
     for (float share : shares) EXPECT_EQ(share, 0.0f);
@@ -77,19 +77,19 @@ TEST_F(LevelTest, WithoutABallTheShareIsZeroAndTheFailureIsLoggedOnce) {
 }
 
 TEST_F(LevelTest, TheEndOfTheLevelWalksThroughTheFocusCameras) {
-    kiln::SceneObject& holder = engine.CreateObject("CameraManager");
-    holder.SetActive(false);
-    CameraManager& manager = holder.AddComponent<CameraManager>();
-    kiln::CameraBrain& brain = engine.CreateObject("Main Camera").AddComponent<kiln::CameraBrain>();
+    kiln::SceneObject& holder = engine.createObject("CameraManager");
+    holder.setActive(false);
+    CameraManager& manager = holder.addComponent<CameraManager>();
+    kiln::CameraBrain& brain = engine.createObject("Main Camera").addComponent<kiln::CameraBrain>();
     manager.m_cameraBrain = Ref<kiln::CameraBrain>(&brain);
     std::vector<kiln::VirtualCamera*> focus;
     for (int i = 0; i < 3; ++i) {
         focus.push_back(
-            &engine.CreateObject("focus" + std::to_string(i)).AddComponent<kiln::VirtualCamera>());
+            &engine.createObject("focus" + std::to_string(i)).addComponent<kiln::VirtualCamera>());
         level->cameraFocus.emplace_back(focus.back());
     }
-    holder.SetActive(true);
-    level->gameObject().SetActive(true);
+    holder.setActive(true);
+    level->gameObject().setActive(true);
     kiln::LogCapture capture;
 
     HPVisualHandler::onDoneBreaking.raise({0, 0, 0});
@@ -106,7 +106,7 @@ TEST_F(LevelTest, TheEndOfTheLevelWalksThroughTheFocusCameras) {
     EXPECT_EQ(capture.count("OnBreakChain: HERE"), 3u);
     EXPECT_EQ(manager.currentCamState(), CameraState::Main) << "focus switches keep the state";
 
-    level->gameObject().SetActive(false);
+    level->gameObject().setActive(false);
     BreakableGlass::onBreakChain.raise();
     EXPECT_EQ(capture.count("OnBreakChain: HERE"), 3u) << "unsubscribed when disabled";
 }

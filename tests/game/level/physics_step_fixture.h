@@ -48,41 +48,41 @@ protected:
 
     // The glass ball, paused as a level start leaves it: home node, rig, then the ball's body.
     OrbelController& makeGlassBall(glm::vec3 at, bool gravity = false) {
-        kiln::SceneObject& home = engine->CreateObject("Ball Home");
-        kiln::SceneObject& rig = engine->CreateObject("Glass Ball", &home.node());
+        kiln::SceneObject& home = engine->createObject("Ball Home");
+        kiln::SceneObject& rig = engine->createObject("Glass Ball", &home.node());
         rig.node().setPosition(at);
-        kiln::SceneObject& ball = engine->CreateObject("Ball", &rig.node());
-        ball.SetActive(false);
-        auto& body = ball.AddComponent<kiln::Rigidbody>();
+        kiln::SceneObject& ball = engine->createObject("Ball", &rig.node());
+        ball.setActive(false);
+        auto& body = ball.addComponent<kiln::Rigidbody>();
         body.setUseGravity(gravity);
-        ball.AddComponent<kiln::SphereCollider>().setRadius(0.5f);
-        OrbelController& controller = ball.AddComponent<OrbelController>();
-        ball.SetActive(true);
+        ball.addComponent<kiln::SphereCollider>().setRadius(0.5f);
+        OrbelController& controller = ball.addComponent<OrbelController>();
+        ball.setActive(true);
         return controller;
     }
 
     // A released coloured ball, on the layer the finish line moves it to.
     ColorfulBall& makeColouredBall(glm::vec3 at) {
-        kiln::SceneObject& object = engine->CreateObject("Coloured Ball");
-        object.SetActive(false);
+        kiln::SceneObject& object = engine->createObject("Coloured Ball");
+        object.setActive(false);
         object.setLayer(layer("Water"));
         object.node().setPosition(at);
-        object.AddComponent<kiln::Rigidbody>().setUseGravity(false);
-        object.AddComponent<kiln::SphereCollider>().setRadius(0.1f);
-        ColorfulBall& ball = object.AddComponent<ColorfulBall>();
-        object.SetActive(true);
+        object.addComponent<kiln::Rigidbody>().setUseGravity(false);
+        object.addComponent<kiln::SphereCollider>().setRadius(0.1f);
+        ColorfulBall& ball = object.addComponent<ColorfulBall>();
+        object.setActive(true);
         return ball;
     }
 
     kiln::BoxCollider& addBox(kiln::SceneObject& object, glm::vec3 size, bool trigger) {
-        auto& box = object.AddComponent<kiln::BoxCollider>();
+        auto& box = object.addComponent<kiln::BoxCollider>();
         box.setSize(size);
         box.setTrigger(trigger);
         return box;
     }
 
     static kiln::Rigidbody& body(kiln::Component& component) {
-        return *component.gameObject().GetComponent<kiln::Rigidbody>();
+        return *component.gameObject().getComponent<kiln::Rigidbody>();
     }
 
     // The physics step and the frame; a test may change it before SetUp.

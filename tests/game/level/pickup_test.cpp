@@ -49,10 +49,10 @@ protected:
         T& pickUp = addVolume<T>("Pick-up", {0, 0.6f, z}, {1.2f, 1.2f, 0.3f});
         kiln::SceneObject& object = pickUp.gameObject();
         pickUp.amount = amount;
-        kiln::SceneObject& shine = engine->CreateObject("Shine", &object.node());
+        kiln::SceneObject& shine = engine->createObject("Shine", &object.node());
         pickUp.objectsToHide.emplace_back(&shine);
-        kiln::SceneObject& animated = engine->CreateObject("Animated", &object.node());
-        auto& animator = animated.AddComponent<kiln::Animator>();
+        kiln::SceneObject& animated = engine->createObject("Animated", &object.node());
+        auto& animator = animated.addComponent<kiln::Animator>();
         kiln::LoadContext context(*engine, "pick-up controller");
         animator.controller =
             kiln::AnimatorController::parse(nlohmann::json::parse(kPickUpController), context);
@@ -61,16 +61,16 @@ protected:
     }
     Coin& addCoin(float z, int amount) {
         Coin& coin = addPickUp<Coin>(z, amount);
-        kiln::SceneObject& burst = engine->CreateObject("Burst", &coin.node());
-        burst.SetActive(false);
-        coin.goPickUpVFX = Ref<kiln::ParticleSystem>(&burst.AddComponent<kiln::ParticleSystem>());
+        kiln::SceneObject& burst = engine->createObject("Burst", &coin.node());
+        burst.setActive(false);
+        coin.goPickUpVFX = Ref<kiln::ParticleSystem>(&burst.addComponent<kiln::ParticleSystem>());
         return coin;
     }
     Ball& addBallPickUp(float z, int amount) {
         Ball& pickUp = addPickUp<Ball>(z, amount);
-        pickUp.animator->gameObject().SetActive(false);  // the "+N" pops up on collection
-        kiln::SceneObject& label = engine->CreateObject("Label", &pickUp.animator->node());
-        pickUp.txtAmount = Ref<kiln::ui::Text>(&label.AddComponent<kiln::ui::Text>());
+        pickUp.animator->gameObject().setActive(false);  // the "+N" pops up on collection
+        kiln::SceneObject& label = engine->createObject("Label", &pickUp.animator->node());
+        pickUp.txtAmount = Ref<kiln::ui::Text>(&label.addComponent<kiln::ui::Text>());
         return pickUp;
     }
 
@@ -150,11 +150,11 @@ TEST_F(PickUpTest, ColouredBallsAndOtherBodiesCollectNothing) {
     Ball& pickUp = addBallPickUp(3.0f, 3);
     pickUp.node().setPosition({2.5f, 0.6f, 3.0f});
     kiln::SceneObject& coloured = addColouredBall({0, 0.09f, 1}).gameObject();
-    coloured.GetComponent<kiln::Rigidbody>()->setVelocity({0, 0, 8});
-    kiln::SceneObject& crate = engine->CreateObject("Crate");
+    coloured.getComponent<kiln::Rigidbody>()->setVelocity({0, 0, 8});
+    kiln::SceneObject& crate = engine->createObject("Crate");
     crate.node().setPosition({2.5f, 0.5f, 1});
-    crate.AddComponent<kiln::Rigidbody>().setVelocity({0, 0, 8});
-    crate.AddComponent<kiln::BoxCollider>().setMaterial({0, 0, 0});
+    crate.addComponent<kiln::Rigidbody>().setVelocity({0, 0, 8});
+    crate.addComponent<kiln::BoxCollider>().setMaterial({0, 0, 0});
     const Ref<Coin> watchedCoin(&coin);
     const Ref<Ball> watchedBall(&pickUp);
     engine->runFor(3.0f);
@@ -185,18 +185,18 @@ class SpawnerTest : public orbel_test::TrackFixture {
 protected:
     void SetUp() override {
         TrackFixture::SetUp();
-        kiln::SceneObject& object = engine->CreateObject("Spawner");
+        kiln::SceneObject& object = engine->createObject("Spawner");
         object.node().setPosition({2, 3, 4});
         object.node().setEulerAngles({0, 90, 0});
-        spawner = &object.AddComponent<Spawner>();
-        kiln::SceneObject& prototype = engine->CreateObject("Prototype", &object.node());
-        prototype.SetActive(false);
-        prototype.AddComponent<Collectible>();
+        spawner = &object.addComponent<Spawner>();
+        kiln::SceneObject& prototype = engine->createObject("Prototype", &object.node());
+        prototype.setActive(false);
+        prototype.addComponent<Collectible>();
         spawner->spawnTemplate = Ref<kiln::SceneNode>(&prototype.node());
         spawner->timeToSpawn = 0.5f;
         spawner->randomRange = 0.5f;
     }
-    std::vector<Collectible*> copies() const { return engine->FindObjectsOfType<Collectible>(); }
+    std::vector<Collectible*> copies() const { return engine->findObjectsOfType<Collectible>(); }
 
     Spawner* spawner = nullptr;
 };

@@ -9,9 +9,9 @@ namespace {
 class PlatformTest : public orbel_test::PhysicsStepFixture {};
 
 TEST_F(PlatformTest, APlatformIsGroundFromItsStartSoTheBallsOfTheGlassPassThrough) {
-    kiln::SceneObject& object = engine->CreateObject("Platform");
+    kiln::SceneObject& object = engine->createObject("Platform");
     addBox(object, {4, 0.2f, 4}, false);
-    object.AddComponent<Platform>();
+    object.addComponent<Platform>();
     EXPECT_EQ(object.layer(), layer("Default")) << "set when it starts, not when it is made";
     engine->frame();
     EXPECT_EQ(object.layer(), layer("Ground"));

@@ -14,21 +14,21 @@ protected:
     void SetUp() override {
         PhysicsStepFixture::SetUp();
         Pool::onSplash.add(this, &PoolTest::OnSplash);
-        kiln::SceneObject& water = engine->CreateObject("Pool");
-        water.SetActive(false);
+        kiln::SceneObject& water = engine->createObject("Pool");
+        water.setActive(false);
         addBox(water, {6, 2, 6}, true);
-        pool = &water.AddComponent<Pool>();
-        kiln::SceneObject& floaterObject = engine->CreateObject("Floater", &water.node());
-        floater = &floaterObject.AddComponent<kiln::Bobbing>();
+        pool = &water.addComponent<Pool>();
+        kiln::SceneObject& floaterObject = engine->createObject("Floater", &water.node());
+        floater = &floaterObject.addComponent<kiln::Bobbing>();
         floater->verticalOffsetAmplitude = 0.3f;
         floater->verticalOffsetCycleDuration = 2.0f;
-        kiln::SceneObject& splashObject = engine->CreateObject("Splash", &water.node());
-        splashObject.SetActive(false);
-        splash = &splashObject.AddComponent<kiln::ParticleSystem>();
+        kiln::SceneObject& splashObject = engine->createObject("Splash", &water.node());
+        splashObject.setActive(false);
+        splash = &splashObject.addComponent<kiln::ParticleSystem>();
         splash->playOnAwake = false;
         pool->floater = kiln::Ref<kiln::Bobbing>(floater);
         pool->goVFX = kiln::Ref<kiln::ParticleSystem>(splash);
-        water.SetActive(true);
+        water.setActive(true);
         engine->frame();
     }
     void TearDown() override { Pool::onSplash.remove(this, &PoolTest::OnSplash); }
@@ -52,7 +52,7 @@ TEST_F(PoolTest, TheBallSplashesInRidesTheFloaterAndGoesHomeWhenItLeaves) {
     EXPECT_TRUE(splash->isPlaying());
     EXPECT_NEAR(splash->node().position().x, 1.0f, 1e-3f) << "the splash is where the ball is";
     EXPECT_EQ(rig(ball).parent(), &floater->node()) << "the rig hangs on the floater";
-    EXPECT_TRUE(body(ball).IsSleeping());
+    EXPECT_TRUE(body(ball).isSleeping());
     EXPECT_EQ(floater->verticalOffsetCycleDuration, 0.5f);
     EXPECT_EQ(floater->verticalOffsetAmplitude, 0.3f);
 
@@ -69,7 +69,7 @@ TEST_F(PoolTest, TheBallSplashesInRidesTheFloaterAndGoesHomeWhenItLeaves) {
               1u);
 
     ball.node().setPosition({0, 0, 0});  // and back in, rolling
-    body(ball).WakeUp();
+    body(ball).wakeUp();
     engine->frame();
     EXPECT_EQ(rig(ball).parent(), &floater->node());
     EXPECT_EQ(capture.count("HERE"), 2u);
@@ -91,9 +91,9 @@ TEST_F(PoolTest, HoldsOneBallAtATimeAndSendsItHomeWhenThePoolIsSwitchedOff) {
     ASSERT_EQ(rig(first).parent(), &floater->node()) << "the first ball found takes the pool";
     EXPECT_NE(rig(second).parent(), &floater->node());
 
-    pool->gameObject().SetActive(false);
+    pool->gameObject().setActive(false);
     EXPECT_EQ(rig(first).parent(), &firstHome);
-    EXPECT_EQ(first.gameObject().GetComponent<kiln::Collider>()->material().bounciness, 0.9f)
+    EXPECT_EQ(first.gameObject().getComponent<kiln::Collider>()->material().bounciness, 0.9f)
         << "only sent home: the ball keeps its water surface";
 }
 

@@ -37,21 +37,21 @@ protected:
                                                "}");
         engine = env.makeEngine();
         ASSERT_TRUE(engine->loadProjectSettings());
-        start = &engine->CreateObject("Start").node();
+        start = &engine->createObject("Start").node();
         PlayerData::Initialize(true);
     }
 
     // A trigger volume of `size` centred at `position`, carrying a component of type T.
     template <class T>
     T& addVolume(const std::string& name, glm::vec3 position, glm::vec3 size) {
-        kiln::SceneObject& object = engine->CreateObject(name);
-        object.SetActive(false);
+        kiln::SceneObject& object = engine->createObject(name);
+        object.setActive(false);
         object.node().setPosition(position);
-        kiln::BoxCollider& box = object.AddComponent<kiln::BoxCollider>();
+        kiln::BoxCollider& box = object.addComponent<kiln::BoxCollider>();
         box.setSize(size);
         box.setTrigger(true);
-        T& element = object.AddComponent<T>();
-        object.SetActive(true);
+        T& element = object.addComponent<T>();
+        object.setActive(true);
         return element;
     }
 
@@ -60,15 +60,15 @@ protected:
     // from a small coloured-ball template.
     OrbelController& addGlassBall(glm::vec3 position) {
         if (glassBall) engine->DestroyImmediate(glassBall->node().parent()->object());
-        kiln::SceneObject& holder = engine->CreateObject("Glass Ball");
+        kiln::SceneObject& holder = engine->createObject("Glass Ball");
         holder.node().setPosition(position);
-        kiln::SceneObject& object = engine->CreateObject("Ball", &holder.node());
-        object.SetActive(false);
-        object.AddComponent<kiln::Rigidbody>();
-        object.AddComponent<kiln::SphereCollider>().setRadius(0.5f);
-        glassBall = &object.AddComponent<OrbelController>();
-        InsideBallHandler& inside = object.AddComponent<InsideBallHandler>();
-        inside.insideParent = kiln::Ref<kiln::SceneNode>(&engine->CreateObject("Inside").node());
+        kiln::SceneObject& object = engine->createObject("Ball", &holder.node());
+        object.setActive(false);
+        object.addComponent<kiln::Rigidbody>();
+        object.addComponent<kiln::SphereCollider>().setRadius(0.5f);
+        glassBall = &object.addComponent<OrbelController>();
+        InsideBallHandler& inside = object.addComponent<InsideBallHandler>();
+        inside.insideParent = kiln::Ref<kiln::SceneNode>(&engine->createObject("Inside").node());
         env.assets().write("templates/coloured.json", R"({"object": {
             "name": "Coloured Ball", "layer": "Balls", "scale": [0.18, 0.18, 0.18],
             "components": [
@@ -79,24 +79,24 @@ protected:
         const kiln::ObjectTemplate* pattern = engine->loadTemplate("templates/coloured.json");
         EXPECT_NE(pattern, nullptr);
         if (pattern) {
-            inside.ballsToInstantiate.emplace_back(*pattern->root().GetComponent<ColorfulBall>());
+            inside.ballsToInstantiate.emplace_back(*pattern->root().getComponent<ColorfulBall>());
         }
         glassBall->insideBallHandler = kiln::Ref<InsideBallHandler>(&inside);
-        object.SetActive(true);
+        object.setActive(true);
         return *glassBall;
     }
 
     // A coloured ball, as released at the finish: a small free body on the "Water" layer.
     ColorfulBall& addColouredBall(glm::vec3 position) {
-        kiln::SceneObject& object = engine->CreateObject("Coloured Ball");
-        object.SetActive(false);
+        kiln::SceneObject& object = engine->createObject("Coloured Ball");
+        object.setActive(false);
         object.setLayer(engine->project().layerIndex("Water"));
         object.node().setPosition(position);
         object.node().setLocalScale(glm::vec3(0.18f));
-        object.AddComponent<kiln::Rigidbody>().setMass(0.02f);
-        object.AddComponent<kiln::SphereCollider>().setRadius(0.5f);
-        ColorfulBall& ball = object.AddComponent<ColorfulBall>();
-        object.SetActive(true);
+        object.addComponent<kiln::Rigidbody>().setMass(0.02f);
+        object.addComponent<kiln::SphereCollider>().setRadius(0.5f);
+        ColorfulBall& ball = object.addComponent<ColorfulBall>();
+        object.setActive(true);
         return ball;
     }
 
@@ -111,13 +111,13 @@ protected:
     // resting on it at the origin. Road and ball are frictionless, so the ball keeps the speed
     // that `roll` gives it and rolls through the elements placed along the road.
     OrbelController& addRoadWithBall() {
-        kiln::SceneObject& road = engine->CreateObject("Road");
+        kiln::SceneObject& road = engine->createObject("Road");
         road.node().setPosition({0, -0.5f, 25});
-        kiln::BoxCollider& surface = road.AddComponent<kiln::BoxCollider>();
+        kiln::BoxCollider& surface = road.addComponent<kiln::BoxCollider>();
         surface.setSize({8, 1, 60});
         surface.setMaterial({0, 0, 0});
         OrbelController& ball = addGlassBall({0, 0.5f, 0});
-        ball.gameObject().GetComponent<kiln::SphereCollider>()->setMaterial({0, 0, 0});
+        ball.gameObject().getComponent<kiln::SphereCollider>()->setMaterial({0, 0, 0});
         return ball;
     }
     // Sets the glass ball going at `velocity` and runs the engine for `seconds`.

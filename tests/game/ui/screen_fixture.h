@@ -112,11 +112,11 @@ protected:
     void loadScreens(const std::string& extraObjects = "",
                      const std::function<void()>& beforeFirstFrame = {}, bool hideUI = false) {
         env.assets().write("scenes/main.json", screensScene(extraObjects, hideUI));
-        ASSERT_TRUE(engine->LoadScene("main"));
-        mainMenu = engine->FindObjectOfType<Vantorel::MainMenuUIController>();
-        settings = engine->FindObjectOfType<Vantorel::SettingsUIController>();
-        ingame = engine->FindObjectOfType<Vantorel::IngameUIController>();
-        postGame = engine->FindObjectOfType<Vantorel::PostGameUIController>();
+        ASSERT_TRUE(engine->loadScene("main"));
+        mainMenu = engine->findObjectOfType<Vantorel::MainMenuUIController>();
+        settings = engine->findObjectOfType<Vantorel::SettingsUIController>();
+        ingame = engine->findObjectOfType<Vantorel::IngameUIController>();
+        postGame = engine->findObjectOfType<Vantorel::PostGameUIController>();
         ASSERT_TRUE(mainMenu && settings && ingame && postGame);
         if (beforeFirstFrame) beforeFirstFrame();
         engine->frame();
@@ -125,13 +125,13 @@ protected:
     // The live model of a screen, found through the view object named after its class.
     template <class View>
     auto& modelOf(const char* viewName) const {
-        kiln::SceneObject* object = engine->FindObject(viewName);
+        kiln::SceneObject* object = engine->findObject(viewName);
         EXPECT_NE(object, nullptr) << viewName;
-        return *object->GetComponent<View>()->UIModel();
+        return *object->getComponent<View>()->UIModel();
     }
     template <class View>
     View& viewOf(const char* viewName) const {
-        return *engine->FindObject(viewName)->GetComponent<View>();
+        return *engine->findObject(viewName)->getComponent<View>();
     }
 
     // The object at `path` below a screen's display node.
@@ -144,7 +144,7 @@ protected:
     // The centre of a laid-out UI object, in screen pixels.
     glm::vec2 centreOf(const kiln::SceneObject& object) const {
         kiln::ui::UiSystem::of(*engine).layout();
-        const glm::vec4 rect = object.GetComponent<kiln::ui::RectNode>()->screenRect();
+        const glm::vec4 rect = object.getComponent<kiln::ui::RectNode>()->screenRect();
         return {rect.x + rect.z / 2, rect.y + rect.w / 2};
     }
     // A point on the screen that no screen's widget covers while the main menu shows.

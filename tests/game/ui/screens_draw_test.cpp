@@ -91,11 +91,11 @@ protected:
         app->attach(*engine);
         ASSERT_NE(app->renderer(), nullptr) << "no offscreen GL context";
         ASSERT_TRUE(engine->loadProjectSettings());
-        ASSERT_TRUE(engine->LoadScene(engine->project().mainScene));
+        ASSERT_TRUE(engine->loadScene(engine->project().mainScene));
         run(1.5f);
-        mainMenu = engine->FindObjectOfType<Vantorel::MainMenuUIController>();
-        ingame = engine->FindObjectOfType<Vantorel::IngameUIController>();
-        postGame = engine->FindObjectOfType<Vantorel::PostGameUIController>();
+        mainMenu = engine->findObjectOfType<Vantorel::MainMenuUIController>();
+        ingame = engine->findObjectOfType<Vantorel::IngameUIController>();
+        postGame = engine->findObjectOfType<Vantorel::PostGameUIController>();
         ASSERT_TRUE(mainMenu && ingame && postGame);
         ASSERT_TRUE(mainMenu->IsShowing());
     }
@@ -141,7 +141,7 @@ TEST_F(ScreensDrawTest, TheMainMenuItsSettingsThenTheHudInPlay) {
     EXPECT_GT(countPixels(*menu, 0.75f, 0.9f, white), 2000) << "the title";
     EXPECT_EQ(countPixels(*menu, 0.9f, 1.0f, gold), 0) << "no HUD yet";
 
-    auto* settingsScreen = engine->FindObjectOfType<Vantorel::SettingsUIController>();
+    auto* settingsScreen = engine->findObjectOfType<Vantorel::SettingsUIController>();
     tapAt({0.893f, 0.94f});  // the gear in the top right corner
     ASSERT_TRUE(settingsScreen->IsShowing());
     auto settings = picture("settings.png");

@@ -68,12 +68,12 @@ public:
     void Say(const std::string& word) { note("Say " + word); }
     void Retrigger() {
         note("Retrigger");
-        gameObject().GetComponent<Animator>()->SetTrigger("go");
+        gameObject().getComponent<Animator>()->setTrigger("go");
     }
 
 private:
     void note(const std::string& method) {
-        const Animator* animator = gameObject().GetComponent<Animator>();
+        const Animator* animator = gameObject().getComponent<Animator>();
         calls().push_back(
             {method, kiln::time().frameCount, animator ? animator->stateTime() : -1.0});
     }

@@ -237,9 +237,9 @@ TEST_F(ControllerFields, ASceneNamesAControllerByPathOrInline) {
         {"name": "Star", "components": [{"type": "Animator", "fields": {"controller": {
             "states": [{"name": "Shown"}]}}}]}
     ]})");
-    ASSERT_TRUE(engine.LoadScene("level"));
-    const Animator* coin = engine.FindObject("Coin")->GetComponent<Animator>();
-    const Animator* star = engine.FindObject("Star")->GetComponent<Animator>();
+    ASSERT_TRUE(engine.loadScene("level"));
+    const Animator* coin = engine.findObject("Coin")->getComponent<Animator>();
+    const Animator* star = engine.findObject("Star")->getComponent<Animator>();
     ASSERT_NE(coin->controller, nullptr);
     EXPECT_EQ(coin->controller->findTrigger("trigPickUp"), 0);
     ASSERT_NE(star->controller, nullptr);
@@ -255,8 +255,8 @@ TEST_F(ControllerFields, ASceneWithABadControllerLoadsNothingAndNamesBothFiles) 
             "states": [{"name": "S", "colour": 1}]}}}]}
     ]})");
     LogCapture capture;
-    EXPECT_FALSE(engine.LoadScene("level"));
-    EXPECT_EQ(engine.FindObject("Coin"), nullptr);
+    EXPECT_FALSE(engine.loadScene("level"));
+    EXPECT_EQ(engine.findObject("Coin"), nullptr);
     EXPECT_TRUE(
         capture.contains("assets/scenes/level.json: /objects/0/components/0/fields/controller: "
                          "assets/animations/bad.json: /states/0/clip: no clip named 'nope'"))

@@ -42,11 +42,11 @@ protected:
     }
 
     Engine engine;
-    SceneObject& coin = engine.CreateObject("Coin");
-    SceneObject& mesh = engine.CreateObject("Mesh", &coin.node());
-    SceneObject& label = engine.CreateObject("Label", &coin.node());
-    Animator& animator = coin.AddComponent<Animator>();
-    Listener& listener = coin.AddComponent<Listener>();
+    SceneObject& coin = engine.createObject("Coin");
+    SceneObject& mesh = engine.createObject("Mesh", &coin.node());
+    SceneObject& label = engine.createObject("Label", &coin.node());
+    Animator& animator = coin.addComponent<Animator>();
+    Listener& listener = coin.addComponent<Listener>();
 };
 
 constexpr const char* kShow = R"({
@@ -65,7 +65,7 @@ TEST_F(Animators, ATriggerStartsAClipWhoseEventsFireInOrderOncePerPass) {
     EXPECT_TRUE(Listener::calls().empty());
     expectNear(mesh.node().localPosition(), {0, 0, 0});
 
-    animator.SetTrigger("go");
+    animator.setTrigger("go");
     EXPECT_TRUE(animator.isTriggerSet("go"));
     engine.frame(0.1f);  // frame 4: the transition is taken and the clip plays its first 0.1 s
     EXPECT_EQ(animator.currentState(), "Show");
@@ -88,7 +88,7 @@ TEST_F(Animators, ATriggerStartsAClipWhoseEventsFireInOrderOncePerPass) {
     EXPECT_EQ(Listener::calls()[2].frame, 11u);
 
     // A second pass fires every event once more.
-    animator.SetTrigger("go");
+    animator.setTrigger("go");
     frames(12, 0.1f);
     EXPECT_EQ(Listener::names(), (Names{"OnA", "OnB", "OnC", "OnA", "OnB", "OnC"}));
 }
@@ -161,11 +161,11 @@ TEST_P(Triggers, StaySetWhileNoTransitionUsesThemUntilTakenOrReset) {
                             {"from": "Wait", "to": "Done", "trigger": "go"}],
             "clips": [{"name": "intro", "length": 0.5}]})");
     engine.frame(0.1f);
-    animator.SetTrigger("go");
+    animator.setTrigger("go");
     frames(3, 0.1f);
     EXPECT_EQ(animator.currentState(), "Intro");
     EXPECT_TRUE(animator.isTriggerSet("go"));
-    if (GetParam().resetBeforeUse) animator.ResetTrigger("go");
+    if (GetParam().resetBeforeUse) animator.resetTrigger("go");
     engine.frame(0.1f);  // Intro ends; Wait takes the trigger at once if it is still set
     EXPECT_EQ(animator.currentState(), GetParam().finalState) << GetParam().what;
     EXPECT_FALSE(animator.isTriggerSet("go"));
@@ -184,7 +184,7 @@ TEST_F(Animators, ATriggerWithAnEndTransitionWaitsForTheEnd) {
             "transitions": [{"from": "Loop", "to": "Out", "trigger": "go", "atEnd": true}],
             "clips": [{"name": "loop", "length": 0.5, "loop": true}]})");
     engine.frame(0.1f);
-    animator.SetTrigger("go");
+    animator.setTrigger("go");
     frames(3, 0.1f);
     EXPECT_EQ(animator.currentState(), "Loop");
     engine.frame(0.1f);
@@ -196,10 +196,10 @@ TEST_F(Animators, AnAnyStateTransitionLeavesWhateverPlays) {
             "states": [{"name": "A"}, {"name": "B"}, {"name": "Hit"}],
             "transitions": [{"from": "A", "to": "B", "trigger": "next"},
                             {"from": "*", "to": "Hit", "trigger": "hit"}]})");
-    animator.SetTrigger("next");
+    animator.setTrigger("next");
     engine.frame(0.1f);
     EXPECT_EQ(animator.currentState(), "B");
-    animator.SetTrigger("hit");
+    animator.setTrigger("hit");
     engine.frame(0.1f);
     EXPECT_EQ(animator.currentState(), "Hit");
 }
@@ -219,12 +219,12 @@ TEST_F(Animators, AnEventSettingATriggerIsTakenInTheSameFrame) {
 // Sparkle starts active, Hidden inactive; Tint has a colour, Fade an alpha, Text only a
 // colour whose alpha the clip drives.
 TEST_F(Animators, ClipsDriveNodePropertiesActiveFlagsColourAndAlpha) {
-    SceneObject& sparkle = engine.CreateObject("Sparkle", &coin.node());
-    SceneObject& hidden = engine.CreateObject("Hidden", &mesh.node());
-    hidden.SetActive(false);
-    auto& tint = engine.CreateObject("Tint", &coin.node()).AddComponent<ColourWidget>();
-    auto& fade = engine.CreateObject("Fade", &coin.node()).AddComponent<FadeWidget>();
-    auto& text = engine.CreateObject("Text", &coin.node()).AddComponent<ColourWidget>();
+    SceneObject& sparkle = engine.createObject("Sparkle", &coin.node());
+    SceneObject& hidden = engine.createObject("Hidden", &mesh.node());
+    hidden.setActive(false);
+    auto& tint = engine.createObject("Tint", &coin.node()).addComponent<ColourWidget>();
+    auto& fade = engine.createObject("Fade", &coin.node()).addComponent<FadeWidget>();
+    auto& text = engine.createObject("Text", &coin.node()).addComponent<ColourWidget>();
     text.colour = {0.2f, 0.4f, 0.6f, 1.0f};
     use(R"({"states": [{"name": "All", "clip": "all"}],
             "clips": [{"name": "all", "length": 1, "tracks": [
@@ -252,7 +252,7 @@ TEST_F(Animators, ClipsDriveNodePropertiesActiveFlagsColourAndAlpha) {
 }
 
 TEST_F(Animators, ADestroyedTargetMidClipIsSkippedSilently) {
-    auto& tint = engine.CreateObject("Tint", &coin.node()).AddComponent<ColourWidget>();
+    auto& tint = engine.createObject("Tint", &coin.node()).addComponent<ColourWidget>();
     use(R"({"states": [{"name": "Pop", "clip": "pop"}],
             "clips": [{"name": "pop", "length": 1, "tracks": [
                 {"path": "Mesh", "position": [[0, [0, 0, 0]], [1, [0, 1, 0]]]},
@@ -280,7 +280,7 @@ TEST_F(Animators, AnEventThatDestroysTheAnimatorEndsItsFrame) {
     EXPECT_EQ(Listener::names(), (Names{"OnA", "Vanish"}));
     frames(5, 0.3f);
     EXPECT_EQ(Listener::names(), (Names{"OnA", "Vanish"}));
-    EXPECT_EQ(engine.FindObject("Coin"), nullptr);
+    EXPECT_EQ(engine.findObject("Coin"), nullptr);
     EXPECT_TRUE(capture.lines().empty()) << ::testing::PrintToString(capture.texts());
 }
 
@@ -330,13 +330,13 @@ TEST_F(Animators, WiringFaultsLogOneLineEach) {
     frames(3, 0.1f);  // no controller yet
     EXPECT_EQ(capture.countContaining("Animator on 'Coin': field 'controller' is not set"), 1u)
         << ::testing::PrintToString(capture.texts());
-    animator.SetTrigger("go");
+    animator.setTrigger("go");
     EXPECT_EQ(capture.countContaining("SetTrigger('go'): the animator has no controller"), 1u);
 
     use(kShow);
     capture.clear();
-    animator.SetTrigger("trigPickUp");
-    animator.Play("Hidden");
+    animator.setTrigger("trigPickUp");
+    animator.play("Hidden");
     EXPECT_EQ(capture.texts(),
               (Names{"Animator on 'Coin': SetTrigger: its controller has no trigger 'trigPickUp'",
                      "Animator on 'Coin': Play: its controller has no state 'Hidden'"}));
@@ -347,7 +347,7 @@ TEST_F(Animators, WiringFaultsLogOneLineEach) {
 TEST_F(Animators, PlayJumpsToAStateAtTheStartOfItsClip) {
     use(kShow);
     engine.frame(0.1f);
-    animator.Play("Show");
+    animator.play("Show");
     EXPECT_EQ(animator.currentState(), "Show");
     engine.frame(0.3f);
     EXPECT_NEAR(animator.stateTime(), 0.3, 1e-6);
@@ -356,14 +356,14 @@ TEST_F(Animators, PlayJumpsToAStateAtTheStartOfItsClip) {
 
 TEST_F(Animators, DisablingForgetsTheStateButKeepsTriggers) {
     use(kShow);
-    animator.SetTrigger("go");
+    animator.setTrigger("go");
     frames(2, 0.1f);
     EXPECT_EQ(animator.currentState(), "Show");
-    coin.SetActive(false);
+    coin.setActive(false);
     EXPECT_EQ(animator.currentState(), "");
-    animator.SetTrigger("go");
+    animator.setTrigger("go");
     frames(2, 0.1f);
-    coin.SetActive(true);
+    coin.setActive(true);
     engine.frame(0.1f);  // starts again in Idle, which takes the waiting trigger at once
     EXPECT_EQ(animator.currentState(), "Show");
     EXPECT_NEAR(animator.stateTime(), 0.1, 1e-6);
@@ -371,9 +371,9 @@ TEST_F(Animators, DisablingForgetsTheStateButKeepsTriggers) {
 
 TEST_F(Animators, ANewControllerStartsAfreshWithNoTriggerSet) {
     use(kShow);
-    animator.SetTrigger("go");
+    animator.setTrigger("go");
     engine.frame(0.1f);
-    animator.SetTrigger("go");  // waits in Show
+    animator.setTrigger("go");  // waits in Show
     use(kShow);
     EXPECT_FALSE(animator.isTriggerSet("go"));
     engine.frame(0.1f);
@@ -383,11 +383,11 @@ TEST_F(Animators, ANewControllerStartsAfreshWithNoTriggerSet) {
 TEST_F(Animators, CopiesShareTheControllerAndPlayOnTheirOwn) {
     use(kShow);
     engine.frame(0.1f);
-    SceneObject& copy = engine.Instantiate(coin);
-    Animator* copied = copy.GetComponent<Animator>();
+    SceneObject& copy = engine.instantiate(coin);
+    Animator* copied = copy.getComponent<Animator>();
     ASSERT_NE(copied, nullptr);
     EXPECT_EQ(copied->controller, animator.controller);
-    copied->SetTrigger("go");
+    copied->setTrigger("go");
     frames(3, 0.1f);
     EXPECT_EQ(copied->currentState(), "Show");
     EXPECT_EQ(animator.currentState(), "Idle");
@@ -397,7 +397,7 @@ TEST_F(Animators, CopiesShareTheControllerAndPlayOnTheirOwn) {
 
 TEST_F(Animators, PausedTimeHoldsTheClip) {
     use(kShow);
-    animator.SetTrigger("go");
+    animator.setTrigger("go");
     frames(3, 0.1f);
     engine.time().timeScale = 0.0f;
     frames(10, 0.1f);

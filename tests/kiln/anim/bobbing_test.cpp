@@ -24,8 +24,8 @@ protected:
     }
 
     Engine engine;
-    SceneObject& floater = engine.CreateObject("Floater");
-    Bobbing& bobbing = floater.AddComponent<Bobbing>();
+    SceneObject& floater = engine.createObject("Floater");
+    Bobbing& bobbing = floater.addComponent<Bobbing>();
 };
 
 TEST_F(Bobbers, FollowASineAboutTheStartingHeight) {
@@ -80,8 +80,8 @@ TEST(BobbingFields, LoadFromASceneFile) {
         {"type": "Bobbing", "fields": {"verticalOffsetAmplitude": -0.2,
                                        "verticalOffsetCycleDuration": 0.5}}]}]})");
     Engine engine{EngineConfig{assets.root()}};
-    ASSERT_TRUE(engine.LoadScene("pool"));
-    const Bobbing* bobbing = engine.FindObject("Floater")->GetComponent<Bobbing>();
+    ASSERT_TRUE(engine.loadScene("pool"));
+    const Bobbing* bobbing = engine.findObject("Floater")->getComponent<Bobbing>();
     ASSERT_NE(bobbing, nullptr);
     EXPECT_FLOAT_EQ(bobbing->verticalOffsetAmplitude, -0.2f);
     EXPECT_FLOAT_EQ(bobbing->verticalOffsetCycleDuration, 0.5f);

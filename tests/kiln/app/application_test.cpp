@@ -69,7 +69,7 @@ TEST(Application, NoGraphicsRunsTheSceneWithoutGl) {
     EXPECT_EQ(app.run(), 0);
     EXPECT_EQ(engine.time().frameCount, 5u);
     // Visibility still works with nothing drawn.
-    const auto renderers = engine.FindObjectsOfType<MeshRenderer>();
+    const auto renderers = engine.findObjectsOfType<MeshRenderer>();
     ASSERT_FALSE(renderers.empty());
     EXPECT_TRUE(renderers.front()->isVisible());
 }

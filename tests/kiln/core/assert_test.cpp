@@ -105,7 +105,7 @@ TEST(KilnAssert, ASecondSubscriptionsMemberIsAProgrammerError) {
     expectAssertion(
         [] {
             Engine engine;
-            auto& listener = engine.CreateObject("Listener").AddComponent<TwiceSubscribed>();
+            auto& listener = engine.createObject("Listener").addComponent<TwiceSubscribed>();
             Pinged::ping.raise();
             EXPECT_EQ(listener.pings, 1) << "only the first member links";
         },

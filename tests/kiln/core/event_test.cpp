@@ -86,10 +86,10 @@ TEST_F(EventRules, RaisingAnEmptyEventDoesNothing) {
 TEST(EventFailures, AFailingComponentCallbackIsLoggedAndTheRaiseGoesOn) {
     struct Thrower : Component {
         Ref<SceneObject> missing;
-        void OnPing() { missing->SetActive(true); }
+        void OnPing() { missing->setActive(true); }
     };
     Engine engine;
-    Thrower& thrower = engine.CreateObject("Thrower").AddComponent<Thrower>();
+    Thrower& thrower = engine.createObject("Thrower").addComponent<Thrower>();
     Event<> ping;
     int after = 0;
     struct Counter {
@@ -117,7 +117,7 @@ TEST(EventLiveness, CallbacksOfDestroyedComponentsAreSkipped) {
     };
     Engine engine;
     int calls = 0;
-    Listener& listener = engine.CreateObject("listener").AddComponent<Listener>();
+    Listener& listener = engine.createObject("listener").addComponent<Listener>();
     listener.calls = &calls;
     Event<> ping;
     ping.add(&listener, &Listener::OnPing);

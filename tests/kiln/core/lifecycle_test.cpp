@@ -20,7 +20,7 @@ protected:
     }
     std::vector<std::string> take() { return std::exchange(Probe::journal(), {}); }
     Probe& probe(SceneObject& object, std::string tag) {
-        Probe& added = object.AddComponent<Probe>();
+        Probe& added = object.addComponent<Probe>();
         added.tag = std::move(tag);
         return added;
     }
@@ -29,8 +29,8 @@ protected:
 };
 
 TEST_F(Lifecycle, ANewComponentRunsAwakeEnableThenStartBeforeItsFirstUpdate) {
-    SceneObject& object = engine.CreateObject("thing");
-    Probe& p = object.AddComponent<Probe>();
+    SceneObject& object = engine.createObject("thing");
+    Probe& p = object.addComponent<Probe>();
     p.tag = "a";  // set after Awake ran: the first two entries keep the default tag
     EXPECT_THAT(take(), ElementsAre("probe.Awake", "probe.OnEnable"));
 
@@ -42,32 +42,32 @@ TEST_F(Lifecycle, ANewComponentRunsAwakeEnableThenStartBeforeItsFirstUpdate) {
 }
 
 TEST_F(Lifecycle, InactiveObjectsWakeOnlyWhenActivated) {
-    SceneObject& parent = engine.CreateObject("parent");
-    parent.SetActive(false);
-    SceneObject& child = engine.CreateObject("child", &parent.node());
+    SceneObject& parent = engine.createObject("parent");
+    parent.setActive(false);
+    SceneObject& child = engine.createObject("child", &parent.node());
     probe(child, "c");
     engine.frame();
     EXPECT_THAT(take(), IsEmpty());
     EXPECT_TRUE(child.activeSelf());
     EXPECT_FALSE(child.activeInHierarchy());
 
-    parent.SetActive(true);
+    parent.setActive(true);
     EXPECT_THAT(take(), ElementsAre("c.Awake", "c.OnEnable"));
-    parent.SetActive(false);
+    parent.setActive(false);
     EXPECT_THAT(take(), ElementsAre("c.OnDisable"));
     engine.frame();
     EXPECT_THAT(take(), IsEmpty()) << "no Start or Update while inactive";
-    parent.SetActive(true);
+    parent.setActive(true);
     engine.frame();
     EXPECT_THAT(take(), ElementsAre("c.OnEnable", "c.Start", "c.Update", "c.LateUpdate"));
 }
 
 TEST_F(Lifecycle, DisabledComponentAwakesButWaitsForEnableBeforeStart) {
-    SceneObject& object = engine.CreateObject("thing");
-    object.SetActive(false);
+    SceneObject& object = engine.createObject("thing");
+    object.setActive(false);
     Probe& p = probe(object, "p");
     p.setEnabled(false);
-    object.SetActive(true);
+    object.setActive(true);
     engine.frame();
     EXPECT_THAT(take(), ElementsAre("p.Awake"));
     p.setEnabled(true);
@@ -78,7 +78,7 @@ TEST_F(Lifecycle, DisabledComponentAwakesButWaitsForEnableBeforeStart) {
 }
 
 TEST_F(Lifecycle, DestroyTakesEffectAtTheEndOfTheFrame) {
-    SceneObject& object = engine.CreateObject("thing");
+    SceneObject& object = engine.createObject("thing");
     Probe& p = probe(object, "p");
     Ref<Probe> ref(p);
     engine.frame();
@@ -93,8 +93,8 @@ TEST_F(Lifecycle, DestroyTakesEffectAtTheEndOfTheFrame) {
 }
 
 TEST_F(Lifecycle, DestroyImmediateEndsTheObjectAtOnceAndChildrenWithIt) {
-    SceneObject& parent = engine.CreateObject("parent");
-    SceneObject& child = engine.CreateObject("child", &parent.node());
+    SceneObject& parent = engine.createObject("parent");
+    SceneObject& child = engine.createObject("child", &parent.node());
     probe(parent, "p");
     probe(child, "c");
     Ref<SceneObject> childRef(child);
@@ -108,14 +108,14 @@ TEST_F(Lifecycle, DestroyImmediateEndsTheObjectAtOnceAndChildrenWithIt) {
 }
 
 TEST_F(Lifecycle, ObjectsCreatedDuringUpdateStartOnTheNextFrame) {
-    SceneObject& spawner = engine.CreateObject("spawner");
+    SceneObject& spawner = engine.createObject("spawner");
     Probe& p = probe(spawner, "s");
     bool spawned = false;
     p.onUpdate = [&](Probe& self) {
         if (spawned) return;
         spawned = true;
-        SceneObject& born = self.gameObject().engine().CreateObject("born");
-        Probe& child = born.AddComponent<Probe>();
+        SceneObject& born = self.gameObject().engine().createObject("born");
+        Probe& child = born.addComponent<Probe>();
         child.tag = "b";
     };
     take();
@@ -128,8 +128,8 @@ TEST_F(Lifecycle, ObjectsCreatedDuringUpdateStartOnTheNextFrame) {
 }
 
 TEST_F(Lifecycle, AComponentDisabledByAnEarlierOneInTheSameFrameGetsNoUpdate) {
-    SceneObject& a = engine.CreateObject("a");
-    SceneObject& b = engine.CreateObject("b");
+    SceneObject& a = engine.createObject("a");
+    SceneObject& b = engine.createObject("b");
     Probe& first = probe(a, "a");
     Probe& second = probe(b, "b");
     engine.frame();
@@ -141,24 +141,24 @@ TEST_F(Lifecycle, AComponentDisabledByAnEarlierOneInTheSameFrameGetsNoUpdate) {
 }
 
 TEST_F(Lifecycle, ActivatingAnObjectDuringAwakeOfAnotherWorks) {
-    SceneObject& sleeper = engine.CreateObject("sleeper");
-    sleeper.SetActive(false);
+    SceneObject& sleeper = engine.createObject("sleeper");
+    sleeper.setActive(false);
     probe(sleeper, "z");
-    SceneObject& waker = engine.CreateObject("waker");
-    waker.SetActive(false);
+    SceneObject& waker = engine.createObject("waker");
+    waker.setActive(false);
     Probe& w = probe(waker, "w");
-    w.onAwake = [&](Probe&) { sleeper.SetActive(true); };
-    waker.SetActive(true);
+    w.onAwake = [&](Probe&) { sleeper.setActive(true); };
+    waker.setActive(true);
     EXPECT_THAT(take(), ElementsAre("w.Awake", "z.Awake", "z.OnEnable", "w.OnEnable"));
 }
 
 TEST_F(Lifecycle, AMissingReferenceFailsOnlyThatCallbackWithOneLine) {
-    SceneObject& object = engine.CreateObject("Gate");
+    SceneObject& object = engine.createObject("Gate");
     Probe& broken = probe(object, "broken");
-    Probe& healthy = probe(engine.CreateObject("Other"), "healthy");
+    Probe& healthy = probe(engine.createObject("Other"), "healthy");
     (void)healthy;
     broken.onUpdate = [](Probe& self) {
-        self.target->SetActive(false);  // never set by the designer
+        self.target->setActive(false);  // never set by the designer
         self.tag = "unreachable";
     };
     engine.frame();
@@ -175,7 +175,7 @@ TEST_F(Lifecycle, AMissingReferenceFailsOnlyThatCallbackWithOneLine) {
 }
 
 TEST_F(Lifecycle, AnIndexOutOfRangeNamesTheListAndTheIndex) {
-    Probe& p = probe(engine.CreateObject("Level"), "p");
+    Probe& p = probe(engine.createObject("Level"), "p");
     p.targets.resize(2);
     p.onStart = [](Probe& self) { kiln::at(self.targets, 5)->setLocalPosition({}); };
     LogCapture capture;
@@ -186,7 +186,7 @@ TEST_F(Lifecycle, AnIndexOutOfRangeNamesTheListAndTheIndex) {
 }
 
 TEST_F(Lifecycle, AnEmptyElementOfAListIsNamedWithItsIndex) {
-    Probe& p = probe(engine.CreateObject("Level"), "p");
+    Probe& p = probe(engine.createObject("Level"), "p");
     p.targets.resize(3);
     p.onStart = [](Probe& self) { self.targets[1]->setLocalPosition({}); };
     LogCapture capture;
@@ -198,25 +198,25 @@ TEST_F(Lifecycle, AnEmptyElementOfAListIsNamedWithItsIndex) {
 }
 
 TEST_F(Lifecycle, FindsComponentsOnAncestorsDescendantsAndInTheScenes) {
-    SceneObject& root = engine.CreateObject("root");
-    SceneObject& middle = engine.CreateObject("middle", &root.node());
-    SceneObject& leaf = engine.CreateObject("leaf", &middle.node());
+    SceneObject& root = engine.createObject("root");
+    SceneObject& middle = engine.createObject("middle", &root.node());
+    SceneObject& leaf = engine.createObject("leaf", &middle.node());
     Probe& atMiddle = probe(middle, "m");
-    EXPECT_EQ(leaf.GetComponentInParent<Probe>(), &atMiddle);
-    EXPECT_EQ(root.GetComponentInChildren<Probe>(), &atMiddle);
-    EXPECT_EQ(root.GetComponent<Probe>(), nullptr);
-    EXPECT_EQ(engine.FindObjectOfType<Probe>(), &atMiddle);
+    EXPECT_EQ(leaf.getComponentInParent<Probe>(), &atMiddle);
+    EXPECT_EQ(root.getComponentInChildren<Probe>(), &atMiddle);
+    EXPECT_EQ(root.getComponent<Probe>(), nullptr);
+    EXPECT_EQ(engine.findObjectOfType<Probe>(), &atMiddle);
 
-    middle.SetActive(false);
-    EXPECT_EQ(root.GetComponentInChildren<Probe>(), nullptr);
-    EXPECT_EQ(root.GetComponentInChildren<Probe>(true), &atMiddle);
-    EXPECT_EQ(engine.FindObjectOfType<Probe>(), nullptr);
-    EXPECT_EQ(engine.FindObjectOfType<Probe>(true), &atMiddle);
+    middle.setActive(false);
+    EXPECT_EQ(root.getComponentInChildren<Probe>(), nullptr);
+    EXPECT_EQ(root.getComponentInChildren<Probe>(true), &atMiddle);
+    EXPECT_EQ(engine.findObjectOfType<Probe>(), nullptr);
+    EXPECT_EQ(engine.findObjectOfType<Probe>(true), &atMiddle);
 }
 
 TEST_F(Lifecycle, InstanceIdsAreUniqueAndRefsSurviveOnlyAsLongAsTheirObject) {
-    SceneObject& a = engine.CreateObject("a");
-    SceneObject& b = engine.CreateObject("b");
+    SceneObject& a = engine.createObject("a");
+    SceneObject& b = engine.createObject("b");
     EXPECT_NE(a.instanceId(), b.instanceId());
     Ref<SceneNode> node(b.node());
     EXPECT_EQ(node.get(), &b.node());
@@ -247,7 +247,7 @@ public:
 TEST(CallableMethods, MethodsWithOneArgumentAreFoundAndCalledByName) {
     TypeRegistry::global().add<Receiver>("Receiver");
     Engine engine;
-    Receiver& receiver = engine.CreateObject("r").AddComponent<Receiver>();
+    Receiver& receiver = engine.createObject("r").addComponent<Receiver>();
     const TypeInfo& type = *receiver.typeInfo();
     const ArgumentMethod* count = type.findArgumentMethod("Count");
     ASSERT_NE(count, nullptr);

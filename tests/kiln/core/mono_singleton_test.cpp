@@ -49,10 +49,10 @@ TEST(MonoSingleton, ReadingWithNoInstanceMakesOneTemporaryInstanceOnce) {
 
 TEST(MonoSingleton, ASecondInstanceDestroysItselfAndTheFirstStays) {
     Engine engine;
-    Orbel::Manager& first = engine.CreateObject("first").AddComponent<Orbel::Manager>();
+    Orbel::Manager& first = engine.createObject("first").addComponent<Orbel::Manager>();
     LogCapture capture;
-    SceneObject& other = engine.CreateObject("second");
-    Orbel::Manager& second = other.AddComponent<Orbel::Manager>();
+    SceneObject& other = engine.createObject("second");
+    Orbel::Manager& second = other.addComponent<Orbel::Manager>();
     EXPECT_FALSE(second.alive()) << "destroyed at once";
     EXPECT_TRUE(other.alive()) << "only the component goes";
     EXPECT_EQ(
@@ -72,12 +72,12 @@ TEST(MonoSingleton, InitRunsOnceWhenTheGetterFindsAnInstanceBeforeItsCreationSte
         void Awake() override { seen = Orbel::Early::instance().get(); }
     };
     Engine engine;
-    SceneObject& level = engine.CreateObject("level");
-    level.SetActive(false);
-    Reader& reader = engine.CreateObject("reader", &level.node()).AddComponent<Reader>();
-    SceneObject& holder = engine.CreateObject("holder", &level.node());
-    Orbel::Early& early = holder.AddComponent<Orbel::Early>();
-    level.SetActive(true);
+    SceneObject& level = engine.createObject("level");
+    level.setActive(false);
+    Reader& reader = engine.createObject("reader", &level.node()).addComponent<Reader>();
+    SceneObject& holder = engine.createObject("holder", &level.node());
+    Orbel::Early& early = holder.addComponent<Orbel::Early>();
+    level.setActive(true);
     EXPECT_EQ(reader.seen, &early);
     EXPECT_EQ(Orbel::Early::inits, 1);
     EXPECT_EQ(Orbel::Early::instance().get(), &early);
@@ -88,7 +88,7 @@ TEST(MonoSingleton, InitRunsOnceWhenTheGetterFindsAnInstanceBeforeItsCreationSte
 
 TEST(MonoSingleton, QuittingDropsTheReference) {
     Engine engine;
-    engine.CreateObject("m").AddComponent<Orbel::Manager>();
+    engine.createObject("m").addComponent<Orbel::Manager>();
     engine.quit();
     LogCapture capture;
     Orbel::Manager::instance();  // found again in the scene, not created

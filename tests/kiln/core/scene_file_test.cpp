@@ -28,14 +28,14 @@ TEST_F(SceneFiles, AValidSceneSetsPoseLayerFieldsAndReferences) {
              "tag": "track", "speed": 4.5, "target": "Ball/Shell", "targets": ["Ball", null]}}]},
         {"name": "Ball", "active": false, "children": [{"name": "Shell"}]}
     ]})");
-    ASSERT_TRUE(engine.LoadScene("level"));
-    SceneObject* track = engine.FindObject("Track");
+    ASSERT_TRUE(engine.loadScene("level"));
+    SceneObject* track = engine.findObject("Track");
     ASSERT_NE(track, nullptr);
     EXPECT_EQ(track->layer(), engine.project().layerIndex("Ramp"));
     EXPECT_EQ(track->node().localPosition(), glm::vec3(1, 2, 3));
     EXPECT_NEAR(track->node().localEulerAngles().x, 30.0f, 1e-3f);
     EXPECT_EQ(track->node().localScale(), glm::vec3(2));
-    Probe* probe = track->GetComponent<Probe>();
+    Probe* probe = track->getComponent<Probe>();
     ASSERT_NE(probe, nullptr);
     EXPECT_EQ(probe->tag, "track");
     EXPECT_EQ(probe->speed, 4.5f);
@@ -57,12 +57,12 @@ TEST_F(SceneFiles, ATemplateInstanceTakesOverrides) {
          "overrides": [{"type": "Probe", "fields": {"speed": 3}},
                        {"path": "Label", "type": "Probe", "fields": {"tag": "x3"}}]}
     ]})");
-    ASSERT_TRUE(engine.LoadScene("level"));
-    SceneObject* gate = engine.FindObject("Gate2");
+    ASSERT_TRUE(engine.loadScene("level"));
+    SceneObject* gate = engine.findObject("Gate2");
     ASSERT_NE(gate, nullptr);
-    EXPECT_EQ(gate->GetComponent<Probe>()->speed, 3.0f);
-    EXPECT_EQ(gate->GetComponent<Probe>()->tag, "gate");
-    EXPECT_EQ(gate->node().find("Label")->object().GetComponent<Probe>()->tag, "x3");
+    EXPECT_EQ(gate->getComponent<Probe>()->speed, 3.0f);
+    EXPECT_EQ(gate->getComponent<Probe>()->tag, "gate");
+    EXPECT_EQ(gate->node().find("Label")->object().getComponent<Probe>()->tag, "x3");
     EXPECT_EQ(gate->node().position(), glm::vec3(0, 0, 9));
 }
 
@@ -72,9 +72,9 @@ TEST_F(SceneFiles, AnEnumFieldIsReadByItsNameOrItsNumber) {
         {"name": "Numbered", "components": [{"type": "Probe", "fields": {"mood": 1}}]},
         {"name": "Unset", "components": [{"type": "Probe"}]}
     ]})");
-    ASSERT_TRUE(engine.LoadScene("moods"));
+    ASSERT_TRUE(engine.loadScene("moods"));
     auto mood = [&](const char* object) {
-        return engine.FindObject(object)->GetComponent<Probe>()->mood;
+        return engine.findObject(object)->getComponent<Probe>()->mood;
     };
     EXPECT_EQ(mood("Named"), ProbeMood::Sleepy);
     EXPECT_EQ(mood("Numbered"), ProbeMood::Eager);
@@ -96,14 +96,14 @@ class SceneFileErrors : public SceneFiles, public ::testing::WithParamInterface<
 TEST_P(SceneFileErrors, NameTheFileAndThePathAndLoadNothing) {
     assets.write("scenes/bad.json", GetParam().text);
     LogCapture capture;
-    EXPECT_FALSE(engine.LoadScene("bad"));
+    EXPECT_FALSE(engine.loadScene("bad"));
     // One line for the problem; a template that cannot be read also gets a line of its own.
     ASSERT_FALSE(capture.lines().empty());
     EXPECT_LE(capture.lines().size(), 2u);
     EXPECT_EQ(capture.lines().back().text, GetParam().message);
-    EXPECT_EQ(engine.GetSceneByName("bad"), nullptr);
+    EXPECT_EQ(engine.getSceneByName("bad"), nullptr);
     EXPECT_TRUE(Probe::journal().empty()) << "no component came to life";
-    EXPECT_EQ(engine.FindObject("Fine"), nullptr);
+    EXPECT_EQ(engine.findObject("Fine"), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -165,7 +165,7 @@ TEST_F(SceneFiles, EveryProblemInAFileIsReported) {
         {"name": "B", "components": [{"type": "Probe", "fields": {"speed": true}}]}
     ]})");
     LogCapture capture;
-    EXPECT_FALSE(engine.LoadScene("bad"));
+    EXPECT_FALSE(engine.loadScene("bad"));
     EXPECT_EQ(capture.lines().size(), 2u);
 }
 

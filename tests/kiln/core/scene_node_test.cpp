@@ -16,7 +16,7 @@ class Nodes : public ::testing::Test {
 protected:
     Engine engine;
     SceneNode& make(const std::string& name, SceneNode* parent = nullptr) {
-        return engine.CreateObject(name, parent).node();
+        return engine.createObject(name, parent).node();
     }
 };
 
@@ -90,7 +90,7 @@ TEST_F(Nodes, SiblingOrderCanBeChanged) {
 
 TEST_F(Nodes, MovingUnderAnInactiveParentDeactivatesTheObject) {
     SceneNode& off = make("off");
-    off.object().SetActive(false);
+    off.object().setActive(false);
     SceneNode& item = make("item");
     item.setParent(&off);
     EXPECT_FALSE(item.object().activeInHierarchy());

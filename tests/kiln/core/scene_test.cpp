@@ -23,7 +23,7 @@ protected:
             {"name": "Level", "components": [{"type": "Probe", "fields": {"tag": "level"}}],
              "children": [{"name": "Start", "position": [0, 5, 0]}]}
         ]})");
-        ASSERT_TRUE(engine.LoadScene("main"));
+        ASSERT_TRUE(engine.loadScene("main"));
         engine.frame();
         Probe::journal().clear();
     }
@@ -33,13 +33,13 @@ protected:
 
 TEST_F(Scenes, TheFirstSceneLoadedBecomesActive) {
     EXPECT_EQ(engine.activeScene().name(), "main");
-    ASSERT_NE(engine.GetSceneByName("main"), nullptr);
-    EXPECT_TRUE(engine.GetSceneByName("main")->isLoaded());
-    EXPECT_EQ(engine.GetSceneByName("level1"), nullptr);
+    ASSERT_NE(engine.getSceneByName("main"), nullptr);
+    EXPECT_TRUE(engine.getSceneByName("main")->isLoaded());
+    EXPECT_EQ(engine.getSceneByName("level1"), nullptr);
 }
 
 TEST_F(Scenes, AnAdditiveLoadFinishesOnALaterFrameWithProgress) {
-    auto operation = engine.LoadSceneAsync("level1");
+    auto operation = engine.loadSceneAsync("level1");
     EXPECT_FALSE(operation->isDone);
     EXPECT_EQ(operation->progress, 0.0f);
 
@@ -56,7 +56,7 @@ TEST_F(Scenes, AnAdditiveLoadFinishesOnALaterFrameWithProgress) {
     EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
     EXPECT_EQ(progress.back(), 1.0f);
 
-    Scene* level = engine.GetSceneByName("level1");
+    Scene* level = engine.getSceneByName("level1");
     ASSERT_NE(level, nullptr);
     EXPECT_EQ(engine.activeScene().name(), "main") << "an additive load does not take over";
     ASSERT_EQ(level->roots().size(), 1u);
@@ -70,62 +70,62 @@ TEST_F(Scenes, AnAdditiveLoadFinishesOnALaterFrameWithProgress) {
 }
 
 TEST_F(Scenes, UnloadingDestroysTheScenesObjectsAndEndsOnALaterFrame) {
-    auto load = engine.LoadSceneAsync("level1");
+    auto load = engine.loadSceneAsync("level1");
     engine.runFrames(2);
     ASSERT_TRUE(load->isDone);
-    Ref<SceneObject> level(engine.FindObject("Level"));
+    Ref<SceneObject> level(engine.findObject("Level"));
     ASSERT_TRUE(level);
     Probe::journal().clear();
 
-    auto unload = engine.UnloadSceneAsync("level1");
+    auto unload = engine.unloadSceneAsync("level1");
     ASSERT_NE(unload, nullptr);
-    EXPECT_TRUE(engine.GetSceneByName("level1")->isLoaded()) << "loaded until the unload is done";
+    EXPECT_TRUE(engine.getSceneByName("level1")->isLoaded()) << "loaded until the unload is done";
     engine.frame();
     EXPECT_FALSE(unload->isDone);
     EXPECT_FALSE(level);
     engine.frame();
     EXPECT_TRUE(unload->isDone);
-    EXPECT_EQ(engine.GetSceneByName("level1"), nullptr);
+    EXPECT_EQ(engine.getSceneByName("level1"), nullptr);
     EXPECT_THAT(Probe::journal(), ::testing::Contains("level.OnDisable"));
     EXPECT_THAT(Probe::journal(), ::testing::Contains("level.OnDestroy"));
-    EXPECT_NE(engine.FindObject("Managers"), nullptr);
+    EXPECT_NE(engine.findObject("Managers"), nullptr);
 }
 
 TEST_F(Scenes, ObjectsKeptAcrossLoadsSurviveTheUnloadOfTheirScene) {
-    auto load = engine.LoadSceneAsync("level1");
+    auto load = engine.loadSceneAsync("level1");
     engine.runFrames(2);
-    SceneObject* level = engine.FindObject("Level");
+    SceneObject* level = engine.findObject("Level");
     ASSERT_NE(level, nullptr);
     level->keepAcrossSceneLoads();
-    engine.UnloadSceneAsync("level1");
+    engine.unloadSceneAsync("level1");
     engine.runFrames(2);
-    EXPECT_EQ(engine.FindObject("Level"), level);
+    EXPECT_EQ(engine.findObject("Level"), level);
     EXPECT_EQ(level->scene(), &engine.persistentScene());
 }
 
 TEST_F(Scenes, LoadingAMissingSceneFailsAndLoadsNothing) {
     LogCapture capture;
-    auto operation = engine.LoadSceneAsync("nowhere");
+    auto operation = engine.loadSceneAsync("nowhere");
     engine.runFrames(2);
     EXPECT_TRUE(operation->isDone);
     EXPECT_TRUE(operation->failed);
-    EXPECT_EQ(engine.GetSceneByName("nowhere"), nullptr);
+    EXPECT_EQ(engine.getSceneByName("nowhere"), nullptr);
     EXPECT_EQ(capture.count("assets/scenes/nowhere.json: no such file"), 1u);
 }
 
 TEST_F(Scenes, SceneNamesCannotReachOutsideTheAssetsFolder) {
     LogCapture capture;
-    EXPECT_FALSE(engine.LoadScene("../../etc/passwd"));
+    EXPECT_FALSE(engine.loadScene("../../etc/passwd"));
     EXPECT_EQ(capture.countContaining("leaves assets/"), 1u);
 }
 
 TEST_F(Scenes, NewObjectsGoToTheActiveScene) {
-    auto load = engine.LoadSceneAsync("level1");
+    auto load = engine.loadSceneAsync("level1");
     engine.runFrames(2);
-    ASSERT_TRUE(engine.SetActiveScene("level1"));
-    SceneObject& made = engine.CreateObject("made");
-    EXPECT_EQ(made.scene(), engine.GetSceneByName("level1"));
-    EXPECT_FALSE(engine.SetActiveScene("nowhere"));
+    ASSERT_TRUE(engine.setActiveScene("level1"));
+    SceneObject& made = engine.createObject("made");
+    EXPECT_EQ(made.scene(), engine.getSceneByName("level1"));
+    EXPECT_FALSE(engine.setActiveScene("nowhere"));
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ public:
     }
     Task Broken(Ref<SceneObject> empty) {
         co_await NextFrame{};
-        empty->SetActive(false);
+        empty->setActive(false);
         note("unreachable");
     }
 
@@ -43,66 +43,66 @@ class Tasks : public ::testing::Test {
 protected:
     void SetUp() override { Probe::registerType(); }
     Engine engine;
-    Stepper& stepper = engine.CreateObject("stepper").AddComponent<Stepper>();
+    Stepper& stepper = engine.createObject("stepper").addComponent<Stepper>();
 };
 
 TEST_F(Tasks, TheFirstStepRunsInsideStartAndWaitsEndInLaterFrames) {
     engine.frame();  // frame 1
-    stepper.StartTask("waits", stepper.Waits(0.1f));
+    stepper.startTask("waits", stepper.Waits(0.1f));
     EXPECT_THAT(stepper.steps, ElementsAre("begin@1"));
     engine.runFrames(8);
     // 0.1 s of 1/60 s frames is six frames after frame 1.
     EXPECT_THAT(stepper.steps, ElementsAre("begin@1", "after wait@7", "after frame@8"));
-    EXPECT_FALSE(stepper.IsTaskRunning("waits"));
+    EXPECT_FALSE(stepper.isTaskRunning("waits"));
 }
 
 TEST_F(Tasks, AZeroWaitStillResumesOnTheNextFrame) {
     engine.frame();
-    stepper.StartTask(stepper.Waits(0.0f));
+    stepper.startTask(stepper.Waits(0.0f));
     engine.runFrames(2);
     EXPECT_THAT(stepper.steps, ElementsAre("begin@1", "after wait@2", "after frame@3"));
 }
 
 TEST_F(Tasks, StoppingByNameEndsOnlyThatTaskAndItCanBeRestarted) {
     engine.frame();
-    stepper.StartTask("a", stepper.Forever());
-    stepper.StartTask("b", stepper.Waits(1.0f));
+    stepper.startTask("a", stepper.Forever());
+    stepper.startTask("b", stepper.Waits(1.0f));
     engine.frame();
-    stepper.StopTask("a");
-    EXPECT_FALSE(stepper.IsTaskRunning("a"));
-    EXPECT_TRUE(stepper.IsTaskRunning("b"));
+    stepper.stopTask("a");
+    EXPECT_FALSE(stepper.isTaskRunning("a"));
+    EXPECT_TRUE(stepper.isTaskRunning("b"));
     engine.frame();
-    stepper.StartTask("a", stepper.Forever());
+    stepper.startTask("a", stepper.Forever());
     engine.frame();
     EXPECT_THAT(stepper.steps, ElementsAre("tick@1", "begin@1", "tick@2", "tick@3", "tick@4"));
 }
 
 TEST_F(Tasks, DeactivatingTheObjectStopsItsTasksButDisablingDoesNot) {
     engine.frame();
-    stepper.StartTask("tick", stepper.Forever());
+    stepper.startTask("tick", stepper.Forever());
     stepper.setEnabled(false);
     engine.frame();
-    EXPECT_TRUE(stepper.IsTaskRunning("tick"));
-    stepper.gameObject().SetActive(false);
-    EXPECT_FALSE(stepper.IsTaskRunning("tick"));
-    stepper.gameObject().SetActive(true);
+    EXPECT_TRUE(stepper.isTaskRunning("tick"));
+    stepper.gameObject().setActive(false);
+    EXPECT_FALSE(stepper.isTaskRunning("tick"));
+    stepper.gameObject().setActive(true);
     engine.runFrames(2);
     EXPECT_THAT(stepper.steps, ElementsAre("tick@1", "tick@2"));
 }
 
 TEST_F(Tasks, AnErrorInsideATaskEndsItWithOneLine) {
-    stepper.StartTask("broken", stepper.Broken({}));
+    stepper.startTask("broken", stepper.Broken({}));
     LogCapture capture;
     engine.runFrames(3);
     EXPECT_TRUE(stepper.steps.empty());
-    EXPECT_FALSE(stepper.IsTaskRunning("broken"));
+    EXPECT_FALSE(stepper.isTaskRunning("broken"));
     EXPECT_EQ(capture.countContaining("Stepper on 'stepper': broken:"), 1u);
 }
 
 TEST_F(Tasks, ATaskCannotStartOnAnInactiveObject) {
-    stepper.gameObject().SetActive(false);
+    stepper.gameObject().setActive(false);
     LogCapture capture;
-    stepper.StartTask("tick", stepper.Forever());
+    stepper.startTask("tick", stepper.Forever());
     EXPECT_TRUE(stepper.steps.empty());
     EXPECT_EQ(capture.countContaining("cannot start while the object is inactive"), 1u);
 }
@@ -127,42 +127,42 @@ protected:
         return pings;
     }
     Engine engine;
-    Probe& probe = engine.CreateObject("probe").AddComponent<Probe>();
+    Probe& probe = engine.createObject("probe").addComponent<Probe>();
 };
 
 TEST_F(TimedCalls, ACallComesWhenItsTimeHasComeAfterTheUpdates) {
-    probe.Invoke("Ping", 0.05f);  // three frames of 1/60 s
-    EXPECT_TRUE(probe.IsInvoking("Ping"));
+    probe.invoke("Ping", 0.05f);  // three frames of 1/60 s
+    EXPECT_TRUE(probe.isInvoking("Ping"));
     EXPECT_EQ(pingsAfter(2), 0);
     Probe::journal().clear();
     engine.frame();
     EXPECT_THAT(Probe::journal(),
                 ElementsAre("p.FixedUpdate", "p.Update", "p.Ping", "p.LateUpdate"));
-    EXPECT_FALSE(probe.IsInvoking("Ping"));
+    EXPECT_FALSE(probe.isInvoking("Ping"));
 }
 
 TEST_F(TimedCalls, ACallSurvivesDisablingButNotDestruction) {
-    probe.Invoke("Ping", 0.02f);
+    probe.invoke("Ping", 0.02f);
     probe.setEnabled(false);
     EXPECT_EQ(pingsAfter(2), 1);
 
-    probe.Invoke("Ping", 0.02f);
+    probe.invoke("Ping", 0.02f);
     engine.Destroy(probe);
     EXPECT_EQ(pingsAfter(3), 0);
 }
 
 TEST_F(TimedCalls, CancelledCallsNeverCome) {
-    probe.Invoke("Ping", 0.02f);
-    probe.Invoke("Ping", 0.04f);
-    probe.CancelInvoke("Ping");
+    probe.invoke("Ping", 0.02f);
+    probe.invoke("Ping", 0.04f);
+    probe.cancelInvoke("Ping");
     EXPECT_EQ(pingsAfter(4), 0);
 }
 
 TEST_F(TimedCalls, AnUnknownMethodNameIsAnErrorLine) {
     LogCapture capture;
-    probe.Invoke("Pong", 0.0f);
+    probe.invoke("Pong", 0.0f);
     EXPECT_EQ(capture.count("Probe on 'probe': no method 'Pong' can be called by name"), 1u);
-    EXPECT_FALSE(probe.IsInvoking("Pong"));
+    EXPECT_FALSE(probe.isInvoking("Pong"));
 }
 
 }  // namespace

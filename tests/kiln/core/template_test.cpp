@@ -20,18 +20,18 @@ protected:
 };
 
 TEST_F(Templates, InstantiatingRemapsReferencesInsideTheTreeAndKeepsOthers) {
-    SceneObject& outside = engine.CreateObject("outside");
-    SceneObject& original = engine.CreateObject("ball");
-    SceneObject& shell = engine.CreateObject("shell", &original.node());
+    SceneObject& outside = engine.createObject("outside");
+    SceneObject& original = engine.createObject("ball");
+    SceneObject& shell = engine.createObject("shell", &original.node());
     shell.node().setLocalPosition({0, 2, 0});
-    Probe& p = original.AddComponent<Probe>();
+    Probe& p = original.addComponent<Probe>();
     p.tag = "orig";
     p.speed = 3.5f;
     p.target = Ref<SceneObject>(shell);
     p.targets = {Ref<SceneNode>(shell.node()), Ref<SceneNode>(outside.node())};
 
-    SceneObject& copy = engine.Instantiate(original);
-    Probe* copied = copy.GetComponent<Probe>();
+    SceneObject& copy = engine.instantiate(original);
+    Probe* copied = copy.getComponent<Probe>();
     ASSERT_NE(copied, nullptr);
     ASSERT_EQ(copy.node().childCount(), 1u);
     SceneObject& copiedShell = copy.node().child(0).object();
@@ -45,10 +45,10 @@ TEST_F(Templates, InstantiatingRemapsReferencesInsideTheTreeAndKeepsOthers) {
 }
 
 TEST_F(Templates, TheCopyIsCreatedAsANewObject) {
-    SceneObject& original = engine.CreateObject("thing");
-    original.AddComponent<Probe>().tag = "t";
+    SceneObject& original = engine.createObject("thing");
+    original.addComponent<Probe>().tag = "t";
     Probe::journal().clear();
-    SceneObject& copy = engine.Instantiate(original, {1, 2, 3}, glm::quat(1, 0, 0, 0));
+    SceneObject& copy = engine.instantiate(original, {1, 2, 3}, glm::quat(1, 0, 0, 0));
     EXPECT_EQ(Probe::journal(), (std::vector<std::string>{"t.Awake", "t.OnEnable"}));
     EXPECT_EQ(copy.node().position(), glm::vec3(1, 2, 3));
 }
@@ -63,12 +63,12 @@ TEST_F(Templates, ATemplateFileIsReadOnceAndItsObjectsNeverComeToLife) {
     ASSERT_NE(stored, nullptr);
     EXPECT_EQ(engine.loadTemplate("templates/ball.json"), stored);
     EXPECT_TRUE(Probe::journal().empty());
-    EXPECT_EQ(engine.FindObjectOfType<Probe>(true), nullptr) << "templates are in no scene";
+    EXPECT_EQ(engine.findObjectOfType<Probe>(true), nullptr) << "templates are in no scene";
 
-    SceneObject& a = engine.Instantiate(stored->root());
-    SceneObject& b = engine.Instantiate(stored->root());
-    EXPECT_EQ(a.GetComponent<Probe>()->target.get(), &a.node().child(0).object());
-    EXPECT_EQ(b.GetComponent<Probe>()->target.get(), &b.node().child(0).object());
+    SceneObject& a = engine.instantiate(stored->root());
+    SceneObject& b = engine.instantiate(stored->root());
+    EXPECT_EQ(a.getComponent<Probe>()->target.get(), &a.node().child(0).object());
+    EXPECT_EQ(b.getComponent<Probe>()->target.get(), &b.node().child(0).object());
     EXPECT_EQ(Probe::journal(), (std::vector<std::string>{"ball.Awake", "ball.OnEnable",
                                                           "ball.Awake", "ball.OnEnable"}));
 }

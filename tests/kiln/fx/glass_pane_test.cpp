@@ -17,11 +17,11 @@ protected:
     void SetUp() override {
         registerFxTypes();
         PhysicsSystem::of(engine);
-        SceneObject& object = engine.CreateObject("Pane");
+        SceneObject& object = engine.createObject("Pane");
         object.node().setPosition({0, 5, 0});
-        auto& renderer = object.AddComponent<MeshRenderer>();
+        auto& renderer = object.addComponent<MeshRenderer>();
         renderer.setMesh(primitives::box({2, 1.5f, 0.04f}));
-        pane = &object.AddComponent<GlassPane>();
+        pane = &object.addComponent<GlassPane>();
         pane->size = {2.0f, 1.5f};
         pane->pieces = 30;
     }
@@ -30,9 +30,9 @@ protected:
 };
 
 TEST_F(Pane, ShatteringPutsAPieceForEveryFragmentAndTheyCoverThePane) {
-    pane->Shatter({0.3f, 0.2f}, {0, 0, 1});
+    pane->shatter({0.3f, 0.2f}, {0, 0, 1});
     ASSERT_TRUE(pane->isShattered());
-    EXPECT_FALSE(pane->gameObject().GetComponent<MeshRenderer>()->enabled());
+    EXPECT_FALSE(pane->gameObject().getComponent<MeshRenderer>()->enabled());
     const auto pieces = pane->pieceObjects();
     ASSERT_GE(pieces.size(), 27u);
     EXPECT_EQ(pieces.size(), pane->fragments().size());
@@ -45,12 +45,12 @@ TEST_F(Pane, ShatteringPutsAPieceForEveryFragmentAndTheyCoverThePane) {
             glm::vec3(pane->fragments()[i].centroid, 0.0f) + glm::vec3(0, 5, 0);
         EXPECT_LT(glm::distance(pieces[i]->node().position(), expected), 1e-4f);
     }
-    pane->Shatter({0, 0}, {0, 0, 1});
+    pane->shatter({0, 0}, {0, 0, 1});
     EXPECT_EQ(pane->pieceObjects().size(), pieces.size()) << "a broken pane breaks once";
 }
 
 TEST_F(Pane, ThePiecesFallUnderGravityAndFlyAlongTheForce) {
-    pane->Shatter({0, 0}, {0, 0, 1});
+    pane->shatter({0, 0}, {0, 0, 1});
     const auto pieces = pane->pieceObjects();
     std::vector<float> heights;
     for (SceneObject* piece : pieces) heights.push_back(piece->node().position().y);
@@ -67,15 +67,15 @@ TEST_F(Pane, ThePiecesFallUnderGravityAndFlyAlongTheForce) {
 TEST_F(Pane, PiecesGoAwayLaterWhenAskedAndThePaneCanBeRestored) {
     pane->destroyPieces = true;
     pane->destroyPiecesAfter = 1.0f;
-    pane->Shatter({0, 0}, {0, 0, 1});
+    pane->shatter({0, 0}, {0, 0, 1});
     engine.runFor(0.9f);
     EXPECT_FALSE(pane->pieceObjects().empty());
     engine.runFor(0.2f);
     EXPECT_TRUE(pane->pieceObjects().empty());
 
-    pane->Restore();
+    pane->restore();
     EXPECT_FALSE(pane->isShattered());
-    EXPECT_TRUE(pane->gameObject().GetComponent<MeshRenderer>()->enabled());
+    EXPECT_TRUE(pane->gameObject().getComponent<MeshRenderer>()->enabled());
 }
 
 }  // namespace

@@ -59,22 +59,22 @@ protected:
     int layer(const char* name) const { return engine.project().layerIndex(name); }
 
     SceneObject& ground(float top = 0.0f) {
-        SceneObject& object = engine.CreateObject("ground");
+        SceneObject& object = engine.createObject("ground");
         object.node().setPosition({0, top - 0.5f, 0});
-        object.AddComponent<BoxCollider>().setSize({40, 1, 40});
+        object.addComponent<BoxCollider>().setSize({40, 1, 40});
         return object;
     }
     SceneObject& ball(const std::string& name, glm::vec3 at, SceneNode* parent = nullptr) {
-        SceneObject& object = engine.CreateObject(name, parent);
+        SceneObject& object = engine.createObject(name, parent);
         object.node().setPosition(at);
-        object.AddComponent<Rigidbody>();
-        object.AddComponent<SphereCollider>();
+        object.addComponent<Rigidbody>();
+        object.addComponent<SphereCollider>();
         return object;
     }
     SceneObject& zone(glm::vec3 at, glm::vec3 size) {
-        SceneObject& object = engine.CreateObject("zone");
+        SceneObject& object = engine.createObject("zone");
         object.node().setPosition(at);
-        BoxCollider& box = object.AddComponent<BoxCollider>();
+        BoxCollider& box = object.addComponent<BoxCollider>();
         box.setSize(size);
         box.setTrigger(true);
         return object;
@@ -92,18 +92,18 @@ TEST_F(Components, ABodyFallsAndItsNodeFollowsUntilItRests) {
     EXPECT_NEAR(y, 5.0f - 0.5f * 9.81f * 0.25f, 0.15f);
     engine.runFor(2.0f);
     EXPECT_NEAR(thing.node().position().y, 0.5f, 0.02f);
-    EXPECT_NEAR(thing.GetComponent<Rigidbody>()->velocity().y, 0.0f, 0.05f);
+    EXPECT_NEAR(thing.getComponent<Rigidbody>()->velocity().y, 0.0f, 0.05f);
 }
 
 TEST_F(Components, AChildColliderIsPartOfItsAncestorsBody) {
     ground();
-    SceneObject& body = engine.CreateObject("body");
+    SceneObject& body = engine.createObject("body");
     body.node().setPosition({0, 3, 0});
-    body.AddComponent<Rigidbody>().setConstraints(FreezeRotation);
-    SceneObject& foot = engine.CreateObject("foot", &body.node());
+    body.addComponent<Rigidbody>().setConstraints(FreezeRotation);
+    SceneObject& foot = engine.createObject("foot", &body.node());
     foot.node().setLocalPosition({0, -1, 0});
-    SphereCollider& sphere = foot.AddComponent<SphereCollider>();
-    EXPECT_EQ(sphere.attachedRigidbody(), body.GetComponent<Rigidbody>());
+    SphereCollider& sphere = foot.addComponent<SphereCollider>();
+    EXPECT_EQ(sphere.attachedRigidbody(), body.getComponent<Rigidbody>());
     engine.runFor(2.0f);
     // The body stands on its child's sphere: the sphere rests on the ground, the body above it.
     EXPECT_NEAR(foot.node().position().y, 0.5f, 0.02f);
@@ -111,13 +111,13 @@ TEST_F(Components, AChildColliderIsPartOfItsAncestorsBody) {
 }
 
 TEST_F(Components, CollidersJoinAndLeaveBodiesAsRigidbodiesComeAndGo) {
-    SceneObject& parent = engine.CreateObject("parent");
-    SceneObject& child = engine.CreateObject("child", &parent.node());
-    SphereCollider& sphere = child.AddComponent<SphereCollider>();
+    SceneObject& parent = engine.createObject("parent");
+    SceneObject& child = engine.createObject("child", &parent.node());
+    SphereCollider& sphere = child.addComponent<SphereCollider>();
     EXPECT_EQ(sphere.attachedRigidbody(), nullptr);
-    Rigidbody& top = parent.AddComponent<Rigidbody>();
+    Rigidbody& top = parent.addComponent<Rigidbody>();
     EXPECT_EQ(sphere.attachedRigidbody(), &top);
-    Rigidbody& own = child.AddComponent<Rigidbody>();
+    Rigidbody& own = child.addComponent<Rigidbody>();
     EXPECT_EQ(sphere.attachedRigidbody(), &own);
     own.setEnabled(false);
     EXPECT_EQ(sphere.attachedRigidbody(), &top);
@@ -137,7 +137,7 @@ TEST_F(Components, AStaticColliderFollowsItsMovedObject) {
 
 TEST_F(Components, MovingABodysNodeTeleportsItKeepingItsVelocity) {
     SceneObject& thing = ball("ball", {0, 50, 0});
-    Rigidbody& body = *thing.GetComponent<Rigidbody>();
+    Rigidbody& body = *thing.getComponent<Rigidbody>();
     body.setUseGravity(false);
     body.setVelocity({1, 0, 0});
     engine.runFor(1.0f);
@@ -151,7 +151,7 @@ TEST_F(Components, MovingABodysNodeTeleportsItKeepingItsVelocity) {
 TEST_F(Components, NestedBodiesMoveEachByItsOwnPhysics) {
     SceneObject& outer = ball("outer", {0, 50, 0});
     SceneObject& inner = ball("inner", {5, 50, 0}, &outer.node());
-    inner.GetComponent<Rigidbody>()->setUseGravity(false);
+    inner.getComponent<Rigidbody>()->setUseGravity(false);
     engine.runFor(1.0f);
     // The outer ball falls; the inner one, weightless, stays where it was in the world.
     EXPECT_NEAR(outer.node().position().y, 50.0f - 0.5f * 9.81f, 0.2f);
@@ -160,23 +160,23 @@ TEST_F(Components, NestedBodiesMoveEachByItsOwnPhysics) {
 }
 
 TEST_F(Components, TriggersReportToBothPartiesOnceEach) {
-    ContactProbe& zoneProbe = zone({0, 4, 0}, {4, 2, 4}).AddComponent<ContactProbe>();
+    ContactProbe& zoneProbe = zone({0, 4, 0}, {4, 2, 4}).addComponent<ContactProbe>();
     SceneObject& thing = ball("ball", {0, 8, 0});
-    ContactProbe& ballProbe = thing.AddComponent<ContactProbe>();
+    ContactProbe& ballProbe = thing.addComponent<ContactProbe>();
     engine.runFor(1.5f);
     EXPECT_THAT(zoneProbe.take(), ElementsAre("enter ball", "exit ball"));
     EXPECT_THAT(ballProbe.take(), ElementsAre("enter zone", "exit zone"));
 }
 
 TEST_F(Components, ACollisionReachesBothPartiesWithTheOtherBodysObject) {
-    ContactProbe& floorProbe = ground().AddComponent<ContactProbe>();
-    SceneObject& body = engine.CreateObject("body");
+    ContactProbe& floorProbe = ground().addComponent<ContactProbe>();
+    SceneObject& body = engine.createObject("body");
     body.node().setPosition({0, 2, 0});
-    body.AddComponent<Rigidbody>();
-    ContactProbe& bodyProbe = body.AddComponent<ContactProbe>();
-    SceneObject& part = engine.CreateObject("part", &body.node());
-    part.AddComponent<SphereCollider>();
-    ContactProbe& partProbe = part.AddComponent<ContactProbe>();
+    body.addComponent<Rigidbody>();
+    ContactProbe& bodyProbe = body.addComponent<ContactProbe>();
+    SceneObject& part = engine.createObject("part", &body.node());
+    part.addComponent<SphereCollider>();
+    ContactProbe& partProbe = part.addComponent<ContactProbe>();
     engine.runFor(1.0f);
     // The other party is named by its body's object: "body", not "part".
     EXPECT_THAT(floorProbe.take(), ElementsAre("hit body"));
@@ -201,9 +201,9 @@ TEST_P(ComponentPairsWhoseColliderLeaves, AreForgottenAndMeetAfreshOnReturn) {
     ground();
     SceneObject& water = zone({0, 1, 0}, {4, 2, 4});
     water.setLayer(layer("Water"));
-    ContactProbe& zoneProbe = water.AddComponent<ContactProbe>();
+    ContactProbe& zoneProbe = water.addComponent<ContactProbe>();
     SceneObject& thing = ball("ball", {0, 0.5f, 0});
-    thing.GetComponent<Rigidbody>()->setConstraints(FreezeAll);
+    thing.getComponent<Rigidbody>()->setConstraints(FreezeAll);
     engine.runFor(0.1f);
     ASSERT_THAT(zoneProbe.take(), ElementsAre("enter ball"));
     GetParam().leave(engine, thing, layer("Balls"));
@@ -221,11 +221,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Leaving{"ColliderDisabled",
                 [](Engine&, SceneObject& b, int) {
-                    b.GetComponent<SphereCollider>()->setEnabled(false);
+                    b.getComponent<SphereCollider>()->setEnabled(false);
                 },
-                [](SceneObject& b) { b.GetComponent<SphereCollider>()->setEnabled(true); }},
-        Leaving{"ObjectDeactivated", [](Engine&, SceneObject& b, int) { b.SetActive(false); },
-                [](SceneObject& b) { b.SetActive(true); }},
+                [](SceneObject& b) { b.getComponent<SphereCollider>()->setEnabled(true); }},
+        Leaving{"ObjectDeactivated", [](Engine&, SceneObject& b, int) { b.setActive(false); },
+                [](SceneObject& b) { b.setActive(true); }},
         Leaving{"LayerThatDoesNotMeetTheZone",
                 [](Engine&, SceneObject& b, int balls) { b.setLayer(balls); },
                 [](SceneObject& b) { b.setLayer(0); }},
@@ -246,31 +246,31 @@ TEST_F(Components, ALayerChangeTakesEffectOnTheNextStep) {
 TEST_F(Components, RaysSeeCollidersThroughTheProjectsLayers) {
     SceneObject& ramp = ground();
     ramp.setLayer(layer("Ramp"));
-    ball("ball", {0, 3, 0}).GetComponent<Rigidbody>()->setKinematic(true);
+    ball("ball", {0, 3, 0}).getComponent<Rigidbody>()->setKinematic(true);
     LayerMask rampOnly = engine.project().layerMask({"Ramp"});
-    auto hit = Raycast({0, 10, 0}, {0, -1, 0}, 20.0f, rampOnly);
+    auto hit = raycast({0, 10, 0}, {0, -1, 0}, 20.0f, rampOnly);
     ASSERT_TRUE(hit);
     EXPECT_EQ(&hit->collider->gameObject(), &ramp);
     EXPECT_EQ(hit->rigidbody, nullptr);
     EXPECT_NEAR(hit->distance, 10.0f, 1e-3f);
-    auto any = Raycast({0, 10, 0}, {0, -1, 0}, 20.0f);
+    auto any = raycast({0, 10, 0}, {0, -1, 0}, 20.0f);
     ASSERT_TRUE(any);
     EXPECT_EQ(any->collider->gameObject().name(), "ball");
     EXPECT_NE(any->rigidbody, nullptr);
-    EXPECT_FALSE(Raycast({0, 10, 0}, {0, -1, 0}, 20.0f, engine.project().layerMask({"Water"})));
+    EXPECT_FALSE(raycast({0, 10, 0}, {0, -1, 0}, 20.0f, engine.project().layerMask({"Water"})));
 }
 
 TEST_F(Components, ForcesActThroughTheRigidbody) {
     SceneObject& thing = ball("ball", {0, 50, 0});
-    Rigidbody& body = *thing.GetComponent<Rigidbody>();
+    Rigidbody& body = *thing.getComponent<Rigidbody>();
     body.setUseGravity(false);
     body.setMass(4.0f);
-    body.AddForce({2, 0, 0}, ForceMode::VelocityChange);
+    body.addForce({2, 0, 0}, ForceMode::VelocityChange);
     EXPECT_NEAR(body.velocity().x, 2.0f, 1e-5f);
-    body.AddForce({0, 0, 4}, ForceMode::Impulse);
+    body.addForce({0, 0, 4}, ForceMode::Impulse);
     EXPECT_NEAR(body.velocity().z, 1.0f, 1e-5f);
-    body.Sleep();
-    EXPECT_TRUE(body.IsSleeping());
+    body.sleep();
+    EXPECT_TRUE(body.isSleeping());
     EXPECT_EQ(body.velocity(), glm::vec3(0.0f));
     engine.runFor(0.5f);
     EXPECT_EQ(thing.node().position(), glm::vec3(0, 50, 0));
@@ -279,10 +279,10 @@ TEST_F(Components, ForcesActThroughTheRigidbody) {
 TEST_F(Components, AFrozenKinematicTriggerBallIsCarriedByItsNodeAndPushesNothing) {
     ground();
     SceneObject& thing = ball("ball", {0, 0.5f, 0});
-    Rigidbody& body = *thing.GetComponent<Rigidbody>();
+    Rigidbody& body = *thing.getComponent<Rigidbody>();
     body.setUseGravity(false);
     body.setKinematic(true);
-    thing.GetComponent<SphereCollider>()->setTrigger(true);
+    thing.getComponent<SphereCollider>()->setTrigger(true);
     body.setConstraints(FreezeAll);
     SceneObject& other = ball("other", {3, 0.5f, 0});
     engine.runFor(0.2f);
@@ -295,12 +295,12 @@ TEST_F(Components, AFrozenKinematicTriggerBallIsCarriedByItsNodeAndPushesNothing
 }
 
 TEST_F(Components, AHingeJointSwingsItsBodyAndLetsGoOfItsConnectedBody) {
-    SceneObject& holder = engine.CreateObject("holder");
+    SceneObject& holder = engine.createObject("holder");
     holder.node().setPosition({0, 5, 0});
-    Rigidbody& holderBody = holder.AddComponent<Rigidbody>();
+    Rigidbody& holderBody = holder.addComponent<Rigidbody>();
     holderBody.setKinematic(true);
     SceneObject& link = ball("link", {1, 5, 0});
-    HingeJoint& hinge = link.AddComponent<HingeJoint>();
+    HingeJoint& hinge = link.addComponent<HingeJoint>();
     hinge.setAnchor({-1, 0, 0});
     hinge.setAxis({0, 0, 1});
     hinge.setConnectedBody(&holderBody);
@@ -319,8 +319,8 @@ TEST_F(Components, AHingeJointSwingsItsBodyAndLetsGoOfItsConnectedBody) {
 
 TEST_F(Components, AHingeJointWithoutARigidbodySaysSoOnce) {
     LogCapture capture;
-    SceneObject& object = engine.CreateObject("loose");
-    object.AddComponent<HingeJoint>();
+    SceneObject& object = engine.createObject("loose");
+    object.addComponent<HingeJoint>();
     engine.runFor(0.2f);
     EXPECT_EQ(capture.countContaining("HingeJoint on 'loose' needs a Rigidbody"), 1u);
 }
@@ -339,18 +339,18 @@ TEST_F(Components, DesignerFieldsLoadFromSceneFiles) {
                     "direction": 1, "center": [0, 1, 0], "isTrigger": false } } ] }
         ]
     })");
-    ASSERT_TRUE(engine.LoadScene("drop"));
-    SceneObject* pill = engine.FindObject("pill");
+    ASSERT_TRUE(engine.loadScene("drop"));
+    SceneObject* pill = engine.findObject("pill");
     ASSERT_NE(pill, nullptr);
-    Rigidbody& body = *pill->GetComponent<Rigidbody>();
+    Rigidbody& body = *pill->getComponent<Rigidbody>();
     EXPECT_EQ(body.mass(), 3.0f);
     EXPECT_EQ(body.drag(), 0.5f);
     EXPECT_EQ(body.angularDrag(), 1.0f);
     EXPECT_EQ(body.constraints(), FreezeRotation);
-    CapsuleCollider& capsule = *pill->GetComponent<CapsuleCollider>();
+    CapsuleCollider& capsule = *pill->getComponent<CapsuleCollider>();
     EXPECT_EQ(capsule.radius(), 0.25f);
     EXPECT_EQ(capsule.center(), glm::vec3(0, 1, 0));
-    BoxCollider& floor = *engine.FindObject("floor")->GetComponent<BoxCollider>();
+    BoxCollider& floor = *engine.findObject("floor")->getComponent<BoxCollider>();
     EXPECT_EQ(floor.material().staticFriction, 0.2f);
     EXPECT_EQ(floor.material().dynamicFriction, 0.1f);
     EXPECT_EQ(floor.material().bounciness, 0.0f);
@@ -365,14 +365,14 @@ TEST_F(Components, ABadMaterialIsReportedWhereItIsWritten) {
             "fields": { "material": { "bounciness": "high" } } } ] } ]
     })");
     LogCapture capture;
-    engine.LoadScene("bad");
+    engine.loadScene("bad");
     EXPECT_EQ(capture.countContaining("/objects/0/components/0/fields/material/bounciness"), 1u);
 }
 
 TEST_F(Components, AMeshColliderReadsItsMeshFile) {
     assets.write("meshes/floor.obj", "v -5 0 -5\nv 5 0 -5\nv 5 0 5\nv -5 0 5\nf 1 3 2\nf 1 4 3\n");
-    SceneObject& floor = engine.CreateObject("floor");
-    MeshCollider& mesh = floor.AddComponent<MeshCollider>();
+    SceneObject& floor = engine.createObject("floor");
+    MeshCollider& mesh = floor.addComponent<MeshCollider>();
     mesh.setMeshPath("meshes/floor.obj");
     ASSERT_NE(mesh.mesh(), nullptr);
     EXPECT_EQ(mesh.mesh()->indices.size(), 6u);
@@ -381,7 +381,7 @@ TEST_F(Components, AMeshColliderReadsItsMeshFile) {
     EXPECT_NEAR(thing.node().position().y, 0.5f, 0.03f);
 
     LogCapture capture;
-    engine.CreateObject("broken").AddComponent<MeshCollider>().setMeshPath("meshes/none.obj");
+    engine.createObject("broken").addComponent<MeshCollider>().setMeshPath("meshes/none.obj");
     EXPECT_EQ(capture.countContaining("assets/meshes/none.obj cannot be opened"), 1u);
 }
 

@@ -29,7 +29,7 @@ public:
     bool hideOnVisible = false;
     void OnBecameVisible() override {
         ++calls;
-        if (hideOnVisible) gameObject().GetComponent<MeshRenderer>()->setEnabled(false);
+        if (hideOnVisible) gameObject().getComponent<MeshRenderer>()->setEnabled(false);
     }
 };
 
@@ -39,16 +39,16 @@ protected:
     void SetUp() override {
         system =
             &engine.addSystem(std::make_unique<RenderSystem>(engine, nullptr, glm::ivec2(160, 90)));
-        SceneObject& cam = engine.CreateObject("Camera");
+        SceneObject& cam = engine.createObject("Camera");
         cam.node().setPosition({0, 0, -10});
-        camera = &cam.AddComponent<Camera>();
+        camera = &cam.addComponent<Camera>();
         material = std::make_shared<Material>(Shader::find("Unlit"));
     }
 
     MeshRenderer& ball(glm::vec3 position, const char* name = "Ball") {
-        SceneObject& object = engine.CreateObject(name);
+        SceneObject& object = engine.createObject(name);
         object.node().setPosition(position);
-        auto& r = object.AddComponent<MeshRenderer>();
+        auto& r = object.addComponent<MeshRenderer>();
         r.setMesh(sphere);
         r.setSharedMaterial(material);
         return r;
@@ -66,7 +66,7 @@ TEST_F(RenderSystemTest, SubmitsEnabledRenderersOnActiveObjects) {
     MeshRenderer& b = ball({1, 0, 0}, "B");
     MeshRenderer& c = ball({2, 0, 0}, "C");
     b.setEnabled(false);
-    c.gameObject().SetActive(false);
+    c.gameObject().setActive(false);
     engine.frame();
     ASSERT_EQ(system->drawList().items().size(), 1u);
     EXPECT_EQ(system->drawList().items()[0].world[3], glm::vec4(0, 0, 0, 1));
@@ -76,7 +76,7 @@ TEST_F(RenderSystemTest, SubmitsEnabledRenderersOnActiveObjects) {
 }
 
 TEST_F(RenderSystemTest, DrawsAtTheWorldPoseUnderParents) {
-    SceneObject& parent = engine.CreateObject("Parent");
+    SceneObject& parent = engine.createObject("Parent");
     parent.node().setPosition({5, 0, 0});
     parent.node().setLocalScale(glm::vec3(2.0f));
     MeshRenderer& r = ball({0, 0, 0});
@@ -106,7 +106,7 @@ TEST_F(RenderSystemTest, OwnMaterialIsDrawnAndTheSharedOneStaysAlone) {
 
 TEST_F(RenderSystemTest, BecameVisibleOnceWhenItEntersTheView) {
     MeshRenderer& r = ball({0, 0, 0});
-    auto& probe = r.gameObject().AddComponent<VisibilityProbe>();
+    auto& probe = r.gameObject().addComponent<VisibilityProbe>();
     engine.frame();
     EXPECT_EQ(probe.calls, 1);
     EXPECT_TRUE(r.isVisible());
@@ -116,7 +116,7 @@ TEST_F(RenderSystemTest, BecameVisibleOnceWhenItEntersTheView) {
 
 TEST_F(RenderSystemTest, OutOfViewIsNotVisibleUntilItComesIn) {
     MeshRenderer& r = ball({0, 0, -30});  // behind the camera
-    auto& probe = r.gameObject().AddComponent<VisibilityProbe>();
+    auto& probe = r.gameObject().addComponent<VisibilityProbe>();
     engine.frame();
     EXPECT_EQ(probe.calls, 0);
     EXPECT_FALSE(r.isVisible());
@@ -133,7 +133,7 @@ TEST_F(RenderSystemTest, OutOfViewIsNotVisibleUntilItComesIn) {
 
 TEST_F(RenderSystemTest, HidingOnFirstVisibleKeepsItHidden) {
     MeshRenderer& r = ball({0, 0, 0});
-    auto& probe = r.gameObject().AddComponent<VisibilityProbe>();
+    auto& probe = r.gameObject().addComponent<VisibilityProbe>();
     probe.hideOnVisible = true;
     engine.frame();
     EXPECT_FALSE(r.enabled());
@@ -144,7 +144,7 @@ TEST_F(RenderSystemTest, HidingOnFirstVisibleKeepsItHidden) {
 
 TEST_F(RenderSystemTest, DisabledComponentsAreNotNotified) {
     MeshRenderer& r = ball({0, 0, 0});
-    auto& probe = r.gameObject().AddComponent<VisibilityProbe>();
+    auto& probe = r.gameObject().addComponent<VisibilityProbe>();
     probe.setEnabled(false);
     engine.frame();
     EXPECT_EQ(probe.calls, 0);
@@ -162,14 +162,14 @@ TEST_F(RenderSystemTest, AnOverlayInTheStackAlsoSees) {
     MeshRenderer& r = ball({0, 0, 0});
     r.gameObject().setLayer(4);
     camera->cullingMask = 1;
-    SceneObject& o = engine.CreateObject("Overlay");
+    SceneObject& o = engine.createObject("Overlay");
     o.node().setPosition({0, 0, -10});
-    auto& overlay = o.AddComponent<Camera>();
+    auto& overlay = o.addComponent<Camera>();
     overlay.cullingMask = 1 << 4;
     engine.frame();
     EXPECT_TRUE(overlay.overlay == false);
     EXPECT_TRUE(r.isVisible());  // a second base camera sees it
-    camera->AddToStack(overlay);
+    camera->addToStack(overlay);
     EXPECT_TRUE(overlay.overlay);
     r.gameObject().node().setPosition({0, 0, -30});
     engine.frame();
@@ -180,8 +180,8 @@ TEST_F(RenderSystemTest, AnOverlayInTheStackAlsoSees) {
 }
 
 TEST_F(RenderSystemTest, MainCameraIsTheBaseCameraOfLowestDepth) {
-    SceneObject& other = engine.CreateObject("Other");
-    auto& second = other.AddComponent<Camera>();
+    SceneObject& other = engine.createObject("Other");
+    auto& second = other.addComponent<Camera>();
     second.depth = -1.0f;
     EXPECT_EQ(Camera::main(), &second);
     second.overlay = true;
@@ -213,9 +213,9 @@ TEST_F(RenderSystemTest, WithoutACameraNothingIsSeenAndOneWarningIsLogged) {
 }
 
 TEST_F(RenderSystemTest, ParticleSystemPlaysOnEnableAndClearsOnDisable) {
-    SceneObject& fx = engine.CreateObject("Fx");
+    SceneObject& fx = engine.createObject("Fx");
     fx.node().setPosition({0, 1, 0});
-    auto& ps = fx.AddComponent<ParticleSystem>();
+    auto& ps = fx.addComponent<ParticleSystem>();
     ps.burstCount = 12;
     ps.rate = 0.0f;
     ps.lifetime = 5.0f;
@@ -232,30 +232,30 @@ TEST_F(RenderSystemTest, ParticleSystemPlaysOnEnableAndClearsOnDisable) {
     ASSERT_EQ(system->drawList().particles().size(), 1u);
     ps.setStartColor({0, 1, 0, 1});
     EXPECT_EQ(ps.startColor, glm::vec4(0, 1, 0, 1));
-    fx.SetActive(false);
+    fx.setActive(false);
     EXPECT_FALSE(ps.isPlaying());
     EXPECT_EQ(ps.emitter().aliveCount(), 0u);
     engine.frame();
     EXPECT_TRUE(system->drawList().particles().empty());
-    fx.SetActive(true);  // a pooled effect shown again plays afresh
+    fx.setActive(true);  // a pooled effect shown again plays afresh
     EXPECT_TRUE(ps.isPlaying());
 }
 
 TEST_F(RenderSystemTest, ParticleSystemStopsWhenAskedAndPlaysByName) {
-    SceneObject& fx = engine.CreateObject("Fx");
-    auto& ps = fx.AddComponent<ParticleSystem>();
+    SceneObject& fx = engine.createObject("Fx");
+    auto& ps = fx.addComponent<ParticleSystem>();
     ps.playOnAwake = false;
-    ps.Stop(true);
+    ps.stop(true);
     EXPECT_FALSE(ps.isPlaying());
-    fx.GetComponent<ParticleSystem>()->Invoke("Play", 0.0f);
+    fx.getComponent<ParticleSystem>()->invoke("Play", 0.0f);
     engine.runFrames(2);
     EXPECT_TRUE(ps.isPlaying());
 }
 
 TEST_F(RenderSystemTest, LightShinesAlongItsNode) {
-    SceneObject& sun = engine.CreateObject("Sun");
+    SceneObject& sun = engine.createObject("Sun");
     sun.node().setEulerAngles({90, 0, 0});  // pitched straight down
-    auto& light = sun.AddComponent<Light>();
+    auto& light = sun.addComponent<Light>();
     const DirectionalLight d = light.directionalLight();
     EXPECT_NEAR(d.direction.y, -1.0f, 1e-5f);
 }
@@ -290,8 +290,8 @@ TEST_F(RenderSceneFiles, ComponentsReadTheirFields) {
             "burstCount": 30, "startColor": [1, 0.5, 0, 1], "looping": true}}]}
     ]})");
     Engine engine(EngineConfig{root});
-    ASSERT_TRUE(engine.LoadScene("level"));
-    auto* ball = engine.FindObject("Ball")->GetComponent<MeshRenderer>();
+    ASSERT_TRUE(engine.loadScene("level"));
+    auto* ball = engine.findObject("Ball")->getComponent<MeshRenderer>();
     ASSERT_NE(ball, nullptr);
     ASSERT_NE(ball->mesh(), nullptr);
     EXPECT_EQ(ball->mesh()->name(), "Sphere");
@@ -301,18 +301,18 @@ TEST_F(RenderSceneFiles, ComponentsReadTheirFields) {
     EXPECT_FLOAT_EQ(ball->sharedMaterial()->getFloat("_FresnelPower"), 2.5f);
     EXPECT_NEAR(ball->sharedMaterial()->getColor("_Crack_Color").a, 128.0f / 255.0f, 1e-5f);
     EXPECT_FALSE(ball->castShadows);
-    auto* box = engine.FindObject("Box")->GetComponent<MeshRenderer>();
+    auto* box = engine.findObject("Box")->getComponent<MeshRenderer>();
     EXPECT_EQ(box->sharedMaterial()->getColor("_Color"), glm::vec4(1, 0, 0, 1));
     EXPECT_EQ(box->color, glm::vec4(0, 1, 0, 1));
-    auto* cam = engine.FindObject("Cam")->GetComponent<Camera>();
+    auto* cam = engine.findObject("Cam")->getComponent<Camera>();
     EXPECT_FLOAT_EQ(cam->fieldOfView, 40.0f);
     EXPECT_FLOAT_EQ(cam->farClipPlane, 200.0f);
     EXPECT_EQ(cam->renderCamera().clear, ClearMode::DepthOnly);
     EXPECT_EQ(cam->renderCamera().layerMask, 0xFFFFFFFFu);
     ASSERT_EQ(cam->cameraStack.size(), 1u);
-    EXPECT_EQ(cam->cameraStack[0].get(), engine.FindObject("Overlay")->GetComponent<Camera>());
-    EXPECT_FLOAT_EQ(engine.FindObject("Sun")->GetComponent<Light>()->intensity, 1.5f);
-    auto* fx = engine.FindObject("Fx")->GetComponent<ParticleSystem>();
+    EXPECT_EQ(cam->cameraStack[0].get(), engine.findObject("Overlay")->getComponent<Camera>());
+    EXPECT_FLOAT_EQ(engine.findObject("Sun")->getComponent<Light>()->intensity, 1.5f);
+    auto* fx = engine.findObject("Fx")->getComponent<ParticleSystem>();
     EXPECT_EQ(fx->burstCount, 30);
     EXPECT_TRUE(fx->looping);
     EXPECT_EQ(fx->startColor, glm::vec4(1, 0.5f, 0, 1));
@@ -341,7 +341,7 @@ TEST_P(BadRenderField, NamesTheFileAndTheField) {
                                    GetParam().fields + "}]}]}");
     Engine engine(EngineConfig{root});
     LogCapture capture;
-    engine.LoadScene("level");
+    engine.loadScene("level");
     EXPECT_EQ(capture.countContaining(GetParam().error), 1u)
         << ::testing::PrintToString(capture.texts());
 }
@@ -370,10 +370,10 @@ TEST_F(RenderSystemGl, DrawCallsStayFlatAsBallsAreAdded) {
     Engine engine;
     auto& system = engine.addSystem(
         std::make_unique<RenderSystem>(engine, renderer.get(), glm::ivec2(kWidth, kHeight)));
-    SceneObject& cam = engine.CreateObject("Camera");
+    SceneObject& cam = engine.createObject("Camera");
     cam.node().setPosition({0, 0, -12});
-    cam.AddComponent<Camera>();
-    engine.CreateObject("Sun").AddComponent<Light>();
+    cam.addComponent<Camera>();
+    engine.createObject("Sun").addComponent<Light>();
     auto mesh = primitives::sphere(0.5f, 12, 6);
     std::vector<std::shared_ptr<Material>> colours;
     for (int i = 0; i < 4; ++i) {
@@ -382,10 +382,10 @@ TEST_F(RenderSystemGl, DrawCallsStayFlatAsBallsAreAdded) {
     }
     auto addBalls = [&](int count) {
         for (int i = 0; i < count; ++i) {
-            SceneObject& b = engine.CreateObject("Ball");
+            SceneObject& b = engine.createObject("Ball");
             b.node().setPosition({(i % 20) * 0.4f - 4.0f, (i / 20 % 20) * 0.4f - 4.0f, 0});
             b.node().setLocalScale(glm::vec3(0.3f));
-            auto& r = b.AddComponent<MeshRenderer>();
+            auto& r = b.addComponent<MeshRenderer>();
             r.setMesh(mesh);
             r.setSharedMaterial(colours[static_cast<std::size_t>(i) % colours.size()]);
         }
@@ -411,25 +411,25 @@ TEST_F(RenderSystemGl, OverlayStackDrawsOnTop) {
     green->setColor("_Color", {0, 1, 0, 1});
     auto box = primitives::box();
     auto place = [&](const char* name, glm::vec3 p, std::shared_ptr<Material> m, int layer) {
-        SceneObject& o = engine.CreateObject(name);
+        SceneObject& o = engine.createObject(name);
         o.node().setPosition(p);
         o.setLayer(layer);
-        auto& r = o.AddComponent<MeshRenderer>();
+        auto& r = o.addComponent<MeshRenderer>();
         r.setMesh(box);
         r.setSharedMaterial(std::move(m));
     };
     place("Near", {0, 0, 0}, red, 0);
     place("Far", {0, 0, 4}, green, 5);  // behind the red box, but drawn by the overlay
-    SceneObject& baseObject = engine.CreateObject("Base");
+    SceneObject& baseObject = engine.createObject("Base");
     baseObject.node().setPosition({0, 0, -5});
-    auto& base = baseObject.AddComponent<Camera>();
+    auto& base = baseObject.addComponent<Camera>();
     base.cullingMask = 1;
     base.backgroundColor = {0, 0, 0, 1};
-    SceneObject& overObject = engine.CreateObject("Over");
+    SceneObject& overObject = engine.createObject("Over");
     overObject.node().setPosition({0, 0, -5});
-    auto& over = overObject.AddComponent<Camera>();
+    auto& over = overObject.addComponent<Camera>();
     over.cullingMask = 1 << 5;
-    base.AddToStack(over);
+    base.addToStack(over);
     engine.frame();
     const Image image = renderer->readPixels();
     EXPECT_EQ(image.at(kWidth / 2, kHeight / 2), glm::u8vec4(0, 255, 0, 255));

@@ -54,11 +54,11 @@ void expectNear(glm::vec3 actual, glm::vec3 expected, float tolerance = 1e-4f) {
 // A small scene: a mover under a scaled, offset parent, a fader and a plain value.
 struct Stage {
     Engine engine;
-    SceneObject& parent = engine.CreateObject("Parent");
-    SceneObject& mover = engine.CreateObject("Mover", &parent.node());
-    SceneObject& faderObject = engine.CreateObject("Fader");
-    Fader& fader = faderObject.AddComponent<Fader>();
-    SceneObject& owner = engine.CreateObject("Owner");
+    SceneObject& parent = engine.createObject("Parent");
+    SceneObject& mover = engine.createObject("Mover", &parent.node());
+    SceneObject& faderObject = engine.createObject("Fader");
+    Fader& fader = faderObject.addComponent<Fader>();
+    SceneObject& owner = engine.createObject("Owner");
     float value = 0.0f;
     int completions = 0;
     std::uint64_t completedInFrame = 0;
@@ -266,7 +266,7 @@ TEST(TweenTiming, ATweenStartedDuringAFrameBeginsWithTheNextOne) {
     // Consistent with the engine's timed calls: a tween of d seconds made in an Update ends d
     // seconds of frames later, not one frame sooner.
     Stage stage;
-    Driver& driver = stage.owner.AddComponent<Driver>();
+    Driver& driver = stage.owner.addComponent<Driver>();
     std::uint64_t startedInFrame = 0;
     driver.onUpdate = [&](Driver& self) {
         if (stage.frame() != 3) return;

@@ -19,7 +19,7 @@ public:
         type.method("Count", &ClickCounter::OnClick).method("Hide", &ClickCounter::Hide);
     }
     void OnClick() { ++clicks; }
-    void Hide() { gameObject().SetActive(false); }
+    void Hide() { gameObject().setActive(false); }
     int clicks = 0;
 };
 
@@ -34,12 +34,12 @@ protected:
     ui::Button& counted(SceneNode& parent, const std::string& name, glm::vec2 position,
                         glm::vec2 size) {
         ui::Button& b = button(parent, name, position, size);
-        auto& counter = b.gameObject().AddComponent<ClickCounter>();
+        auto& counter = b.gameObject().addComponent<ClickCounter>();
         b.onClick.add(&counter, &ClickCounter::OnClick);
         return b;
     }
     static int clicksOf(const ui::Button& b) {
-        return b.gameObject().GetComponent<ClickCounter>()->clicks;
+        return b.gameObject().getComponent<ClickCounter>()->clicks;
     }
 
     ui::Canvas& canvas;
@@ -98,28 +98,28 @@ class ButtonBlockedTest : public ButtonTest, public ::testing::WithParamInterfac
 const BlockCase kBlockCases[] = {
     {"NotInteractable", [](ButtonTest&, ui::Button& b, SceneObject&) { b.setInteractable(false); }},
     {"ButtonComponentDisabled", [](ButtonTest&, ui::Button& b, SceneObject&) { b.setEnabled(false); }},
-    {"ObjectInactive", [](ButtonTest&, ui::Button& b, SceneObject&) { b.gameObject().SetActive(false); }},
+    {"ObjectInactive", [](ButtonTest&, ui::Button& b, SceneObject&) { b.gameObject().setActive(false); }},
     {"GroupNotInteractable",
      [](ButtonTest&, ui::Button&, SceneObject& cover) {
-         cover.node().parent()->object().GetComponent<ui::CanvasGroup>()->setInteractable(false);
+         cover.node().parent()->object().getComponent<ui::CanvasGroup>()->setInteractable(false);
      }},
     {"CoveredByAnImageAbove",
      [](ButtonTest&, ui::Button&, SceneObject& cover) {
-         cover.GetComponent<ui::Image>()->setRaycastTarget(true);
+         cover.getComponent<ui::Image>()->setRaycastTarget(true);
      }},
     {"CoveredByABlockingGroupAbove",
      [](ButtonTest&, ui::Button&, SceneObject& cover) {
-         auto& group = cover.AddComponent<ui::CanvasGroup>();
+         auto& group = cover.addComponent<ui::CanvasGroup>();
          group.setAlpha(0.0f);  // invisible, and still in the way
-         cover.GetComponent<ui::Image>()->setRaycastTarget(true);
+         cover.getComponent<ui::Image>()->setRaycastTarget(true);
      }},
 };
 // clang-format on
 
 TEST_P(ButtonBlockedTest, BlockedButtonGetsNoClick) {
     // Screen > Button, and a full-screen cover above it that lets the pointer through.
-    SceneObject& screen = engine.CreateObject("Screen", &canvas.node());
-    screen.AddComponent<ui::CanvasGroup>();
+    SceneObject& screen = engine.createObject("Screen", &canvas.node());
+    screen.addComponent<ui::CanvasGroup>();
     ui::Button& b = counted(screen.node(), "Play", {0, 0}, {200, 100});
     ui::Image& cover = image(screen.node(), "Cover", {0, 0}, {1080, 1920});
     cover.setRaycastTarget(false);
@@ -144,8 +144,8 @@ TEST_F(ButtonTest, NonInteractableButtonOnTopStillHidesTheOneBelow) {
 
 TEST_F(ButtonTest, GroupThatDoesNotBlockRaycastsLetsClicksThroughToTheButtonBelow) {
     ui::Button& below = counted(canvas.node(), "Below", {0, 0}, {300, 300});
-    SceneObject& overlayPanel = engine.CreateObject("Overlay", &canvas.node());
-    overlayPanel.AddComponent<ui::CanvasGroup>().setBlocksRaycasts(false);
+    SceneObject& overlayPanel = engine.createObject("Overlay", &canvas.node());
+    overlayPanel.addComponent<ui::CanvasGroup>().setBlocksRaycasts(false);
     ui::Button& above = counted(overlayPanel.node(), "Above", {0, 0}, {300, 300});
     clickAt(kCentre);
     EXPECT_EQ(clicksOf(below), 1);
@@ -153,10 +153,10 @@ TEST_F(ButtonTest, GroupThatDoesNotBlockRaycastsLetsClicksThroughToTheButtonBelo
 }
 
 TEST_F(ButtonTest, GroupThatIgnoresItsParentsIsInteractableUnderANonInteractableOne) {
-    SceneObject& outer = engine.CreateObject("Outer", &canvas.node());
-    outer.AddComponent<ui::CanvasGroup>().setInteractable(false);
-    SceneObject& inner = engine.CreateObject("Inner", &outer.node());
-    inner.AddComponent<ui::CanvasGroup>().setIgnoreParentGroups(true);
+    SceneObject& outer = engine.createObject("Outer", &canvas.node());
+    outer.addComponent<ui::CanvasGroup>().setInteractable(false);
+    SceneObject& inner = engine.createObject("Inner", &outer.node());
+    inner.addComponent<ui::CanvasGroup>().setIgnoreParentGroups(true);
     ui::Button& b = counted(inner.node(), "Play", {0, 0}, {200, 100});
     EXPECT_TRUE(b.isInteractable());
     clickAt(kCentre);
@@ -215,7 +215,7 @@ TEST_F(ButtonTest, TouchesClickByFingerAndACanceledTouchDoesNot) {
 
 TEST_F(ButtonTest, ListenerThatRemovesItselfStillRunsThisClickOnly) {
     ui::Button& b = counted(canvas.node(), "Play", {0, 0}, {200, 100});
-    auto& counter = *b.gameObject().GetComponent<ClickCounter>();
+    auto& counter = *b.gameObject().getComponent<ClickCounter>();
     b.onClick.remove(&counter, &ClickCounter::OnClick);
     clickAt(kCentre);
     EXPECT_EQ(counter.clicks, 0);
@@ -236,7 +236,7 @@ TEST_F(ButtonTest, ClickInCodeHonoursTheSameRules) {
 TEST_F(ButtonTest, TargetGraphicTintShowsTheState) {
     ui::Button& b = counted(canvas.node(), "Play", {0, 0}, {200, 100});
     ui::Graphic& graphic = *b.targetGraphic();
-    EXPECT_EQ(&graphic, b.gameObject().GetComponent<ui::Image>());
+    EXPECT_EQ(&graphic, b.gameObject().getComponent<ui::Image>());
     engine.frame();
     EXPECT_EQ(graphic.tint(), b.normalColor());
     engine.input().pushMouseButton(0, true, kCentre);
@@ -257,10 +257,10 @@ TEST_F(ButtonTest, TargetGraphicTintShowsTheState) {
 
 TEST_F(ButtonTest, BoundCallWhoseTargetIsGoneLogsAndTheRestStillRun) {
     ui::Button& b = counted(canvas.node(), "Play", {0, 0}, {200, 100});
-    SceneObject& gone = engine.CreateObject("Gone");
-    gone.AddComponent<ClickCounter>();
-    SceneObject& kept = engine.CreateObject("Kept");
-    auto& keptCounter = kept.AddComponent<ClickCounter>();
+    SceneObject& gone = engine.createObject("Gone");
+    gone.addComponent<ClickCounter>();
+    SceneObject& kept = engine.createObject("Kept");
+    auto& keptCounter = kept.addComponent<ClickCounter>();
     b.boundCalls().push_back({Ref<SceneObject>(&gone), "", "Count", {}});
     b.boundCalls().push_back({Ref<SceneObject>(&kept), "", "Count", {}});
     engine.DestroyImmediate(gone);

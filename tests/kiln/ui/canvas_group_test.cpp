@@ -37,18 +37,18 @@ class GroupChainTest : public UiTest, public ::testing::WithParamInterface<Group
 TEST_P(GroupChainTest, GroupsAboveAGraphicAddUp) {
     const GroupChainCase& c = GetParam();
     ui::Canvas& canvas = overlay({1080, 1920});
-    SceneObject& outer = engine.CreateObject("Outer", &canvas.node());
-    auto& outerGroup = outer.AddComponent<ui::CanvasGroup>();
+    SceneObject& outer = engine.createObject("Outer", &canvas.node());
+    auto& outerGroup = outer.addComponent<ui::CanvasGroup>();
     outerGroup.setAlpha(c.outerAlpha);
     outerGroup.setInteractable(c.outerInteractable);
-    SceneObject& inner = engine.CreateObject("Inner", &outer.node());
-    auto& innerGroup = inner.AddComponent<ui::CanvasGroup>();
+    SceneObject& inner = engine.createObject("Inner", &outer.node());
+    auto& innerGroup = inner.addComponent<ui::CanvasGroup>();
     innerGroup.setAlpha(c.innerAlpha);
     innerGroup.setInteractable(c.innerInteractable);
     innerGroup.setIgnoreParentGroups(c.innerIgnoresParents);
     ui::Button& b = button(inner.node(), "Play", {0, 0}, {100, 100});
     b.setColors(glm::vec4(1), glm::vec4(1), glm::vec4(1));  // only the groups fade it
-    b.gameObject().GetComponent<ui::Image>()->setColor({1, 1, 1, 0.5f});
+    b.gameObject().getComponent<ui::Image>()->setColor({1, 1, 1, 0.5f});
     SpriteBatch batch;
     ui().buildOverlayBatch(batch);
     ASSERT_EQ(batch.quads().size(), 1u);
@@ -63,8 +63,8 @@ class CanvasGroupTest : public UiTest {};
 
 TEST_F(CanvasGroupTest, DisabledGroupHasNoEffect) {
     ui::Canvas& canvas = overlay({1080, 1920});
-    SceneObject& panel = engine.CreateObject("Panel", &canvas.node());
-    auto& group = panel.AddComponent<ui::CanvasGroup>();
+    SceneObject& panel = engine.createObject("Panel", &canvas.node());
+    auto& group = panel.addComponent<ui::CanvasGroup>();
     group.setAlpha(0.0f);
     group.setInteractable(false);
     group.setEnabled(false);
@@ -78,7 +78,7 @@ TEST_F(CanvasGroupTest, DisabledGroupHasNoEffect) {
 
 TEST_F(CanvasGroupTest, AlphaTweenFadesTheGroup) {
     ui::Canvas& canvas = overlay({1080, 1920});
-    auto& group = canvas.gameObject().AddComponent<ui::CanvasGroup>();
+    auto& group = canvas.gameObject().addComponent<ui::CanvasGroup>();
     tween::alpha(group, 0.0f, 0.5f);
     engine.runFor(0.25f);
     EXPECT_GT(group.alpha(), 0.0f);

@@ -51,7 +51,7 @@ class ScaleFactorTest : public UiTest, public ::testing::WithParamInterface<Scal
 
 TEST_P(ScaleFactorTest, ScaleFactorForTheScreen) {
     const ScaleCase& c = GetParam();
-    ui::CanvasScaler& scaler = engine.CreateObject("Canvas").AddComponent<ui::CanvasScaler>();
+    ui::CanvasScaler& scaler = engine.createObject("Canvas").addComponent<ui::CanvasScaler>();
     scaler.setScaleMode(c.mode);
     scaler.setScreenMatchMode(c.match);
     scaler.setMatchWidthOrHeight(c.matchWidthOrHeight);
@@ -65,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ScaleFactorTest, ::testing::ValuesIn(kScaleCases
 class CanvasScalerTest : public UiTest {};
 
 TEST_F(CanvasScalerTest, ConstantPixelSizeUsesItsFactor) {
-    ui::CanvasScaler& scaler = engine.CreateObject("Canvas").AddComponent<ui::CanvasScaler>();
+    ui::CanvasScaler& scaler = engine.createObject("Canvas").addComponent<ui::CanvasScaler>();
     scaler.setScaleMode(ui::ScaleMode::ConstantPixelSize);
     scaler.setConstantScaleFactor(2.5f);
     EXPECT_FLOAT_EQ(scaler.scaleFactorFor({300, 200}), 2.5f);
@@ -75,7 +75,7 @@ TEST_F(CanvasScalerTest, ConstantPixelSizeUsesItsFactor) {
 // aspect elsewhere; both change the reference resolution while the game runs.
 TEST_F(CanvasScalerTest, ReferenceWidthChangedAtRunTimeTakesEffectNextLayout) {
     ui::Canvas& canvas = overlay({1024, 768});
-    auto& scaler = *canvas.gameObject().GetComponent<ui::CanvasScaler>();
+    auto& scaler = *canvas.gameObject().getComponent<ui::CanvasScaler>();
     ui::RectNode& node = rect(canvas.node(), "Bar", {0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 100});
     engine.frame();
     EXPECT_NEAR(node.screenRect().w, 100.0f * 1024.0f / 1080.0f, 1e-3f);
@@ -91,7 +91,7 @@ TEST_F(CanvasScalerTest, ReferenceWidthChangedAtRunTimeTakesEffectNextLayout) {
 
 TEST_F(CanvasScalerTest, DisabledScalerLeavesOnePixelPerUnit) {
     ui::Canvas& canvas = overlay({1024, 768});
-    canvas.gameObject().GetComponent<ui::CanvasScaler>()->setEnabled(false);
+    canvas.gameObject().getComponent<ui::CanvasScaler>()->setEnabled(false);
     engine.frame();
     EXPECT_FLOAT_EQ(canvas.scaleFactor(), 1.0f);
     EXPECT_EQ(canvas.size(), glm::vec2(1024, 768));

@@ -50,7 +50,7 @@ class ImageFillTest : public UiTest, public ::testing::WithParamInterface<FillCa
 
 TEST_P(ImageFillTest, FillCutsTheRectangleAndTheSpriteAlike) {
     const FillCase& c = GetParam();
-    auto& image = engine.CreateObject("Bar").AddComponent<ui::Image>();
+    auto& image = engine.createObject("Bar").addComponent<ui::Image>();
     image.setType(c.type);
     image.setFillMethod(c.method);
     image.setFillOrigin(c.origin);
@@ -68,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ImageFillTest, ::testing::ValuesIn(kFillCases),
 class ImageTest : public UiTest {};
 
 TEST_F(ImageTest, FillAmountIsClampedWhenSetAndWhenRead) {
-    auto& image = engine.CreateObject("Bar").AddComponent<ui::Image>();
+    auto& image = engine.createObject("Bar").addComponent<ui::Image>();
     image.setFillAmount(1.7f);
     EXPECT_FLOAT_EQ(image.fillAmount(), 1.0f);
     image.setFillAmount(-3.0f);
@@ -78,7 +78,7 @@ TEST_F(ImageTest, FillAmountIsClampedWhenSetAndWhenRead) {
 }
 
 TEST_F(ImageTest, AlphaIsTheColoursAlphaClamped) {
-    auto& image = engine.CreateObject("Bar").AddComponent<ui::Image>();
+    auto& image = engine.createObject("Bar").addComponent<ui::Image>();
     image.setColor({0.2f, 0.4f, 0.6f, 1.0f});
     AlphaTarget& fade = image;
     fade.setAlpha(0.25f);

@@ -142,7 +142,7 @@ TEST_F(RectNodeTest, ObjectWithoutRectNodeSharesItsParentsRectangle) {
     ui::Canvas& canvas = overlay({1080, 1920});
     ui::RectNode& panel =
         rect(canvas.node(), "Panel", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 200});
-    SceneObject& group = engine.CreateObject("Group", &panel.node());
+    SceneObject& group = engine.createObject("Group", &panel.node());
     ui::RectNode& fill = rect(group.node(), "Fill", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
     ui().layout();
     EXPECT_TRUE(rectNear(fill.screenRect(), panel.screenRect()));
@@ -151,10 +151,10 @@ TEST_F(RectNodeTest, ObjectWithoutRectNodeSharesItsParentsRectangle) {
 TEST_F(RectNodeTest, InactiveBranchesAreNotLaidOut) {
     ui::Canvas& canvas = overlay({1080, 1920});
     ui::RectNode& node = rect(canvas.node(), "Hidden", {0, 0}, {0, 0}, {0, 0}, {10, 10}, {10, 10});
-    node.gameObject().SetActive(false);
+    node.gameObject().setActive(false);
     ui().layout();
     EXPECT_TRUE(rectNear(node.screenRect(), {0, 0, 0, 0}));
-    node.gameObject().SetActive(true);
+    node.gameObject().setActive(true);
     ui().layout();
     EXPECT_TRUE(rectNear(node.screenRect(), {10, 10, 10, 10}));
 }

@@ -163,7 +163,7 @@ TEST_F(TextTest, TextWidgetBakesAtItsOnScreenSize) {
     ui::Canvas& canvas = overlay({540, 960});  // half the reference: 0.5 pixels per unit
     ui::RectNode& node =
         rect(canvas.node(), "Label", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {600, 100});
-    auto& text = node.gameObject().AddComponent<ui::Text>();
+    auto& text = node.gameObject().addComponent<ui::Text>();
     text.setText("HI");
     text.setFontSize(60);
     SpriteBatch batch;
@@ -178,8 +178,8 @@ TEST_F(TextTest, TextWidgetBakesAtItsOnScreenSize) {
 
 TEST_F(TextTest, MissingDefaultFontLogsOnceAndDrawsNothing) {
     Engine bare;  // no assets folder
-    SceneObject& object = bare.CreateObject("Label");
-    auto& text = object.AddComponent<ui::Text>();
+    SceneObject& object = bare.createObject("Label");
+    auto& text = object.addComponent<ui::Text>();
     text.setText("x");
     LogCapture capture;
     EXPECT_EQ(text.font(), nullptr);

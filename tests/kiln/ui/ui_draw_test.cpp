@@ -93,7 +93,7 @@ TEST_P(FillDrawTest, FilledImageLightsTheExpectedShareOfItsPixels) {
     const FillDrawCase& c = GetParam();
     // A white 100 × 60 bar whose lower left corner is the pixel (30, 30).
     ui::RectNode& node = rect(canvas->node(), "Bar", {0, 0}, {0, 0}, {0, 0}, {30, 30}, {100, 60});
-    auto& bar = node.gameObject().AddComponent<ui::Image>();
+    auto& bar = node.gameObject().addComponent<ui::Image>();
     bar.setType(ui::ImageType::Filled);
     bar.setFillMethod(c.method);
     bar.setFillOrigin(c.origin);
@@ -126,11 +126,11 @@ TEST_F(UiDrawTest, LaterSiblingDrawsOnTop) {
 }
 
 TEST_F(UiDrawTest, CanvasGroupAlphaFadesEverythingUnderIt) {
-    SceneObject& panel = engine.CreateObject("Panel", &canvas->node());
-    auto& group = panel.AddComponent<ui::CanvasGroup>();
+    SceneObject& panel = engine.createObject("Panel", &canvas->node());
+    auto& group = panel.addComponent<ui::CanvasGroup>();
     group.setAlpha(0.5f);
-    SceneObject& inner = engine.CreateObject("Inner", &panel.node());
-    inner.AddComponent<ui::CanvasGroup>().setAlpha(0.5f);
+    SceneObject& inner = engine.createObject("Inner", &panel.node());
+    inner.addComponent<ui::CanvasGroup>().setAlpha(0.5f);
     image(panel.node(), "Half", {-30, 0}, {40, 40});
     image(inner.node(), "Quarter", {30, 0}, {40, 40});
     const kiln::Image image = drawFrame();
@@ -140,7 +140,7 @@ TEST_F(UiDrawTest, CanvasGroupAlphaFadesEverythingUnderIt) {
 
 TEST_F(UiDrawTest, TextDrawsInsideItsRectangle) {
     ui::RectNode& node = rect(canvas->node(), "Label", {0, 0}, {0, 0}, {0, 0}, {20, 40}, {120, 40});
-    auto& text = node.gameObject().AddComponent<ui::Text>();
+    auto& text = node.gameObject().addComponent<ui::Text>();
     text.setText("Lv. 12");
     text.setFontSize(30);
     text.setColor({1, 1, 1, 1});
@@ -171,22 +171,22 @@ protected:
         renderer = std::make_unique<Renderer>();
         engine.addSystem(
             std::make_unique<RenderSystem>(engine, renderer.get(), glm::ivec2(kWidth, kHeight)));
-        SceneObject& eye = engine.CreateObject("Camera");
+        SceneObject& eye = engine.createObject("Camera");
         eye.node().setPosition({0, 0, -5});
-        camera = &eye.AddComponent<Camera>();
+        camera = &eye.addComponent<Camera>();
         camera->backgroundColor = {0, 0, 0, 1};
         // A red wall filling the view behind everything.
-        SceneObject& wall = engine.CreateObject("Wall");
+        SceneObject& wall = engine.createObject("Wall");
         wall.node().setPosition({0, 0, 5});
         wall.node().setLocalScale({40, 40, 1});
-        auto& walls = wall.AddComponent<MeshRenderer>();
+        auto& walls = wall.addComponent<MeshRenderer>();
         walls.setMesh(primitives::box());
         auto red = std::make_shared<Material>(Shader::find("Unlit"));
         red->setColor("_Color", {1, 0, 0, 1});
         walls.setSharedMaterial(red);
     }
     void TearDown() override {
-        engine.DestroyImmediate(*engine.FindObject("Wall"));
+        engine.DestroyImmediate(*engine.findObject("Wall"));
         renderer.reset();
         window.reset();
     }
@@ -211,10 +211,10 @@ TEST_F(UiOverWorldTest, OverlayDrawsOnTopOfTheWorld) {
 
 TEST_F(UiOverWorldTest, WorldSpaceCanvasDrawsWhereTheMainCameraSeesIt) {
     // A 2 × 2 board one unit right of the view's axis, in front of the wall.
-    SceneObject& board = engine.CreateObject("Board");
+    SceneObject& board = engine.createObject("Board");
     board.node().setPosition({1, 0, 0});
-    board.AddComponent<ui::RectNode>().setSizeDelta({2, 2});
-    board.AddComponent<ui::Canvas>().setRenderMode(ui::CanvasMode::WorldSpace);
+    board.addComponent<ui::RectNode>().setSizeDelta({2, 2});
+    board.addComponent<ui::Canvas>().setRenderMode(ui::CanvasMode::WorldSpace);
     image(board.node(), "Sign", {0, 0}, {2, 2}).setColor({0, 0, 1, 1});
     const kiln::Image image = drawFrame();
     const glm::vec3 centre = camera->worldToScreenPoint({1, 0, 0}, {kWidth, kHeight});

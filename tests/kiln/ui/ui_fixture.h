@@ -55,10 +55,10 @@ protected:
     ui::Canvas& overlay(glm::ivec2 screen, glm::vec2 reference = {1080.0f, 1920.0f},
                         const std::string& name = "Canvas") {
         engine.input().setScreenSize(screen);
-        SceneObject& object = engine.CreateObject(name);
-        object.AddComponent<ui::RectNode>();
-        ui::Canvas& canvas = object.AddComponent<ui::Canvas>();
-        object.AddComponent<ui::CanvasScaler>().setReferenceResolution(reference);
+        SceneObject& object = engine.createObject(name);
+        object.addComponent<ui::RectNode>();
+        ui::Canvas& canvas = object.addComponent<ui::Canvas>();
+        object.addComponent<ui::CanvasScaler>().setReferenceResolution(reference);
         return canvas;
     }
 
@@ -66,8 +66,8 @@ protected:
     ui::RectNode& rect(SceneNode& parent, const std::string& name, glm::vec2 anchorMin,
                        glm::vec2 anchorMax, glm::vec2 pivot, glm::vec2 position,
                        glm::vec2 sizeDelta) {
-        SceneObject& object = engine.CreateObject(name, &parent);
-        auto& node = object.AddComponent<ui::RectNode>();
+        SceneObject& object = engine.createObject(name, &parent);
+        auto& node = object.addComponent<ui::RectNode>();
         node.setAnchors(anchorMin, anchorMax);
         node.setPivot(pivot);
         node.setAnchoredPosition(position);
@@ -80,13 +80,13 @@ protected:
                      glm::vec2 size) {
         ui::RectNode& node =
             rect(parent, name, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, position, size);
-        return node.gameObject().AddComponent<ui::Image>();
+        return node.gameObject().addComponent<ui::Image>();
     }
 
     // An image with a button on the same object.
     ui::Button& button(SceneNode& parent, const std::string& name, glm::vec2 position,
                        glm::vec2 size) {
-        return image(parent, name, position, size).gameObject().AddComponent<ui::Button>();
+        return image(parent, name, position, size).gameObject().addComponent<ui::Button>();
     }
 
     ui::UiSystem& ui() { return ui::UiSystem::of(engine); }

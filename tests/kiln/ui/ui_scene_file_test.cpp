@@ -26,7 +26,7 @@ public:
             .method("Rename", &Counter::Rename);
     }
     void Count() { ++calls; }
-    void Hide() { gameObject().SetActive(false); }
+    void Hide() { gameObject().setActive(false); }
     void Add(int amount) { calls += amount; }
     void Scale(float factor) { scale *= factor; }
     void Rename(const std::string& name) { gameObject().setName(name); }
@@ -46,11 +46,11 @@ protected:
     }
     bool load(const std::string& json) {
         assets.write("scenes/menu.json", json);
-        return engine.LoadScene("menu");
+        return engine.loadScene("menu");
     }
     SceneObject& find(const std::string& path) {
         const auto slash = path.find('/');
-        SceneObject* root = engine.FindObject(path.substr(0, slash));
+        SceneObject* root = engine.findObject(path.substr(0, slash));
         if (root && slash != std::string::npos) {
             SceneNode* node = root->node().find(path.substr(slash + 1));
             root = node ? &node->object() : nullptr;
@@ -95,30 +95,30 @@ TEST_F(UiSceneFileTest, EveryUiComponentTakesItsFieldsByName) {
                   "disabledColor": [0.2, 0.2, 0.2, 0.2] } } ] } ] } ] })"));
 
     SceneObject& hud = find("Hud");
-    auto* canvas = hud.GetComponent<ui::Canvas>();
+    auto* canvas = hud.getComponent<ui::Canvas>();
     ASSERT_NE(canvas, nullptr);
     EXPECT_EQ(canvas->renderMode(), ui::CanvasMode::ScreenOverlay);
     EXPECT_EQ(canvas->sortingOrder(), 3);
-    auto* scaler = hud.GetComponent<ui::CanvasScaler>();
+    auto* scaler = hud.getComponent<ui::CanvasScaler>();
     EXPECT_EQ(scaler->scaleMode(), ui::ScaleMode::ScaleWithScreenSize);
     EXPECT_EQ(scaler->referenceResolution(), glm::vec2(540, 960));
     EXPECT_EQ(scaler->screenMatchMode(), ui::ScreenMatchMode::Expand);
     EXPECT_FLOAT_EQ(scaler->matchWidthOrHeight(), 0.5f);
-    auto* group = hud.GetComponent<ui::CanvasGroup>();
+    auto* group = hud.getComponent<ui::CanvasGroup>();
     EXPECT_FLOAT_EQ(group->alpha(), 0.5f);
     EXPECT_FALSE(group->interactable());
     EXPECT_FALSE(group->blocksRaycasts());
     EXPECT_TRUE(group->ignoreParentGroups());
-    EXPECT_EQ(hud.GetComponent<ui::RectNode>()->pivot(), glm::vec2(0, 0));
+    EXPECT_EQ(hud.getComponent<ui::RectNode>()->pivot(), glm::vec2(0, 0));
 
     SceneObject& bar = find("Hud/Bar");
-    auto* node = bar.GetComponent<ui::RectNode>();
+    auto* node = bar.getComponent<ui::RectNode>();
     EXPECT_EQ(node->anchorMin(), glm::vec2(0, 1));
     EXPECT_EQ(node->anchorMax(), glm::vec2(1, 1));
     EXPECT_EQ(node->pivot(), glm::vec2(0.5f, 1));
     EXPECT_EQ(node->anchoredPosition(), glm::vec2(0, -10));
     EXPECT_EQ(node->sizeDelta(), glm::vec2(-20, 30));
-    auto* image = bar.GetComponent<ui::Image>();
+    auto* image = bar.getComponent<ui::Image>();
     EXPECT_NEAR(image->color().r, 1.0f, 1e-6f);
     EXPECT_NEAR(image->color().a, 128.0f / 255.0f, 1e-6f);
     EXPECT_FALSE(image->raycastTarget());
@@ -129,7 +129,7 @@ TEST_F(UiSceneFileTest, EveryUiComponentTakesItsFieldsByName) {
     EXPECT_EQ(image->fillOrigin(), ui::FillOrigin::End);
     EXPECT_FLOAT_EQ(image->fillAmount(), 1.0f);
 
-    auto* text = find("Hud/Label").GetComponent<ui::Text>();
+    auto* text = find("Hud/Label").getComponent<ui::Text>();
     EXPECT_EQ(text->text(), "Lv. 3");
     ASSERT_TRUE(text->font());
     EXPECT_EQ(text->font()->name(), "assets/fonts/DejaVuSans-Bold.ttf");
@@ -139,7 +139,7 @@ TEST_F(UiSceneFileTest, EveryUiComponentTakesItsFieldsByName) {
     EXPECT_FLOAT_EQ(text->lineSpacing(), 1.5f);
     EXPECT_EQ(text->color(), glm::vec4(0, 1, 0, 1));
 
-    auto* button = find("Hud/Play").GetComponent<ui::Button>();
+    auto* button = find("Hud/Play").getComponent<ui::Button>();
     EXPECT_FALSE(button->interactable());
     EXPECT_EQ(button->targetGraphic(), image);
     EXPECT_EQ(button->pressedColor(), glm::vec4(0.5f, 0.5f, 0.5f, 1));
@@ -182,7 +182,7 @@ TEST_P(UiSceneFileBadValueTest, BadValueIsReportedWithFileAndPlaceAndNothingLoad
         { "type": "RectNode" }, { "type": "Image", "fields": )") +
                       GetParam().fields + "} ] } ] }"));
     EXPECT_TRUE(capture.contains(GetParam().error)) << ::testing::PrintToString(capture.texts());
-    EXPECT_EQ(engine.FindObject("Bar"), nullptr);
+    EXPECT_EQ(engine.findObject("Bar"), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, UiSceneFileBadValueTest, ::testing::ValuesIn(kBadValues),
@@ -206,9 +206,9 @@ const char* const kMenuScene = R"({ "objects": [
 TEST_F(UiSceneFileTest, ClickCallsTheBoundMethodsByNameInOrder) {
     ASSERT_TRUE(load(kMenuScene));
     clickAt({540, 960});
-    EXPECT_EQ(find("Counter").GetComponent<Counter>()->calls, 2);
+    EXPECT_EQ(find("Counter").getComponent<Counter>()->calls, 2);
     EXPECT_FALSE(find("Menu/Play").activeSelf());
-    EXPECT_EQ(find("Menu/Play").GetComponent<Counter>()->calls, 0);
+    EXPECT_EQ(find("Menu/Play").getComponent<Counter>()->calls, 0);
 }
 
 TEST_F(UiSceneFileTest, BoundMethodTheTargetLacksIsRejectedWithItsPlace) {
@@ -238,7 +238,7 @@ TEST_F(UiSceneFileTest, BoundCallsPassTheirArgumentToMethodsThatTakeOne) {
                   { "target": "Counter", "method": "Rename", "argument": "Renamed" } ] } } ] } ] },
       { "name": "Counter", "components": [ { "type": "Counter" } ] } ] })"));
     clickAt({540, 960});
-    const Counter& counter = *find("Renamed").GetComponent<Counter>();
+    const Counter& counter = *find("Renamed").getComponent<Counter>();
     EXPECT_EQ(counter.calls, 5);
     EXPECT_FLOAT_EQ(counter.scale, 3.0f) << "a whole number goes to a float method too";
 }
@@ -259,8 +259,8 @@ TEST_F(UiSceneFileTest, AnArgumentTheMethodCannotTakeIsRejectedWithItsPlace) {
 TEST_F(UiSceneFileTest, CopiedButtonCallsTheCopyOfATargetInsideTheCopiedTree) {
     ASSERT_TRUE(load(kMenuScene));
     SceneObject& menu = find("Menu");
-    SceneObject& copy = engine.Instantiate(menu);
-    auto* copiedButton = copy.node().find("Play")->object().GetComponent<ui::Button>();
+    SceneObject& copy = engine.instantiate(menu);
+    auto* copiedButton = copy.node().find("Play")->object().getComponent<ui::Button>();
     ASSERT_EQ(copiedButton->boundCalls().size(), 3u);
     // Outside the copied tree: the same object; inside it: the copy.
     EXPECT_EQ(copiedButton->boundCalls()[0].target.get(), &find("Counter"));

@@ -79,12 +79,12 @@ void PrintTo(const MissCase& c, std::ostream* os) {
 const MissCase kMissCases[] = {
     {"NotARaycastTarget", [](ui::Canvas&, ui::Image& p) { p.setRaycastTarget(false); }},
     {"GraphicDisabled", [](ui::Canvas&, ui::Image& p) { p.setEnabled(false); }},
-    {"ObjectInactive", [](ui::Canvas&, ui::Image& p) { p.gameObject().SetActive(false); }},
+    {"ObjectInactive", [](ui::Canvas&, ui::Image& p) { p.gameObject().setActive(false); }},
     {"CanvasDisabled", [](ui::Canvas& c, ui::Image&) { c.setEnabled(false); }},
-    {"CanvasObjectInactive", [](ui::Canvas& c, ui::Image&) { c.gameObject().SetActive(false); }},
+    {"CanvasObjectInactive", [](ui::Canvas& c, ui::Image&) { c.gameObject().setActive(false); }},
     {"GroupLetsThePointerThrough",
      [](ui::Canvas&, ui::Image& p) {
-         p.gameObject().AddComponent<ui::CanvasGroup>().setBlocksRaycasts(false);
+         p.gameObject().addComponent<ui::CanvasGroup>().setBlocksRaycasts(false);
      }},
 };
 // clang-format on
@@ -104,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, PointerMissTest, ::testing::ValuesIn(kMissCases)
 
 TEST_F(PointerOverUiTest, TransparentGraphicsStillCatchThePointer) {
     panel->setAlpha(0.0f);
-    panel->gameObject().AddComponent<ui::CanvasGroup>().setAlpha(0.0f);
+    panel->gameObject().addComponent<ui::CanvasGroup>().setAlpha(0.0f);
     EXPECT_EQ(ui().raycast(kOnPanel).size(), 1u);
 }
 
@@ -121,9 +121,9 @@ TEST_F(PointerOverUiTest, RaycastListsTopmostFirstAcrossCanvases) {
 }
 
 TEST_F(PointerOverUiTest, CanvasInsideACanvasIsPartOfItsTree) {
-    SceneObject& inner = engine.CreateObject("Inner", &panel->node());
-    inner.AddComponent<ui::RectNode>().setSizeDelta({40, 40});
-    inner.AddComponent<ui::Canvas>();
+    SceneObject& inner = engine.createObject("Inner", &panel->node());
+    inner.addComponent<ui::RectNode>().setSizeDelta({40, 40});
+    inner.addComponent<ui::Canvas>();
     ui::Image& badge = image(inner.node(), "Badge", {0, 0}, {20, 20});
     const std::vector<ui::Graphic*> hits = ui().raycast(kOnPanel);
     ASSERT_EQ(hits.size(), 2u);
@@ -133,11 +133,11 @@ TEST_F(PointerOverUiTest, CanvasInsideACanvasIsPartOfItsTree) {
 TEST_F(UiTest, WorldSpaceCanvasIsHitThroughTheWorldCamera) {
     engine.input().setScreenSize({800, 600});
     // A 4 × 2 unit board facing a camera 10 units in front of it, lifted by 1.
-    SceneObject& board = engine.CreateObject("Board");
+    SceneObject& board = engine.createObject("Board");
     board.node().setPosition({0, 1, 10});
-    auto& area = board.AddComponent<ui::RectNode>();
+    auto& area = board.addComponent<ui::RectNode>();
     area.setSizeDelta({4, 2});
-    board.AddComponent<ui::Canvas>().setRenderMode(ui::CanvasMode::WorldSpace);
+    board.addComponent<ui::Canvas>().setRenderMode(ui::CanvasMode::WorldSpace);
     ui::Image& sign = image(board.node(), "Sign", {1, 0}, {2, 2});  // the right half
     RenderCamera camera;
     camera.position = {0, 1, 0};

@@ -13,16 +13,16 @@ namespace {
 class Brain : public ::testing::Test {
 protected:
     VirtualCamera& camera(const std::string& name, glm::vec3 position, int priority) {
-        SceneObject& object = engine.CreateObject(name);
+        SceneObject& object = engine.createObject(name);
         object.node().setPosition(position);
-        VirtualCamera& added = object.AddComponent<VirtualCamera>();
+        VirtualCamera& added = object.addComponent<VirtualCamera>();
         added.priority = priority;
         return added;
     }
     glm::vec3 shown() const { return brain.node().position(); }
 
     Engine engine;
-    CameraBrain& brain = engine.CreateObject("Main Camera").AddComponent<CameraBrain>();
+    CameraBrain& brain = engine.createObject("Main Camera").addComponent<CameraBrain>();
     VirtualCamera& a = camera("a", {0, 0, 0}, 10);
     VirtualCamera& b = camera("b", {10, 0, 0}, 8);
 };
@@ -39,7 +39,7 @@ TEST_F(Brain, ShowsTheLiveCameraOfHighestPriority) {
 }
 
 TEST_F(Brain, TheMainCameraTakesTheLensOfTheCameraShown) {
-    Camera& lens = brain.gameObject().AddComponent<Camera>();
+    Camera& lens = brain.gameObject().addComponent<Camera>();
     b.lens.fieldOfView = 40.0f;
     b.lens.farClip = 200.0f;
     b.priority = 11;
@@ -97,11 +97,11 @@ TEST_F(Brain, AmongEqualPrioritiesTheCameraEnabledLastWins) {
 }
 
 TEST_F(Brain, AnImpulseShakesTheViewAndDiesAway) {
-    ImpulseSource& source = engine.CreateObject("shake").AddComponent<ImpulseSource>();
+    ImpulseSource& source = engine.createObject("shake").addComponent<ImpulseSource>();
     source.amplitude = 0.5f;
     source.duration = 0.4f;
     engine.frame();
-    source.GenerateImpulse();
+    source.generateImpulse();
     float largest = 0.0f;
     for (int i = 0; i < 20; ++i) {
         engine.frame();

@@ -19,12 +19,12 @@ void expectNear(glm::vec3 actual, glm::vec3 expected) {
 
 TEST(VirtualCamera, AFramingBodyKeepsTheCameraBehindTheTargetAlongItsOwnView) {
     Engine engine;
-    SceneObject& ball = engine.CreateObject("ball");
+    SceneObject& ball = engine.createObject("ball");
     ball.node().setPosition({0, 0, 5});
-    SceneObject& rig = engine.CreateObject("rig");
+    SceneObject& rig = engine.createObject("rig");
     rig.node().setEulerAngles({30, 0, 0});
-    VirtualCamera& camera = rig.AddComponent<VirtualCamera>();
-    FramingBody& body = rig.AddComponent<FramingBody>();
+    VirtualCamera& camera = rig.addComponent<VirtualCamera>();
+    FramingBody& body = rig.addComponent<FramingBody>();
     body.cameraDistance = 10.0f;
     body.trackedObjectOffset = {0, 1, 0};
     camera.follow = Ref<SceneNode>(ball.node());
@@ -38,9 +38,9 @@ TEST(VirtualCamera, AFramingBodyKeepsTheCameraBehindTheTargetAlongItsOwnView) {
 
 TEST(VirtualCamera, ALookAtTargetTurnsTheCameraToFaceIt) {
     Engine engine;
-    SceneObject& target = engine.CreateObject("target");
+    SceneObject& target = engine.createObject("target");
     target.node().setPosition({10, 0, 0});
-    VirtualCamera& camera = engine.CreateObject("camera").AddComponent<VirtualCamera>();
+    VirtualCamera& camera = engine.createObject("camera").addComponent<VirtualCamera>();
     camera.lookAt = Ref<SceneNode>(target.node());
     engine.frame();
     expectNear(camera.node().forward(), {1, 0, 0});
@@ -58,11 +58,11 @@ TEST(VirtualCamera, LensAndBlendAreReadFromSceneFiles) {
                                       "test.json");
     ASSERT_TRUE(roots);
     SceneObject& cam = *roots->front();
-    EXPECT_EQ(cam.GetComponent<VirtualCamera>()->priority, 9);
-    EXPECT_EQ(cam.GetComponent<VirtualCamera>()->lens.fieldOfView, 45.0f);
-    EXPECT_EQ(cam.GetComponent<VirtualCamera>()->lens.nearClip, 0.3f);
-    EXPECT_EQ(cam.GetComponent<CameraBrain>()->defaultBlend.style, BlendStyle::EaseIn);
-    EXPECT_EQ(cam.GetComponent<CameraBrain>()->defaultBlend.time, 0.5f);
+    EXPECT_EQ(cam.getComponent<VirtualCamera>()->priority, 9);
+    EXPECT_EQ(cam.getComponent<VirtualCamera>()->lens.fieldOfView, 45.0f);
+    EXPECT_EQ(cam.getComponent<VirtualCamera>()->lens.nearClip, 0.3f);
+    EXPECT_EQ(cam.getComponent<CameraBrain>()->defaultBlend.style, BlendStyle::EaseIn);
+    EXPECT_EQ(cam.getComponent<CameraBrain>()->defaultBlend.time, 0.5f);
 
     LogCapture capture;
     EXPECT_FALSE(reader.readSceneJson(nlohmann::json::parse(R"({"objects": [

@@ -135,8 +135,8 @@ protected:
     // Loads the main scene and runs the first frame, in which the screen is created and bound.
     void start(const std::string& probeFields = "", bool withConfig = false, bool hideUI = false) {
         env.assets().write("scenes/main.json", mainScene(probeFields, withConfig, hideUI));
-        ASSERT_TRUE(engine->LoadScene("main"));
-        controller = engine->FindObjectOfType<ProbeUIController>();
+        ASSERT_TRUE(engine->loadScene("main"));
+        controller = engine->findObjectOfType<ProbeUIController>();
         ASSERT_NE(controller, nullptr);
         controller->onUIINstantiated.add(&listener, &Listener::OnInstantiated);
         engine->frame();
@@ -150,11 +150,11 @@ protected:
     kiln::SceneObject& child(const std::string& name) const {
         return model->parentDisplay->find(name)->object();
     }
-    kiln::SceneNode& canvasNode() const { return engine->FindObject("Canvas")->node(); }
+    kiln::SceneNode& canvasNode() const { return engine->findObject("Canvas")->node(); }
     // The centre of a laid-out UI object, in screen pixels.
     glm::vec2 centreOf(const kiln::SceneObject& object) const {
         kiln::ui::UiSystem::of(*engine).layout();
-        const glm::vec4 rect = object.GetComponent<kiln::ui::RectNode>()->screenRect();
+        const glm::vec4 rect = object.getComponent<kiln::ui::RectNode>()->screenRect();
         return {rect.x + rect.z / 2, rect.y + rect.w / 2};
     }
     void clickAt(glm::vec2 point) {
@@ -173,12 +173,12 @@ protected:
 
 TEST_F(MVCUIFrameworkTest, TheScreenIsCreatedAndBoundBeforeTheFirstFrameAndStartsHidden) {
     start();
-    kiln::SceneObject* viewObject = engine->FindObject("ProbeUIView");
+    kiln::SceneObject* viewObject = engine->findObject("ProbeUIView");
     ASSERT_NE(viewObject, nullptr) << "an object named after the view class";
-    ProbeUIView* view = viewObject->GetComponent<ProbeUIView>();
+    ProbeUIView* view = viewObject->getComponent<ProbeUIView>();
     ASSERT_NE(view, nullptr);
     EXPECT_TRUE(view->hasBeenInitialized);
-    const kiln::SceneNode& camera = engine->FindObject("Main Camera")->node();
+    const kiln::SceneNode& camera = engine->findObject("Main Camera")->node();
     EXPECT_EQ(view->node().parent(), &camera) << "the view lives under the main camera";
     EXPECT_NEAR(glm::length(view->node().position()), 0.0f, 1e-4f) << "keeping its world pose";
 
@@ -189,7 +189,7 @@ TEST_F(MVCUIFrameworkTest, TheScreenIsCreatedAndBoundBeforeTheFirstFrameAndStart
     EXPECT_FALSE(display().activeSelf()) << "hidden by the binding step";
     EXPECT_FALSE(controller->IsShowing());
     engine->runFrames(3);
-    EXPECT_EQ(engine->FindObjectsOfType<ProbeUIView>().size(), 1u) << "created once";
+    EXPECT_EQ(engine->findObjectsOfType<ProbeUIView>().size(), 1u) << "created once";
 }
 
 struct SiblingCase {
@@ -231,7 +231,7 @@ TEST_F(MVCUIFrameworkTest, ANewControllerDrawsItsScreenLast) {
 TEST_F(MVCUIFrameworkTest, IsShowingReadsTheDisplayObjectsOwnFlag) {
     start();
     controller->ShowUI();
-    engine->FindObject("Canvas")->SetActive(false);
+    engine->findObject("Canvas")->setActive(false);
     EXPECT_FALSE(display().activeInHierarchy());
     EXPECT_TRUE(controller->IsShowing());
 }
@@ -240,7 +240,7 @@ TEST_F(MVCUIFrameworkTest, SetParentMovesTheParentOfTheDisplayNodeKeepingItsLoca
     start();
     kiln::SceneNode& holder = *model->parentDisplay->parent();
     holder.setLocalPosition({10, 20, 0});
-    kiln::SceneNode& target = engine->FindObject("Hud")->node();
+    kiln::SceneNode& target = engine->findObject("Hud")->node();
     target.setLocalPosition({300, 0, 0});
     controller->SetParent(target);
     EXPECT_EQ(holder.parent(), &target);
@@ -253,7 +253,7 @@ TEST_F(MVCUIFrameworkTest, HideUIModeMakesButtonsNearlyTransparentAndStillClicka
     start("", /*withConfig=*/true, /*hideUI=*/true);
     controller->ShowUI();
     engine->frame();  // the model copy's first frame: the hide-UI step
-    auto* image = child("Button").GetComponent<kiln::ui::Image>();
+    auto* image = child("Button").getComponent<kiln::ui::Image>();
     EXPECT_EQ(image->color(), glm::vec4(1, 1, 1, 0.001f));
     EXPECT_TRUE(child("Button").activeSelf());
     EXPECT_FALSE(child("Label").activeSelf());
@@ -273,15 +273,15 @@ TEST_F(MVCUIFrameworkTest, WithoutAConfigurationOrWithTheModeOffNothingIsHidden)
         otherEnv.assets().write("templates/probe.json", kProbeTemplate);
         otherEnv.assets().write("scenes/main.json", mainScene("", withConfig, false));
         auto other = otherEnv.makeEngine();
-        ASSERT_TRUE(other->LoadScene("main"));
+        ASSERT_TRUE(other->loadScene("main"));
         other->runFrames(2);
-        auto* found = other->FindObjectOfType<ProbeUIController>();
+        auto* found = other->findObjectOfType<ProbeUIController>();
         ASSERT_TRUE(found->isInitialized);
         found->ShowUI();
         other->frame();
         const ProbeUIModel& shown = *found->m_probeUIView->UIModel();
         EXPECT_TRUE(shown.parentDisplay->find("Label")->object().activeSelf());
-        EXPECT_EQ(shown.btnProbe->gameObject().GetComponent<kiln::ui::Image>()->color(),
+        EXPECT_EQ(shown.btnProbe->gameObject().getComponent<kiln::ui::Image>()->color(),
                   glm::vec4(0.2f, 0.6f, 0.3f, 1));
     }
 }
@@ -293,7 +293,7 @@ TEST_F(MVCUIFrameworkTest, TheCanvasGroupSwitchesTheScreensButtonsAndShowingLeav
     EXPECT_FALSE(model->btnProbe->isInteractable());
     controller->HideUI();
     controller->ShowUI();
-    EXPECT_FALSE(model->gameObject().GetComponent<kiln::ui::CanvasGroup>()->interactable());
+    EXPECT_FALSE(model->gameObject().getComponent<kiln::ui::CanvasGroup>()->interactable());
     clickAt(centreOf(child("Button")));
     EXPECT_EQ(listener.clicks, 0);
     model->setInteractable(true);
@@ -361,11 +361,11 @@ TEST_F(MVCUIFrameworkTest, WithoutAMainCameraBindingStopsWithOneErrorLine) {
                   std::string(R"("components": [{"type": "Camera"}])").size(),
                   R"("components": [])");
     env.assets().write("scenes/main.json", scene);
-    ASSERT_TRUE(engine->LoadScene("main"));
+    ASSERT_TRUE(engine->loadScene("main"));
     kiln::LogCapture capture;
     engine->frame();
     EXPECT_EQ(capture.countContaining("no main camera"), 1u);
-    EXPECT_FALSE(engine->FindObjectOfType<ProbeUIController>()->isInitialized);
+    EXPECT_FALSE(engine->findObjectOfType<ProbeUIController>()->isInitialized);
 }
 
 TEST_F(MVCUIFrameworkTest, AnEmptyTemplateReferenceNamesTheField) {
@@ -374,11 +374,11 @@ TEST_F(MVCUIFrameworkTest, AnEmptyTemplateReferenceNamesTheField) {
       {"name": "Canvas", "components": [{"type": "RectNode"}, {"type": "Canvas"}]},
       {"name": "Probe", "components": [{"type": "ProbeUIController", "fields": {
           "_canvas": "Canvas", "m_probeUIModel": null}}]}]})");
-    ASSERT_TRUE(engine->LoadScene("main"));
+    ASSERT_TRUE(engine->loadScene("main"));
     kiln::LogCapture capture;
     engine->frame();
     EXPECT_EQ(capture.countContaining("field 'm_probeUIModel'"), 1u);
-    EXPECT_EQ(engine->FindObject("ProbeUIView"), nullptr);
+    EXPECT_EQ(engine->findObject("ProbeUIView"), nullptr);
 }
 
 TEST_F(MVCUIFrameworkTest, ATemplateWithoutTheModelOnItsRootDoesNotLoad) {
@@ -390,7 +390,7 @@ TEST_F(MVCUIFrameworkTest, ATemplateWithoutTheModelOnItsRootDoesNotLoad) {
               {"type": "ProbeUIController", "fields": {"m_probeUIModel": ")") +
                                path + R"("}}]}]})");
         kiln::LogCapture capture;
-        EXPECT_FALSE(engine->LoadScene("bad"));
+        EXPECT_FALSE(engine->loadScene("bad"));
         EXPECT_EQ(capture.countContaining("/objects/0/components/0/fields/m_probeUIModel"), 1u);
     }
 }
@@ -399,18 +399,18 @@ TEST_F(MVCUIFrameworkTest, ATemplateWithoutTheModelOnItsRootDoesNotLoad) {
 class UIConfigTest : public ::testing::Test {
 protected:
     UIConfig& config(const std::string& name, bool active = true) {
-        kiln::SceneObject& object = engine->CreateObject(name);
-        object.SetActive(active);
-        UIConfig& added = object.AddComponent<UIConfig>();
+        kiln::SceneObject& object = engine->createObject(name);
+        object.setActive(active);
+        UIConfig& added = object.addComponent<UIConfig>();
         added.canvas = kiln::Ref<kiln::ui::Canvas>(canvas);
         return added;
     }
     kiln::ui::Canvas& makeCanvas() {
-        kiln::SceneObject& object = engine->CreateObject("Canvas");
-        object.AddComponent<kiln::ui::RectNode>();
-        scaler = &object.AddComponent<kiln::ui::CanvasScaler>();
+        kiln::SceneObject& object = engine->createObject("Canvas");
+        object.addComponent<kiln::ui::RectNode>();
+        scaler = &object.addComponent<kiln::ui::CanvasScaler>();
         scaler->setReferenceResolution({1080, 1920});
-        return object.AddComponent<kiln::ui::Canvas>();
+        return object.addComponent<kiln::ui::Canvas>();
     }
 
     orbel_test::GameTestEnv env;

@@ -136,7 +136,7 @@ TEST_F(IngameUITest, ADroppedHudIsNeverCalledAgain) {
     loadScreens();
     view().Destroy();
     engine->frame();
-    EXPECT_EQ(engine->FindObject("IngameUIView"), nullptr);
+    EXPECT_EQ(engine->findObject("IngameUIView"), nullptr);
     EXPECT_EQ(PlayerData::onMoneyUpdated.size(), 0u);
     EXPECT_EQ(Level::distanceUpdate.size(), 0u);
     kiln::LogCapture capture;
@@ -162,8 +162,8 @@ protected:
       {"type": "Image", "fields": {"color": [0, 0, 0, 1]}}]}]},)" +
                     orbel_test::cameraObjects());
         engine->runFor(1.0f);  // the level scene loads and the screen fades in
-        ASSERT_NE(engine->GetSceneByName("level"), nullptr);
-        ASSERT_FALSE(engine->FindObject("Black")) << "faded in";
+        ASSERT_NE(engine->getSceneByName("level"), nullptr);
+        ASSERT_FALSE(engine->findObject("Black")) << "faded in";
     }
     kiln::SceneObject& restart() const { return hud().btnRestart->gameObject(); }
     // The game flow has begun replaying the level.
@@ -180,18 +180,18 @@ TEST_F(RestartTest, AClickHidesTheHudAndReplaysTheLevel) {
     EXPECT_FALSE(ingame->IsShowing());
     EXPECT_TRUE(replaying(capture));
     engine->runFor(2.0f);  // faded out; the level scene goes and comes back
-    EXPECT_NE(engine->GetSceneByName("level"), nullptr);
+    EXPECT_NE(engine->getSceneByName("level"), nullptr);
     EXPECT_TRUE(capture.contains("Current Level: 0 all levels count: 1 Index: 0"));
     EXPECT_EQ(capture.count("IS WON?: False"), 1u);
 }
 
 TEST_F(RestartTest, TheTapThatStartsTheLevelDoesNotRestartIt) {
     // Off the corner the menu's settings button covers, so that the tap can start the level.
-    restart().GetComponent<kiln::ui::RectNode>()->setAnchoredPosition({-400, -800});
+    restart().getComponent<kiln::ui::RectNode>()->setAnchoredPosition({-400, -800});
     ingame->ShowUI();
     const glm::vec2 where = centreOf(restart());
     ingame->HideUI();
-    Level::onLevelLoaded.raise(engine->FindObject("Main Camera")->node());
+    Level::onLevelLoaded.raise(engine->findObject("Main Camera")->node());
     engine->frame();
     kiln::LogCapture capture;
     tap(where);  // starts the level; the HUD's button appears under the finger that frame
@@ -235,9 +235,9 @@ TEST_F(RestartTest, ADeathAlsoDecidesTheLevel) {
 TEST(ProgressBarUITest, TheValueIsAFractionOfTheBar) {
     orbel_test::GameTestEnv env;
     auto engine = env.makeEngine();
-    kiln::SceneObject& object = engine->CreateObject("Bar");
-    auto& image = object.AddComponent<kiln::ui::Image>();
-    auto& bar = object.AddComponent<ProgressBarUI>();
+    kiln::SceneObject& object = engine->createObject("Bar");
+    auto& image = object.addComponent<kiln::ui::Image>();
+    auto& bar = object.addComponent<ProgressBarUI>();
     bar.progressBar = kiln::Ref<kiln::ui::Image>(&image);
     for (auto [value, shown] : {std::pair{0.5f, 0.5f}, {50.0f, 1.0f}, {-1.0f, 0.0f}}) {
         bar.SetProgressBarDisplay(value);

@@ -13,11 +13,11 @@ protected:
     void SetUp() override {
         kiln::SceneObject& canvas = overlay();
         list = &uiObject(canvas.node(), "Content");
-        content = list->GetComponent<kiln::ui::RectNode>();
+        content = list->getComponent<kiln::ui::RectNode>();
         content->setAnchors({0, 1}, {1, 1});
         content->setPivot({0.5f, 1});
         content->setSizeDelta({0, 0});
-        grid = &list->AddComponent<GridLayout>();
+        grid = &list->addComponent<GridLayout>();
         grid->cellSize = {100, 50};
         grid->spacing = {10, 20};
         grid->columns = 3;
@@ -27,7 +27,7 @@ protected:
 
     glm::vec2 centre(int index) const {
         const glm::vec4 area =
-            cells[index]->gameObject().GetComponent<kiln::ui::RectNode>()->canvasRect();
+            cells[index]->gameObject().getComponent<kiln::ui::RectNode>()->canvasRect();
         return {area.x + area.z / 2, area.y + area.w / 2};
     }
 
@@ -46,7 +46,7 @@ TEST_F(GridLayoutTest, PlacesCellsInRowsFromTheTopCentreAndFitsItsHeightToThem) 
     for (int i = 0; i < 7; ++i) {
         EXPECT_NEAR(centre(i).x, expected[i].x, 1e-3f) << i;
         EXPECT_NEAR(centre(i).y, expected[i].y, 1e-3f) << i;
-        EXPECT_EQ(cells[i]->gameObject().GetComponent<kiln::ui::RectNode>()->size(),
+        EXPECT_EQ(cells[i]->gameObject().getComponent<kiln::ui::RectNode>()->size(),
                   glm::vec2(100, 50));
         EXPECT_EQ(cells[i]->node().localScale(), glm::vec3(1.0f));
     }
@@ -54,7 +54,7 @@ TEST_F(GridLayoutTest, PlacesCellsInRowsFromTheTopCentreAndFitsItsHeightToThem) 
 }
 
 TEST_F(GridLayoutTest, InactiveChildrenTakeNoCellAndTooFewColumnsMakeOne) {
-    cells[0]->gameObject().SetActive(false);
+    cells[0]->gameObject().setActive(false);
     grid->columns = 0;
     engine->frame();
     EXPECT_NEAR(centre(1).x, 0, 1e-3f);

@@ -24,17 +24,17 @@ protected:
         pressed.clear();
         kiln::SceneObject& canvas = overlay();
         kiln::SceneObject& root = uiObject(canvas.node(), "Level", {240, 240});
-        root.SetActive(false);
+        root.setActive(false);
         face = &button(root.node(), "Face", {240, 240});
         label = &text(face->node(), "Number");
         picture = &image(face->node(), "Picture");
         mask = &image(face->node(), "Mask");
-        level = &root.AddComponent<LevelButton>();
+        level = &root.addComponent<LevelButton>();
         level->myButton = face;
         level->txtLevel = label;
         level->img = picture;
         level->imgMask = mask;
-        root.SetActive(true);
+        root.setActive(true);
         level->onClick.add(&notePress);
         engine->frame();
     }

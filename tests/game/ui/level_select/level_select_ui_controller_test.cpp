@@ -56,9 +56,9 @@ protected:
                 "fields": {"_canvas": "Canvas",
                            "m_levelSelectUIModel": "templates/ui/level_select/level_select.json",
                            "m_levelButton": "templates/ui/level_select/level_button.json"}}]}]})");
-        ASSERT_TRUE(engine->LoadScene("main"));
+        ASSERT_TRUE(engine->loadScene("main"));
         controller =
-            engine->FindObject("Levels")->GetComponent<Vantorel::LevelSelectUIController>();
+            engine->findObject("Levels")->getComponent<Vantorel::LevelSelectUIController>();
         ASSERT_NE(controller, nullptr);
         engine->frame();
         ASSERT_TRUE(controller->isInitialized);
@@ -83,7 +83,7 @@ protected:
         const glm::vec4 area = controller->buttons()
                                    .at(number - 1)
                                    ->gameObject()
-                                   .GetComponent<kiln::ui::RectNode>()
+                                   .getComponent<kiln::ui::RectNode>()
                                    ->screenRect();
         clickAt({area.x + area.z / 2, area.y + area.w / 2});
     }
@@ -115,10 +115,10 @@ TEST_F(LevelSelectUIControllerTest, TestLevelsListsTenLevelsAndOpensTheFirstSix)
     EXPECT_EQ(pressable(),
               (std::vector<bool>{true, true, true, true, true, true, false, false, false, false}));
     kiln::SceneNode* content =
-        engine->FindObject("Content") ? &engine->FindObject("Content")->node() : nullptr;
+        engine->findObject("Content") ? &engine->findObject("Content")->node() : nullptr;
     ASSERT_EQ(content, nullptr) << "the screen is closed, so its content is not found active";
     controller->ShowUI();
-    content = &engine->FindObject("Content")->node();
+    content = &engine->findObject("Content")->node();
     ASSERT_EQ(content->childCount(), 10u);
     for (int i = 0; i < 10; ++i) {
         EXPECT_EQ(&content->child(i), &controller->buttons()[i]->node()) << "in creation order";
@@ -183,10 +183,10 @@ TEST_F(LevelSelectUIControllerTest, TheListLaysTheButtonsOutInRowsInsideThePanel
     controller->ShowUI();
     engine->frame();
     const glm::vec4 panel =
-        engine->FindObject("Panel")->GetComponent<kiln::ui::RectNode>()->screenRect();
+        engine->findObject("Panel")->getComponent<kiln::ui::RectNode>()->screenRect();
     std::vector<glm::vec4> areas;
     for (const auto& button : controller->buttons()) {
-        areas.push_back(button->gameObject().GetComponent<kiln::ui::RectNode>()->screenRect());
+        areas.push_back(button->gameObject().getComponent<kiln::ui::RectNode>()->screenRect());
     }
     for (std::size_t i = 0; i < areas.size(); ++i) {
         const glm::vec4 a = areas[i];

@@ -42,14 +42,14 @@ protected:
         announceLevel();
     }
     void announceLevel() {
-        Level::onLevelLoaded.raise(engine->FindObject("Main Camera")->node());
+        Level::onLevelLoaded.raise(engine->findObject("Main Camera")->node());
         engine->frame();
     }
     MainMenuUIModel& menu() const { return modelOf<MainMenuUIView>("MainMenuUIView"); }
     IngameUIModel& hud() const { return modelOf<IngameUIView>("IngameUIView"); }
     SettingsUIModel& settingsScreen() const { return modelOf<SettingsUIView>("SettingsUIView"); }
     int mainCameraPriority() const {
-        return engine->FindObject("Main")->GetComponent<kiln::VirtualCamera>()->priority;
+        return engine->findObject("Main")->getComponent<kiln::VirtualCamera>()->priority;
     }
     std::vector<nlohmann::json> levelStarts() const {
         std::vector<nlohmann::json> found;
@@ -76,9 +76,9 @@ TEST_F(MainMenuUITest, BindingSubscribesToTheViewBeforeInitAndHidesLast) {
     EXPECT_TRUE(showingAtInit) << "the template's saved state until the binding hides it";
     EXPECT_FALSE(mainMenu->IsShowing());
     EXPECT_TRUE(mainMenu->isInitialized);
-    EXPECT_EQ(engine->FindObject("MainMenuUIView")->node().parent(),
-              &engine->FindObject("Main Camera")->node());
-    EXPECT_EQ(menu().node().parent(), &engine->FindObject("UI")->node());
+    EXPECT_EQ(engine->findObject("MainMenuUIView")->node().parent(),
+              &engine->findObject("Main Camera")->node());
+    EXPECT_EQ(menu().node().parent(), &engine->findObject("UI")->node());
 }
 
 TEST_F(MainMenuUITest, ALevelLoadShowsTheMenuOnTopAndHidesTheHud) {
@@ -87,7 +87,7 @@ TEST_F(MainMenuUITest, ALevelLoadShowsTheMenuOnTopAndHidesTheHud) {
     announceLevel();
     EXPECT_TRUE(mainMenu->IsShowing());
     EXPECT_FALSE(ingame->IsShowing());
-    const kiln::SceneNode& canvas = engine->FindObject("UI")->node();
+    const kiln::SceneNode& canvas = engine->findObject("UI")->node();
     EXPECT_EQ(menu().node().siblingIndex(), static_cast<int>(canvas.childCount()) - 1)
         << "siblingIndex -1: above the other screens";
 }
@@ -102,7 +102,7 @@ TEST_F(MainMenuUITest, TheFirstTapOffTheUIStartsTheLevel) {
     tap(kOpenGround);
     EXPECT_EQ(starts, 1);
     EXPECT_EQ(mainCameraPriority(), 10) << "blending to the main framing";
-    EXPECT_EQ(engine->FindObject("Brain")->GetComponent<kiln::CameraBrain>()->defaultBlend.style,
+    EXPECT_EQ(engine->findObject("Brain")->getComponent<kiln::CameraBrain>()->defaultBlend.style,
               kiln::BlendStyle::EaseIn);
     EXPECT_FALSE(mainMenu->IsShowing());
     EXPECT_TRUE(ingame->IsShowing());
@@ -188,7 +188,7 @@ TEST_F(MainMenuUITest, AMissingHudReferenceIsOneErrorLineAtTheLevelLoad) {
     loadScreens(orbel_test::cameraObjects());
     mainMenu->m_ingameUIController.reset();
     kiln::LogCapture capture;
-    Level::onLevelLoaded.raise(engine->FindObject("Main Camera")->node());
+    Level::onLevelLoaded.raise(engine->findObject("Main Camera")->node());
     EXPECT_TRUE(mainMenu->IsShowing()) << "the steps before the fault ran";
     EXPECT_EQ(capture.countContaining("field 'm_ingameUIController'"), 1u);
 }
@@ -209,12 +209,12 @@ TEST_F(MainMenuUITest, InHideUIModeTheGearIsAllButInvisibleAndStillOpensTheSetti
     kiln::LogCapture capture;
     loadScreens(orbel_test::cameraObjects(), {}, /*hideUI=*/true);
     announceLevel();
-    const auto* gear = menu().btnSettings->gameObject().GetComponent<kiln::ui::Image>();
+    const auto* gear = menu().btnSettings->gameObject().getComponent<kiln::ui::Image>();
     EXPECT_EQ(gear->color(), glm::vec4(1, 1, 1, 0.001f));
     EXPECT_FALSE(part(menu(), "TapHint").activeSelf());
     ingame->ShowUI();
     EXPECT_FALSE(part(hud(), "Money").activeSelf());
-    EXPECT_EQ(hud().btnRestart->gameObject().GetComponent<kiln::ui::Image>()->color().a, 0.001f);
+    EXPECT_EQ(hud().btnRestart->gameObject().getComponent<kiln::ui::Image>()->color().a, 0.001f);
     ingame->HideUI();
 
     tap(menu().btnSettings->gameObject());
@@ -231,7 +231,7 @@ protected:
         kiln::registerAnimTypes();
         engine.input().setScreenSize(orbel_test::kPhoneScreen);
         ASSERT_TRUE(engine.loadProjectSettings());
-        ASSERT_TRUE(engine.LoadScene("main"));
+        ASSERT_TRUE(engine.loadScene("main"));
     }
 
     orbel_test::GameTestEnv env;
@@ -242,10 +242,10 @@ protected:
 // Every screen binds, and the first level brings up the menu.
 TEST_F(ShippedMainScene, EveryScreenBindsAndTheFirstLevelShowsTheMenu) {
     engine.runFor(1.5f);
-    auto* menu = engine.FindObjectOfType<Vantorel::MainMenuUIController>();
-    auto* settingsScreen = engine.FindObjectOfType<Vantorel::SettingsUIController>();
-    auto* hud = engine.FindObjectOfType<Vantorel::IngameUIController>();
-    auto* postGame = engine.FindObjectOfType<Vantorel::PostGameUIController>();
+    auto* menu = engine.findObjectOfType<Vantorel::MainMenuUIController>();
+    auto* settingsScreen = engine.findObjectOfType<Vantorel::SettingsUIController>();
+    auto* hud = engine.findObjectOfType<Vantorel::IngameUIController>();
+    auto* postGame = engine.findObjectOfType<Vantorel::PostGameUIController>();
     ASSERT_TRUE(menu && settingsScreen && hud && postGame);
     for (const Vantorel::MVCUIController* screen :
          std::vector<const Vantorel::MVCUIController*>{menu, settingsScreen, hud, postGame}) {
@@ -259,9 +259,9 @@ TEST_F(ShippedMainScene, EveryScreenBindsAndTheFirstLevelShowsTheMenu) {
 
 // The scene names its enumerations by text: the screen canvas's scaler says "Expand".
 TEST_F(ShippedMainScene, EnumFieldsWrittenByNameLoad) {
-    kiln::SceneObject* ui = engine.FindObject("UI");
+    kiln::SceneObject* ui = engine.findObject("UI");
     ASSERT_NE(ui, nullptr);
-    auto* scaler = ui->GetComponent<kiln::ui::CanvasScaler>();
+    auto* scaler = ui->getComponent<kiln::ui::CanvasScaler>();
     ASSERT_NE(scaler, nullptr);
     EXPECT_EQ(scaler->scaleMode(), kiln::ui::ScaleMode::ScaleWithScreenSize);
     EXPECT_EQ(scaler->screenMatchMode(), kiln::ui::ScreenMatchMode::Expand);

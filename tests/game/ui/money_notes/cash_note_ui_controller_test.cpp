@@ -53,14 +53,14 @@ protected:
         engine->input().setScreenSize({1080, 1920});
         camera = &mainCamera();
         env.assets().write("scenes/main.json", mainScene(model));
-        ASSERT_TRUE(engine->LoadScene("main"));
-        controller = engine->FindObject("Notes")->GetComponent<Vantorel::CashNoteUIController>();
+        ASSERT_TRUE(engine->loadScene("main"));
+        controller = engine->findObject("Notes")->getComponent<Vantorel::CashNoteUIController>();
         ASSERT_NE(controller, nullptr);
         engine->frame();
         ASSERT_TRUE(controller->isInitialized);
-        kiln::SceneObject* viewObject = engine->FindObject("CashNoteUIView");
+        kiln::SceneObject* viewObject = engine->findObject("CashNoteUIView");
         ASSERT_NE(viewObject, nullptr);
-        view = viewObject->GetComponent<CashNoteUIView>();
+        view = viewObject->getComponent<CashNoteUIView>();
         ASSERT_NE(view, nullptr);
         ASSERT_NE(view->UIModel(), nullptr);
     }
@@ -71,7 +71,7 @@ protected:
 
     kiln::SceneNode& note(int index) { return *view->UIModel()->goCashNotePopUps.at(index); }
     std::string noteText(int index) {
-        return note(index).find("TextMoneyEarned")->object().GetComponent<kiln::ui::Text>()->text();
+        return note(index).find("TextMoneyEarned")->object().getComponent<kiln::ui::Text>()->text();
     }
 
     kiln::Camera* camera = nullptr;
@@ -85,7 +85,7 @@ TEST_F(CashNoteUIControllerTest, TheGamesScreenIsBoundAndShowsAsSavedWithEveryNo
     load("templates/ui/money_notes/cash_notes.json");
     EXPECT_EQ(view->node().parent(), &camera->node()) << "the view stays under the main camera";
     CashNoteUIModel& model = *view->UIModel();
-    EXPECT_EQ(model.node().parent(), &engine->FindObject("Canvas")->node());
+    EXPECT_EQ(model.node().parent(), &engine->findObject("Canvas")->node());
     EXPECT_EQ(model.node().siblingIndex(), 1) << "after the canvas's own children";
     EXPECT_TRUE(controller->IsShowing()) << "not hidden after binding";
     ASSERT_EQ(model.goCashNotePopUps.size(), 4u);

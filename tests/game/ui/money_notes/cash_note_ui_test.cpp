@@ -20,7 +20,7 @@ protected:
         kiln::SceneObject& canvas = overlay();
         label = &text(canvas.node(), "Money");
         label->setText("old");
-        counter = &label->gameObject().AddComponent<CashNoteUI>();
+        counter = &label->gameObject().addComponent<CashNoteUI>();
         counter->cashValue = label;
         engine->frame();
     }
@@ -123,7 +123,7 @@ TEST_F(CashNoteUITest, ARollUpWithoutADoneCallbackJustEnds) {
     counter->SetCashDisplayRollUp(0, 3, nullptr);
     engine->runFor(2.5f);
     EXPECT_EQ(label->text(), "3");
-    EXPECT_FALSE(counter->IsTaskRunning("RollMoneyUp"));
+    EXPECT_FALSE(counter->isTaskRunning("RollMoneyUp"));
 }
 
 }  // namespace

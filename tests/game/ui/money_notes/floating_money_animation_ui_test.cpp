@@ -32,8 +32,8 @@ protected:
                  "fields": {"animator": "Canvas/FloatingMoney"}}],
               "children": [{"name": "Bills", "children": [)" +
                                                     bills + "]}]}]}]}");
-        ASSERT_TRUE(engine->LoadScene("money"));
-        money = engine->FindObject("FloatingMoney")->GetComponent<FloatingMoneyAnimationUI>();
+        ASSERT_TRUE(engine->loadScene("money"));
+        money = engine->findObject("FloatingMoney")->getComponent<FloatingMoneyAnimationUI>();
         ASSERT_NE(money, nullptr);
         billsGroup = &money->node().child(0).object();
     }

@@ -44,7 +44,7 @@ protected:
     bool tapEnabled() const { return screen().btnTap->enabled(); }
     int siblingPosition() const { return screen().node().siblingIndex(); }
     int lastPosition() const {
-        return static_cast<int>(engine->FindObject("UI")->node().childCount()) - 1;
+        return static_cast<int>(engine->findObject("UI")->node().childCount()) - 1;
     }
 
     static inline std::vector<bool> continues;
@@ -203,7 +203,7 @@ TEST_F(PostGameUITest, TheWinPanelRatesTheLevelByTheHitPointsLeft) {
     GumballMachine::onDone.raise();
     engine->runFor(2.05f);
     engine->frame();
-    auto* animator = engine->FindObject("Stars")->GetComponent<kiln::Animator>();
+    auto* animator = engine->findObject("Stars")->getComponent<kiln::Animator>();
     EXPECT_EQ(animator->currentState(), "TwoStars");
 }
 
@@ -223,9 +223,9 @@ TEST_P(StarRatingTest, EachCountSetsItsTrigger) {
         {"type": "ThreeStarRatingUI", "fields": {"animator": "Stars"}}],
       "children": [{"name": "Star1"}, {"name": "Star2"}, {"name": "Star3"}]}]})");
     auto engine = env.makeEngine();
-    ASSERT_TRUE(engine->LoadScene("stars"));
+    ASSERT_TRUE(engine->loadScene("stars"));
     engine->frame();
-    auto* rating = engine->FindObject("Stars")->GetComponent<ThreeStarRatingUI>();
+    auto* rating = engine->findObject("Stars")->getComponent<ThreeStarRatingUI>();
     rating->PlayStarRating(GetParam().stars);
     engine->frame();
     EXPECT_EQ(rating->animator->currentState(), GetParam().state);

@@ -51,8 +51,8 @@ protected:
                     "CustomEvent": [[{"target": "A", "method": "Pong"}],
                                     [{"target": "B", "method": "Ping"},
                                      {"target": "A", "method": "Ping"}]]}}]}]})");
-        ASSERT_TRUE(engine->LoadScene("anim"));
-        events = engine->FindObject("Banner")->GetComponent<AnimationEvents>();
+        ASSERT_TRUE(engine->loadScene("anim"));
+        events = engine->findObject("Banner")->getComponent<AnimationEvents>();
         ASSERT_NE(events, nullptr);
     }
 
@@ -99,7 +99,7 @@ TEST_F(AnimationEventsTest, ACustomEventIndexOutsideTheListRunsNothingAndReports
 
 TEST_F(AnimationEventsTest, AGoneTargetSkipsOnlyItsOwnCall) {
     loadScene();
-    engine->DestroyImmediate(*engine->FindObject("A"));
+    engine->DestroyImmediate(*engine->findObject("A"));
     kiln::LogCapture log;
     EXPECT_TRUE(callByName("_OnAnimationStart"));
     EXPECT_THAT(journal, ElementsAre("B.Ping"));
@@ -126,11 +126,11 @@ TEST_F(AnimationEventsTest, ACopyCallsIntoItsOwnTreeAndKeepsOutsideTargets) {
         "children": [{"name": "Probe", "components": [{"type": "EventProbe"}]}]}})");
     const kiln::ObjectTemplate* banner = engine->loadTemplate("templates/banner.json");
     ASSERT_NE(banner, nullptr);
-    kiln::SceneObject& first = engine->Instantiate(banner->root());
+    kiln::SceneObject& first = engine->instantiate(banner->root());
     first.setName("First");
-    kiln::SceneObject& second = engine->Instantiate(first);
+    kiln::SceneObject& second = engine->instantiate(first);
     second.setName("Second");
-    events = second.GetComponent<AnimationEvents>();
+    events = second.getComponent<AnimationEvents>();
     EXPECT_TRUE(callByName("_OnAnimationStart"));
     EXPECT_THAT(journal, ElementsAre("Probe.Ping"));
     EXPECT_EQ(events->OnAnimationStart.calls.at(0).target.get(), &second.node().child(0).object());

@@ -39,8 +39,8 @@ protected:
                 {"type": "ButtonSound", "fields": )" +
                                                    buttonFields + R"(}]}]}]})");
         engine->input().setScreenSize({1080, 1920});
-        ASSERT_TRUE(engine->LoadScene("menu"));
-        play = engine->FindObject("Play")->GetComponent<ButtonSound>();
+        ASSERT_TRUE(engine->loadScene("menu"));
+        play = engine->findObject("Play")->getComponent<ButtonSound>();
         ASSERT_NE(play, nullptr);
     }
 
@@ -71,7 +71,7 @@ TEST_F(ButtonSoundTest, ItListensToItsOwnClicksOnlyWhileEnabled) {
     EXPECT_EQ(play->onClick.size(), 0u);
     play->setEnabled(true);
     EXPECT_EQ(play->onClick.size(), 1u) << "enabling again adds it once, not twice";
-    play->gameObject().SetActive(false);
+    play->gameObject().setActive(false);
     EXPECT_EQ(play->onClick.size(), 0u);
 }
 

@@ -11,12 +11,12 @@ protected:
     // A canvas laid out for 1080 × 1920 and an adjuster for it, started on a screen of `screen`.
     kiln::ui::CanvasScaler& adjustOn(glm::ivec2 screen, glm::vec2 baseScale) {
         kiln::SceneObject& canvas = overlay(screen);
-        auto& scaler = *canvas.GetComponent<kiln::ui::CanvasScaler>();
-        canvas.SetActive(false);
-        auto& adjuster = canvas.AddComponent<CanvasScalerAdjuster>();
+        auto& scaler = *canvas.getComponent<kiln::ui::CanvasScaler>();
+        canvas.setActive(false);
+        auto& adjuster = canvas.addComponent<CanvasScalerAdjuster>();
         adjuster.baseScale = baseScale;
         adjuster.canvasScaler = &scaler;
-        canvas.SetActive(true);
+        canvas.setActive(true);
         engine->frame();
         return scaler;
     }

@@ -18,10 +18,10 @@ protected:
         uiObject(canvas.node(), "Panel");
         uiObject(canvas.node(), "Popup");
         // Wired before it wakes, as a scene file would have it.
-        effectObject->SetActive(false);
-        effect = &effectObject->AddComponent<ClickEffect>();
+        effectObject->setActive(false);
+        effect = &effectObject->addComponent<ClickEffect>();
         effect->imgPoppingHand = hand;
-        effectObject->SetActive(true);
+        effectObject->setActive(true);
     }
 
     kiln::SceneObject* effectObject = nullptr;
@@ -63,8 +63,8 @@ TEST_F(ClickEffectTest, FollowMousePutsTheHandBelowAndRightOfThePoint) {
 
 TEST_F(ClickEffectTest, WithoutAHandImageEachStepFailsWithOneErrorLine) {
     kiln::LogCapture log;
-    kiln::SceneObject& other = engine->CreateObject("Other");
-    auto& broken = other.AddComponent<ClickEffect>();
+    kiln::SceneObject& other = engine->createObject("Other");
+    auto& broken = other.addComponent<ClickEffect>();
     EXPECT_EQ(log.countLevel(kiln::LogLevel::Error), 1u) << "the creation step";
     EXPECT_FALSE(asCallback(broken, [&] { broken.ShowPoppingHand(); }));
     EXPECT_EQ(log.countLevel(kiln::LogLevel::Error), 2u);

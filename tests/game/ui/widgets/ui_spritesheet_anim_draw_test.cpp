@@ -32,7 +32,7 @@ protected:
                 {"type": "Image", "fields": {"sprite": "tick-icon_spritesheet"}},
                 {"type": "UI_spritesheet_anim_script", "fields": {"_Speed": 2}}]}]}]})");
         engine->input().setScreenSize({kSize, kSize});
-        ASSERT_TRUE(engine->LoadScene("tick"));
+        ASSERT_TRUE(engine->loadScene("tick"));
     }
     void TearDown() override {
         kiln::ui::UiSystem::of(*engine).setRenderer(nullptr);

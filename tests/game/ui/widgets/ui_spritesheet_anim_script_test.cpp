@@ -31,7 +31,7 @@ protected:
         icon = &image(canvas.node(), "Tick", {128, 128});
         rest = std::make_shared<kiln::Sprite>();
         icon->setSprite(rest);
-        anim = &icon->gameObject().AddComponent<UI_spritesheet_anim_script>();
+        anim = &icon->gameObject().addComponent<UI_spritesheet_anim_script>();
         anim->_Speed = speed;
         anim->_Loop = loop;
     }

@@ -29,37 +29,37 @@ protected:
     // `screen` pixels.
     kiln::SceneObject& overlay(glm::ivec2 screen = {1080, 1920}) {
         engine->input().setScreenSize(screen);
-        kiln::SceneObject& object = engine->CreateObject("Canvas");
-        object.AddComponent<kiln::ui::RectNode>();
-        object.AddComponent<kiln::ui::Canvas>();
-        object.AddComponent<kiln::ui::CanvasScaler>().setReferenceResolution({1080, 1920});
+        kiln::SceneObject& object = engine->createObject("Canvas");
+        object.addComponent<kiln::ui::RectNode>();
+        object.addComponent<kiln::ui::Canvas>();
+        object.addComponent<kiln::ui::CanvasScaler>().setReferenceResolution({1080, 1920});
         return object;
     }
 
     // A UI object centred in its parent, `position` from the centre.
     kiln::SceneObject& uiObject(kiln::SceneNode& parent, const std::string& name,
                                 glm::vec2 size = {200, 100}, glm::vec2 position = {0, 0}) {
-        kiln::SceneObject& object = engine->CreateObject(name, &parent);
-        auto& rect = object.AddComponent<kiln::ui::RectNode>();
+        kiln::SceneObject& object = engine->createObject(name, &parent);
+        auto& rect = object.addComponent<kiln::ui::RectNode>();
         rect.setSizeDelta(size);
         rect.setAnchoredPosition(position);
         return object;
     }
     kiln::ui::Image& image(kiln::SceneNode& parent, const std::string& name,
                            glm::vec2 size = {200, 100}, glm::vec2 position = {0, 0}) {
-        return uiObject(parent, name, size, position).AddComponent<kiln::ui::Image>();
+        return uiObject(parent, name, size, position).addComponent<kiln::ui::Image>();
     }
     kiln::ui::Text& text(kiln::SceneNode& parent, const std::string& name) {
-        return uiObject(parent, name).AddComponent<kiln::ui::Text>();
+        return uiObject(parent, name).addComponent<kiln::ui::Text>();
     }
     kiln::ui::Button& button(kiln::SceneNode& parent, const std::string& name,
                              glm::vec2 size = {200, 100}, glm::vec2 position = {0, 0}) {
-        return image(parent, name, size, position).gameObject().AddComponent<kiln::ui::Button>();
+        return image(parent, name, size, position).gameObject().addComponent<kiln::ui::Button>();
     }
 
     // The main camera, which keeps the screens' views.
     kiln::Camera& mainCamera() {
-        return engine->CreateObject("Main Camera").AddComponent<kiln::Camera>();
+        return engine->createObject("Main Camera").addComponent<kiln::Camera>();
     }
 
     // Copies files of the game's own assets folder (paths under it) into the test's.

@@ -21,7 +21,7 @@ protected:
         bar = &image(item.node(), "Bar");
         bar->setType(kiln::ui::ImageType::Filled);
         label = &text(item.node(), "Percentage");
-        unlock = &item.AddComponent<UnlockItemUI>();
+        unlock = &item.addComponent<UnlockItemUI>();
         unlock->progressBar = bar;
         unlock->txtPercentage = label;
         // One frame first, so that the first step of a count has a frame time to add.
@@ -69,7 +69,7 @@ TEST_F(UnlockItemUITest, TestInitShowsHalfAndTestRollUpCountsToAFullHundred) {
 
     unlock->TestRollUp();
     int frames = 0;
-    while (unlock->IsTaskRunning("AnimatePercentage") && frames < 600) {
+    while (unlock->isTaskRunning("AnimatePercentage") && frames < 600) {
         engine->frame();
         ++frames;
     }
@@ -87,7 +87,7 @@ TEST_F(UnlockItemUITest, TheFirstStepComesAtOnceAndAnOvershootIsCorrectedOnTheNe
     EXPECT_EQ(label->text(), "02%") << "1.6 at once";
     EXPECT_THAT(textsOver(3), ElementsAre("03%", "02%", "02%"));
     EXPECT_EQ(unlock->currentPercentage(), 2.0f);
-    EXPECT_FALSE(unlock->IsTaskRunning("AnimatePercentage"));
+    EXPECT_FALSE(unlock->isTaskRunning("AnimatePercentage"));
 }
 
 TEST_F(UnlockItemUITest, ATargetAtOrBelowTheShownPercentageIsShownAtOnce) {
@@ -95,7 +95,7 @@ TEST_F(UnlockItemUITest, ATargetAtOrBelowTheShownPercentageIsShownAtOnce) {
     unlock->AnimatePercentageTrigger(20.0f);
     EXPECT_EQ(label->text(), "20%");
     EXPECT_FLOAT_EQ(bar->fillAmount(), 0.8f);
-    EXPECT_FALSE(unlock->IsTaskRunning("AnimatePercentage"));
+    EXPECT_FALSE(unlock->isTaskRunning("AnimatePercentage"));
 }
 
 TEST_F(UnlockItemUITest, TwoCountsRunningTogetherBothAddEachFrame) {
