@@ -41,7 +41,7 @@ int runHeadless(const CommandLine& line) {
     engine.addSystem(std::make_unique<kiln::Haptics>(kiln::HapticsOutput::Silent));
     if (!engine.loadProjectSettings()) return 1;
     const std::string mainScene = line.scene.empty() ? engine.project().mainScene : line.scene;
-    if (!engine.LoadScene(mainScene)) return 1;
+    if (!engine.loadScene(mainScene)) return 1;
     engine.runFrames(line.frames < 0 ? 1 : line.frames);
     const bool loadsFailed = reportFailedLoads(engine);
 
@@ -75,7 +75,7 @@ int runWithGraphics(const CommandLine& line) {
     if (line.demo) {
         kiln::buildDemoScene(engine);
         addDemoOverlay(engine);
-    } else if (!engine.LoadScene(line.scene.empty() ? engine.project().mainScene : line.scene)) {
+    } else if (!engine.loadScene(line.scene.empty() ? engine.project().mainScene : line.scene)) {
         return 1;
     }
     const int result = app.run();

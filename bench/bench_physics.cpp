@@ -398,18 +398,18 @@ void GlassBall_game(benchmark::State& state) {
     kiln::Engine engine(config);
     engine.loadProjectSettings();
 
-    kiln::SceneObject& slope = engine.CreateObject("Slope");
+    kiln::SceneObject& slope = engine.createObject("Slope");
     slope.setLayer(engine.project().layerIndex("Ground"));
     slope.node().setRotation(kSlopeTilt);
-    slope.AddComponent<kiln::BoxCollider>().setSize(kSlopeHalf * 2.0f);
+    slope.addComponent<kiln::BoxCollider>().setSize(kSlopeHalf * 2.0f);
     const kiln::ObjectTemplate* glass = engine.loadTemplate("templates/ball/glass_ball.json");
     if (!glass) return state.SkipWithError("the glass ball's template does not load");
-    kiln::SceneObject& ball = engine.Instantiate(glass->root());
+    kiln::SceneObject& ball = engine.instantiate(glass->root());
     ball.node().setPosition(kSlopeTilt * glm::vec3(120.0f, kSlopeHalf.y + 0.5f, 0.0f));
-    auto* inside = ball.GetComponentInChildren<InsideBallHandler>();
+    auto* inside = ball.getComponentInChildren<InsideBallHandler>();
     if (!inside) return state.SkipWithError("the glass ball has no InsideBallHandler");
     // One new ball a frame, as in play; then they settle.
-    inside->StartTask(inside->AddBallInside(count));
+    inside->startTask(inside->AddBallInside(count));
     for (int i = 0; i < count + kSettleSteps; ++i) engine.frame();
 
     const glm::vec3 before = ball.node().position();

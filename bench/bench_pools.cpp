@@ -28,7 +28,7 @@ struct EffectBench {
         registerGameTypes();
         effect = engine.loadTemplate(kEffect);
         if (!effect) std::abort();
-        recycler = &engine.CreateObject("Recycler").AddComponent<Vantorel::GameObjectRecycler>();
+        recycler = &engine.createObject("Recycler").addComponent<Vantorel::GameObjectRecycler>();
     }
 
     kiln::Engine engine;
@@ -53,7 +53,7 @@ void CreateDestroy(benchmark::State& state) {
     const kiln::SceneObject& prefab = bench.effect->root();
     std::int64_t sinceFrame = 0;
     for (auto _ : state) {
-        kiln::SceneObject& shown = bench.engine.Instantiate(prefab);
+        kiln::SceneObject& shown = bench.engine.instantiate(prefab);
         bench.engine.DestroyImmediate(shown);
         // The engine frees destroyed objects at the end of a frame, as it does in play.
         if (++sinceFrame == 1000) {

@@ -36,8 +36,8 @@ void ColorfulBall::describe(kiln::TypeBuilder<ColorfulBall>& type) {
 }
 
 void ColorfulBall::Awake() {
-    m_rigidBody = kiln::Ref<kiln::Rigidbody>(gameObject().GetComponent<kiln::Rigidbody>());
-    m_collider = kiln::Ref<kiln::Collider>(gameObject().GetComponent<kiln::Collider>());
+    m_rigidBody = kiln::Ref<kiln::Rigidbody>(gameObject().getComponent<kiln::Rigidbody>());
+    m_collider = kiln::Ref<kiln::Collider>(gameObject().getComponent<kiln::Collider>());
 }
 
 void ColorfulBall::FixedUpdate() {
@@ -45,19 +45,19 @@ void ColorfulBall::FixedUpdate() {
     // The camera turns as the balls roll through the focus cameras, so the axis is read anew
     // every step.
     const glm::vec3 forward = CameraManager::Instance->LocalForward();
-    m_rigidBody->AddForce(forward * m_factorSpeedMultiplier * kiln::time().fixedDeltaTime,
+    m_rigidBody->addForce(forward * m_factorSpeedMultiplier * kiln::time().fixedDeltaTime,
                           kiln::ForceMode::VelocityChange);
 }
 
 void ColorfulBall::StayInsideGumballMachine() {
     m_isRolling = false;
-    m_rigidBody->Sleep();
+    m_rigidBody->sleep();
     m_rigidBody->setVelocity(glm::vec3(0.0f));
     m_collider->setEnabled(true);
 }
 
 void ColorfulBall::DisablePhysics() {
-    m_rigidBody->Sleep();
+    m_rigidBody->sleep();
     m_collider->setEnabled(false);
 }
 
@@ -80,7 +80,7 @@ void ColorfulBall::IncreaseVelocity() {
 void ColorfulBall::IncreaseVelocityDoubled() {
     const glm::vec3 forward = CameraManager::Instance->LocalForward();
     // Straight out along the track: the sideways part of the camera's axis is left out.
-    m_rigidBody->AddForce(glm::vec3(0.0f, releaseUpImpulse, releaseForwardImpulse * forward.z),
+    m_rigidBody->addForce(glm::vec3(0.0f, releaseUpImpulse, releaseForwardImpulse * forward.z),
                           kiln::ForceMode::Impulse);
     m_isRolling = true;
     m_factorSpeedMultiplier = rollingAcceleration;

@@ -13,12 +13,12 @@ void CameraDrag::describe(kiln::TypeBuilder<CameraDrag>& type) {
 }
 
 void CameraDrag::Awake() {
-    if (!cam) cam = gameObject().GetComponent<kiln::Camera>();
+    if (!cam) cam = gameObject().getComponent<kiln::Camera>();
     if (cam) m_initialFov = cam->fieldOfView;
 }
 
 void CameraDrag::StartZoomOut() {
-    StartTask("ZoomOut", ZoomOut());
+    startTask("ZoomOut", ZoomOut());
 }
 
 kiln::Task CameraDrag::ZoomOut() {

@@ -59,7 +59,7 @@ void CameraFollow::Start() {
 void CameraFollow::InitTarget(kiln::SceneNode* p_transform) {
     m_target = p_transform;
     if (isCamera) {
-        m_camera = gameObject().GetComponent<kiln::Camera>();
+        m_camera = gameObject().getComponent<kiln::Camera>();
         m_initFOV = m_camera->fieldOfView;
     }
     m_initialRotation = node().eulerAngles();

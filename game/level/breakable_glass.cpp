@@ -37,13 +37,13 @@ void BreakableGlass::describe(kiln::TypeBuilder<BreakableGlass>& type) {
 
 void BreakableGlass::Start() {
     DisableColliders();
-    Invoke("EnableColliders", kArmingSeconds);
+    invoke("EnableColliders", kArmingSeconds);
     HideAllGlass();
     ShowGlassStep(0);
 }
 
 void BreakableGlass::OnTriggerEnter(kiln::Collider& other) {
-    ColorfulBall* ball = other.gameObject().GetComponent<ColorfulBall>();
+    ColorfulBall* ball = other.gameObject().getComponent<ColorfulBall>();
     if (!ball) return;
     const bool counted =
         std::any_of(allBalls.begin(), allBalls.end(),
@@ -52,8 +52,8 @@ void BreakableGlass::OnTriggerEnter(kiln::Collider& other) {
     allBalls.emplace_back(ball);
     ComputeGlassSteps();
     if (m_doneChecking) return;
-    StopTask("StartChecking");
-    StartTask("StartChecking", StartChecking());
+    stopTask("StartChecking");
+    startTask("StartChecking", StartChecking());
     // The new task's first step has already run on the previous window's timer: a ball that
     // comes after the window closed sees the loss once more before it gets a fresh window.
     m_timerChecking = 0.0f;
@@ -74,7 +74,7 @@ void BreakableGlass::ComputeGlassSteps() {
     // The last stage stays hidden: the wall alone holds the balls until the break shows it.
     if (stage != kLastStage) {
         ShowGlassStep(stage);
-        PaneAt(stage).Shatter(kImpactPoint, kImpactDirection);
+        PaneAt(stage).shatter(kImpactPoint, kImpactDirection);
     }
     onGlassStep.raise(stage);
 }
@@ -102,7 +102,7 @@ void BreakableGlass::BreakChains() {
     ShowGlassStep(stage);
     kiln::GlassPane& pane = PaneAt(stage);
     pane.destroyPieces = true;
-    pane.Shatter(kImpactPoint, kImpactDirection);
+    pane.shatter(kImpactPoint, kImpactDirection);
     if (shardsVFX != VFXDisplayer::PoolType::NONE) {
         VFXDisplayer::DisplayVFX(shardsVFX, pane.node().position(), 0.0f);
     }
@@ -110,26 +110,26 @@ void BreakableGlass::BreakChains() {
 }
 
 void BreakableGlass::EnableColliders() {
-    m_wallCollider->gameObject().SetActive(true);
+    m_wallCollider->gameObject().setActive(true);
     m_ballCounter->setEnabled(true);
 }
 
 void BreakableGlass::DisableColliders() {
-    m_wallCollider->gameObject().SetActive(false);
+    m_wallCollider->gameObject().setActive(false);
     m_ballCounter->setEnabled(false);
 }
 
 void BreakableGlass::HideAllGlass() {
-    for (const kiln::Ref<kiln::SceneObject>& step : glassSteps) step->SetActive(false);
+    for (const kiln::Ref<kiln::SceneObject>& step : glassSteps) step->setActive(false);
 }
 
 void BreakableGlass::ShowGlassStep(int p_index) {
-    glassSteps.at(static_cast<std::size_t>(p_index))->SetActive(true);
+    glassSteps.at(static_cast<std::size_t>(p_index))->setActive(true);
 }
 
 kiln::GlassPane& BreakableGlass::PaneAt(int p_index) const {
     kiln::SceneObject& step = *glassSteps.at(static_cast<std::size_t>(p_index));
-    kiln::GlassPane* pane = step.GetComponent<kiln::GlassPane>();
+    kiln::GlassPane* pane = step.getComponent<kiln::GlassPane>();
     if (!pane) {
         throw kiln::CallbackError("glass step " + std::to_string(p_index) + " ('" + step.name() +
                                   "') has no GlassPane to shatter");

@@ -22,10 +22,10 @@ void Coin::OnTriggerEnter(kiln::Collider& other) {
         VFXDisplayer::DisplayVFX(pooledVFX, node().position(), kBurstHeight);
     } else {
         kiln::ParticleSystem& burst = *goPickUpVFX;
-        burst.gameObject().SetActive(true);
-        burst.Play();
+        burst.gameObject().setActive(true);
+        burst.play();
     }
-    animator->SetTrigger("trigPickUp");
+    animator->setTrigger("trigPickUp");
     HideObjects();
-    Invoke("DestroyMe", 1.25f);
+    invoke("DestroyMe", 1.25f);
 }

@@ -26,7 +26,7 @@ void Obstacle::describe(kiln::TypeBuilder<Obstacle>& type) {
 }
 
 void Obstacle::Awake() {
-    m_rigidBody = kiln::Ref<kiln::Rigidbody>(gameObject().GetComponent<kiln::Rigidbody>());
+    m_rigidBody = kiln::Ref<kiln::Rigidbody>(gameObject().getComponent<kiln::Rigidbody>());
 }
 
 void Obstacle::OnLevelLoaded(kiln::SceneNode&) {
@@ -51,7 +51,7 @@ void Obstacle::OnCollisionEnter(const kiln::Collision& collision) {
 
 void Obstacle::OnContact(kiln::SceneObject& p_other) {
     if (isOnPause || !m_gameHasStarted) return;
-    auto* ball = p_other.GetComponent<OrbelController>();
+    auto* ball = p_other.getComponent<OrbelController>();
     if (!ball) return;
     ProcessCollision(*ball, false);
 }
@@ -67,7 +67,7 @@ void Obstacle::ProcessCollision(OrbelController& p_oc, bool p_DontCallEvent) {
         p_oc.MoveBack(node().forward());
         if (pauseOnHit) {
             isOnPause = true;
-            Invoke("EnableHit", kHitPauseSeconds);
+            invoke("EnableHit", kHitPauseSeconds);
         }
     }
     if (canBePushedForced) {
@@ -77,7 +77,7 @@ void Obstacle::ProcessCollision(OrbelController& p_oc, bool p_DontCallEvent) {
             return;
         }
         const float ballForwardSpeed = p_oc.RigidBody().velocity().z;
-        m_rigidBody->AddForce(
+        m_rigidBody->addForce(
             CameraManager::Instance->LocalForward() * kPushPerForwardSpeed * ballForwardSpeed,
             kiln::ForceMode::Force);
     }

@@ -27,7 +27,7 @@ void Pool::describe(kiln::TypeBuilder<Pool>& type) {
 }
 
 void Pool::OnTriggerEnter(kiln::Collider& other) {
-    OrbelController* oc = other.gameObject().GetComponent<OrbelController>();
+    OrbelController* oc = other.gameObject().getComponent<OrbelController>();
     if (!oc || m_oc) return;
     kiln::log::error("HERE");
     onSplash.raise();
@@ -35,8 +35,8 @@ void Pool::OnTriggerEnter(kiln::Collider& other) {
         VFXDisplayer::DisplayVFX(pooledVFX, oc->node().position(), 0.0f);
     } else {
         kiln::ParticleSystem& splash = *goVFX;
-        splash.gameObject().SetActive(true);
-        splash.Play();
+        splash.gameObject().setActive(true);
+        splash.play();
         splash.node().setPosition(oc->node().position());
     }
     m_oc = kiln::Ref<OrbelController>(oc);
@@ -45,11 +45,11 @@ void Pool::OnTriggerEnter(kiln::Collider& other) {
     kiln::SceneNode& rig = *kiln::Ref<kiln::SceneNode>(oc->node().parent());
     rig.setParent(&floater->node(), true);
     oc->EnterWater();
-    Invoke("LessenFloating", kSettleAfterSeconds);
+    invoke("LessenFloating", kSettleAfterSeconds);
 }
 
 void Pool::OnTriggerExit(kiln::Collider& other) {
-    OrbelController* oc = other.gameObject().GetComponent<OrbelController>();
+    OrbelController* oc = other.gameObject().getComponent<OrbelController>();
     if (!oc || oc != m_oc.get()) return;
     kiln::log::error("Pool::OnTriggerExit: collided oc: " + textOf(oc) +
                      " -- existiting OC: " + textOf(m_oc.get()));

@@ -23,7 +23,7 @@ void SideWall::ProcessCollision(OrbelController& p_oc, bool) {
 
     kiln::Rigidbody& body = p_oc.RigidBody();
     body.setVelocity(glm::vec3(0.0f));
-    body.AddForce(p_oc.node().forward() * kBackOffForce, kiln::ForceMode::Force);
+    body.addForce(p_oc.node().forward() * kBackOffForce, kiln::ForceMode::Force);
     p_oc.StopRigidbody();
 
     kiln::SceneNode& ball = p_oc.node();

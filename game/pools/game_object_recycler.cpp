@@ -29,11 +29,11 @@ kiln::SceneObject& GameObjectRecycler::Release(const kiln::SceneObject& prefab) 
         kiln::Ref<kiln::SceneObject> instance = first->second;
         idle.erase(first);
         if (!instance) continue;
-        instance->SetActive(true);
+        instance->setActive(true);
         return *instance;
     }
-    kiln::SceneObject& made = gameObject().engine().Instantiate(prefab);
-    made.SetActive(true);
+    kiln::SceneObject& made = gameObject().engine().instantiate(prefab);
+    made.setActive(true);
     _instanceToContainerLookup[made.instanceId()] = prefab.instanceId();
     return made;
 }
@@ -45,7 +45,7 @@ void GameObjectRecycler::Acquire(kiln::SceneObject& instance) {
                            " is not spawned by the recycler!");
         return;
     }
-    instance.SetActive(false);
+    instance.setActive(false);
     instance.node().setParent(&node(), false);
     _masterContainer[made->second].emplace(instance.instanceId(),
                                            kiln::Ref<kiln::SceneObject>(&instance));

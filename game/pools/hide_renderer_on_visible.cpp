@@ -7,7 +7,7 @@
 void HideRendererOnVisible::describe(kiln::TypeBuilder<HideRendererOnVisible>&) {}
 
 void HideRendererOnVisible::OnBecameVisible() {
-    if (kiln::MeshRenderer* mesh = gameObject().GetComponent<kiln::MeshRenderer>()) {
+    if (kiln::MeshRenderer* mesh = gameObject().getComponent<kiln::MeshRenderer>()) {
         mesh->setEnabled(false);
     }
 }

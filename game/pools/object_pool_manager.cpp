@@ -14,7 +14,7 @@ void ObjectPoolManager::describe(kiln::TypeBuilder<ObjectPoolManager>& type) {
 void ObjectPoolManager::Start() {
     objectPoolParent = &node();
     for (int i = 0; i < initialCountOnScene; ++i) obstaclePool.emplace_back(&MakeInstance());
-    for (const kiln::Ref<kiln::SceneObject>& instance : obstaclePool) instance->SetActive(false);
+    for (const kiln::Ref<kiln::SceneObject>& instance : obstaclePool) instance->setActive(false);
 }
 
 kiln::SceneObject* ObjectPoolManager::GiveGameObject() {
@@ -22,24 +22,24 @@ kiln::SceneObject* ObjectPoolManager::GiveGameObject() {
         // Instances destroyed by their users are passed over.
         if (!*at || (*at)->activeSelf()) continue;
         kiln::SceneObject& instance = **at;
-        instance.SetActive(true);
+        instance.setActive(true);
         obstaclePool.erase(at);
         return &instance;
     }
     if (!canGrow) return nullptr;
     kiln::SceneObject& grown = MakeInstance();
-    grown.SetActive(true);
+    grown.setActive(true);
     return &grown;
 }
 
 void ObjectPoolManager::ReturnObject(kiln::SceneObject& p_object) {
     obstaclePool.emplace_back(&p_object);
     p_object.node().setParent(objectPoolParent.get(), true);
-    p_object.SetActive(false);
+    p_object.setActive(false);
 }
 
 kiln::SceneObject& ObjectPoolManager::MakeInstance() {
-    kiln::SceneObject& instance = gameObject().engine().Instantiate(*objectToPool);
+    kiln::SceneObject& instance = gameObject().engine().instantiate(*objectToPool);
     instance.node().setParent(objectPoolParent.get(), true);
     return instance;
 }

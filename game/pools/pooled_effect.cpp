@@ -9,13 +9,13 @@ void PooledEffect::describe(kiln::TypeBuilder<PooledEffect>& type) {
 }
 
 void PooledEffect::OnEnable() {
-    Invoke("ReturnToPool", lifetime);
+    invoke("ReturnToPool", lifetime);
 }
 
 // Given back early by someone else, or switched off with its level: the next showing starts the
 // clock afresh.
 void PooledEffect::OnDisable() {
-    CancelInvoke("ReturnToPool");
+    cancelInvoke("ReturnToPool");
 }
 
 void PooledEffect::ReturnToPool() {

@@ -20,7 +20,7 @@ kiln::SceneObject* VFXDisplayer::DisplayVFX(PoolType p_type, glm::vec3 p_SpawnPo
     kiln::SceneObject* effect = DisplayVFX(p_type, p_SpawnPos, p_yOffset);
     if (!effect) return nullptr;
     for (kiln::ParticleSystem* particles :
-         effect->GetComponentsInChildren<kiln::ParticleSystem>()) {
+         effect->getComponentsInChildren<kiln::ParticleSystem>()) {
         if (particles->enabled()) particles->setStartColor(p_particleColor);
     }
     return effect;

@@ -71,7 +71,7 @@ public:
 
     // --- Objects -------------------------------------------------------------------------------
     // A new active object: a root of the active scene, or a child of `parent` (in its scene).
-    SceneObject& CreateObject(std::string name, SceneNode* parent = nullptr);
+    SceneObject& createObject(std::string name, SceneNode* parent = nullptr);
     // Destroys an object with its children, or one component, at the end of the frame.
     void Destroy(SceneObject& object);
     void Destroy(Component& component);
@@ -81,8 +81,8 @@ public:
 
     // A copy of `original` and its children with every registered field; references into the
     // copied tree point into the copy. The copy is created as any new object is.
-    SceneObject& Instantiate(const SceneObject& original, SceneNode* parent = nullptr);
-    SceneObject& Instantiate(const SceneObject& original, glm::vec3 position, glm::quat rotation,
+    SceneObject& instantiate(const SceneObject& original, SceneNode* parent = nullptr);
+    SceneObject& instantiate(const SceneObject& original, glm::vec3 position, glm::quat rotation,
                              SceneNode* parent = nullptr);
     // A template file under assets/ ("templates/ball.json"), read once and kept. Returns nullptr
     // (after logging the file's problems) when it cannot be read.
@@ -90,10 +90,10 @@ public:
 
     // Searches the loaded scenes, in load order, root objects first.
     template <class T>
-    T* FindObjectOfType(bool includeInactive = false) const {
+    T* findObjectOfType(bool includeInactive = false) const {
         T* found = nullptr;
         forEachObject(includeInactive, [&](SceneObject& object) {
-            for (T* match : object.GetComponents<T>()) {
+            for (T* match : object.getComponents<T>()) {
                 if (includeInactive || match->enabled()) {
                     found = match;
                     return false;
@@ -104,10 +104,10 @@ public:
         return found;
     }
     template <class T>
-    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+    std::vector<T*> findObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> found;
         forEachObject(includeInactive, [&](SceneObject& object) {
-            for (T* match : object.GetComponents<T>()) {
+            for (T* match : object.getComponents<T>()) {
                 if (includeInactive || match->enabled()) found.push_back(match);
             }
             return true;
@@ -115,7 +115,7 @@ public:
         return found;
     }
     // The first active object of that name in the loaded scenes.
-    SceneObject* FindObject(std::string_view name) const;
+    SceneObject* findObject(std::string_view name) const;
     // Scene objects made so far (created, copied or loaded), children included: a rising count
     // during play means something is being built that could have been reused.
     std::uint64_t objectsCreated() const { return objectsCreated_; }
@@ -123,17 +123,17 @@ public:
     // --- Scenes --------------------------------------------------------------------------------
     // Starts an additive load of assets/scenes/<name>.json. The operation is done on a later
     // frame; a missing or invalid file fails it (logged) and loads nothing.
-    std::shared_ptr<AsyncOperation> LoadSceneAsync(std::string_view name);
+    std::shared_ptr<AsyncOperation> loadSceneAsync(std::string_view name);
     // Starts unloading a loaded scene; nullptr (and an error line) when it is not loaded.
-    std::shared_ptr<AsyncOperation> UnloadSceneAsync(std::string_view name);
+    std::shared_ptr<AsyncOperation> unloadSceneAsync(std::string_view name);
     // Loads a scene now, for the main scene at start-up; false when it could not be loaded.
-    bool LoadScene(std::string_view name);
+    bool loadScene(std::string_view name);
     // How many scene loads, now or asynchronous, have failed since the engine started.
     int failedSceneLoads() const { return failedSceneLoads_; }
     // The loaded scene of that name (also while it unloads), or nullptr.
-    Scene* GetSceneByName(std::string_view name) const;
+    Scene* getSceneByName(std::string_view name) const;
     Scene& activeScene() const { return *activeScene_; }
-    bool SetActiveScene(std::string_view name);
+    bool setActiveScene(std::string_view name);
     std::vector<Scene*> loadedScenes() const;
     // Scene in which objects kept across loads live.
     Scene& persistentScene() const { return *persistentScene_; }

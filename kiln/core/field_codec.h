@@ -180,7 +180,7 @@ struct FieldCodec<Ref<T>> {
             } else if constexpr (std::is_same_v<T, SceneNode>) {
                 out = Ref<T>(&target.node());
             } else {
-                T* component = target.GetComponent<T>();
+                T* component = target.getComponent<T>();
                 if (!component) return "object '" + target.path() + "' has no such component";
                 out = Ref<T>(component);
             }
@@ -216,7 +216,7 @@ struct FieldCodec<TemplateRef<T>> {
         if constexpr (std::is_same_v<T, SceneObject>) {
             out = TemplateRef<T>(const_cast<SceneObject&>(*stored));
         } else {
-            T* root = stored->template GetComponent<T>();
+            T* root = stored->template getComponent<T>();
             if (!root) return context.error("the template's root has no " + fullTypeName<T>());
             out = TemplateRef<T>(*root);
         }

@@ -35,7 +35,7 @@ float ScrollRect::scrollOffset() const {
 }
 
 float ScrollRect::maxScrollOffset() const {
-    const RectNode* viewport = gameObject().GetComponent<RectNode>();
+    const RectNode* viewport = gameObject().getComponent<RectNode>();
     const RectNode* list = content_.get();
     if (!viewport || !list) return 0.0f;
     return std::max(0.0f, list->size().y - viewport->size().y);
@@ -57,14 +57,14 @@ void ScrollRect::scrollBy(float units) {
 }
 
 float ScrollRect::pixelsPerUnit() const {
-    const RectNode* viewport = gameObject().GetComponent<RectNode>();
+    const RectNode* viewport = gameObject().getComponent<RectNode>();
     if (!viewport || viewport->size().y <= 0.0f) return 1.0f;
     const float pixels = viewport->screenRect().w / viewport->size().y;
     return pixels > 0.0f ? pixels : 1.0f;
 }
 
 bool ScrollRect::isOverViewport(glm::vec2 screenPoint) const {
-    const RectNode* viewport = gameObject().GetComponent<RectNode>();
+    const RectNode* viewport = gameObject().getComponent<RectNode>();
     if (!viewport || !contains(viewport->screenRect(), screenPoint)) return false;
     // Whatever is drawn over the list (a dialog, a close button) keeps the press for itself.
     const std::vector<Graphic*> hits = UiSystem::of(gameObject().engine()).raycast(screenPoint);

@@ -44,7 +44,7 @@ glm::vec4 intersect(glm::vec4 a, glm::vec4 b) {
 }
 
 bool hasEnabledMask(const SceneObject& object) {
-    for (const RectMask* mask : object.GetComponents<RectMask>()) {
+    for (const RectMask* mask : object.getComponents<RectMask>()) {
         if (mask->enabled()) return true;
     }
     return false;
@@ -76,7 +76,7 @@ void clipQuads(SpriteBatch& batch, std::size_t first, glm::vec4 clip) {
 // Whether `canvas` lies in the tree of another enabled canvas (and so is not a root).
 bool insideAnotherCanvas(const Canvas& canvas) {
     for (const SceneNode* at = canvas.node().parent(); at; at = at->parent()) {
-        for (const Canvas* outer : at->object().GetComponents<Canvas>()) {
+        for (const Canvas* outer : at->object().getComponents<Canvas>()) {
             if (outer->isActiveAndEnabled()) return true;
         }
     }
@@ -87,7 +87,7 @@ bool insideAnotherCanvas(const Canvas& canvas) {
 
 // The state below the enabled groups on `object`, for the state above it.
 UiSystem::GroupState UiSystem::groupsOn(const SceneObject& object, GroupState state) {
-    for (const CanvasGroup* group : object.GetComponents<CanvasGroup>()) {
+    for (const CanvasGroup* group : object.getComponents<CanvasGroup>()) {
         if (!group->enabled()) continue;
         if (group->ignoreParentGroups()) state = GroupState{};
         state = {state.alpha * group->alpha(), state.interactable && group->interactable(),
@@ -160,7 +160,7 @@ void UiSystem::layout() {
 
 void UiSystem::layoutCanvas(Canvas& canvas, RootFrame& frame, glm::vec2 screen) {
     SceneObject& object = canvas.gameObject();
-    RectNode* rect = object.GetComponent<RectNode>();
+    RectNode* rect = object.getComponent<RectNode>();
     const glm::vec2 pivot = rect ? rect->pivot() : glm::vec2(0.5f);
     frame.canvas = Ref<Canvas>(&canvas);
     frame.worldSpace = canvas.renderMode() == CanvasMode::WorldSpace;
@@ -172,7 +172,7 @@ void UiSystem::layoutCanvas(Canvas& canvas, RootFrame& frame, glm::vec2 screen) 
         frame.toTargetScale = 1.0f;
         frame.canvasToWorld = canvas.node().localToWorld();
     } else {
-        const CanvasScaler* scaler = object.GetComponent<CanvasScaler>();
+        const CanvasScaler* scaler = object.getComponent<CanvasScaler>();
         const float scale = scaler && scaler->enabled() ? scaler->scaleFactorFor(screen) : 1.0f;
         size = screen / scale;
         canvas.scaleFactor_ = scale;
@@ -214,7 +214,7 @@ void UiSystem::layoutObject(SceneObject& object, glm::vec4 parentRect, Placement
     if (!object.activeInHierarchy()) return;
     // An object without a RectNode shares its parent's rectangle.
     glm::vec4 local = parentRect;
-    RectNode* rect = object.GetComponent<RectNode>();
+    RectNode* rect = object.getComponent<RectNode>();
     if (rect) {
         rect->resolve(glm::vec2(parentRect), glm::vec2(parentRect.z, parentRect.w));
         local = rect->rect();
@@ -239,10 +239,10 @@ void UiSystem::layoutObject(SceneObject& object, glm::vec4 parentRect, Placement
 void UiSystem::addGraphics(SceneObject& object, glm::vec4 localRect, Placement placement,
                            const GroupState& groups, const std::optional<glm::vec4>& clip,
                            RootFrame& frame) {
-    for (Button* button : object.GetComponents<Button>()) {
+    for (Button* button : object.getComponents<Button>()) {
         if (button->enabled()) button->refreshTint();
     }
-    for (Graphic* graphic : object.GetComponents<Graphic>()) {
+    for (Graphic* graphic : object.getComponents<Graphic>()) {
         if (!graphic->enabled()) continue;
         Element element;
         element.graphic = Ref<Graphic>(graphic);
@@ -318,7 +318,7 @@ Button* UiSystem::topButton(glm::vec2 screenPoint) const {
     const Canvas* canvas = hits.front().frame->canvas.get();
     const SceneNode* canvasNode = canvas ? &canvas->node() : nullptr;
     for (const SceneNode* at = &hits.front().graphic->node(); at; at = at->parent()) {
-        for (Button* button : at->object().GetComponents<Button>()) {
+        for (Button* button : at->object().getComponents<Button>()) {
             if (button->isActiveAndEnabled()) return button;
         }
         if (at == canvasNode) break;

@@ -48,7 +48,7 @@ protected:
         ASSERT_NE(app->renderer(), nullptr) << "no offscreen GL context";
         script = std::make_unique<kiln::ScriptedInput>(engine->input());
         ASSERT_TRUE(engine->loadProjectSettings());
-        ASSERT_TRUE(engine->LoadScene(engine->project().mainScene));
+        ASSERT_TRUE(engine->loadScene(engine->project().mainScene));
     }
     void TearDown() override {
         app.reset();
@@ -114,9 +114,9 @@ TEST_F(BallPictureTest, TheBallRollingCrackedWithColouredBallsInside) {
                      screen({0.5f, 0.7f}), 10);
     }
     // A gate's worth of coloured balls, then three of the four hit points lost.
-    auto* inside = engine->FindObjectOfType<InsideBallHandler>();
+    auto* inside = engine->findObjectOfType<InsideBallHandler>();
     ASSERT_NE(inside, nullptr);
-    inside->StartTask(inside->AddBallInside(40));
+    inside->startTask(inside->AddBallInside(40));
     run(90);
     auto intact = picture(scratch.path() / "ball_intact.png");
     PlayerData::DoDirectDamage(3.0f);
@@ -125,7 +125,7 @@ TEST_F(BallPictureTest, TheBallRollingCrackedWithColouredBallsInside) {
     ASSERT_NE(intact, nullptr);
     ASSERT_NE(cracked, nullptr);
 
-    OrbelController* ball = engine->FindObjectOfType<OrbelController>();
+    OrbelController* ball = engine->findObjectOfType<OrbelController>();
     ASSERT_NE(ball, nullptr);
     EXPECT_GT(ball->node().position().z, 10.0f) << "rolling down the track";
     EXPECT_GE(ball->BallCount(), 40) << "the added balls, and any the track gave";

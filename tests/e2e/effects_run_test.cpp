@@ -57,7 +57,7 @@ protected:
 
     // Every effect object the engine holds, idle or showing.
     std::size_t effectObjects() const {
-        return engine->FindObjectsOfType<PooledEffect>(true).size();
+        return engine->findObjectsOfType<PooledEffect>(true).size();
     }
     // Shows `count` of every track effect at once and lets them go back to their pools.
     void warmPools(int count) {
@@ -71,7 +71,7 @@ protected:
     }
     // A splash in a stretch of water away from the road, as the ball falls in and climbs out.
     void splashInWater(Pool& water) {
-        kiln::Collider& body = *ball->gameObject().GetComponent<kiln::Collider>();
+        kiln::Collider& body = *ball->gameObject().getComponent<kiln::Collider>();
         water.OnTriggerEnter(body);
         engine->runFor(0.1f);
         water.OnTriggerExit(body);
@@ -85,14 +85,14 @@ protected:
 };
 
 TEST_F(EffectsRunTest, ARunWithCoinsHitsAndSplashesMakesNoNewEffectObjectsOnceThePoolsAreWarm) {
-    ASSERT_TRUE(engine->LoadScene("main"));
+    ASSERT_TRUE(engine->loadScene("main"));
     engine->runFor(1.5f);
-    ball = engine->FindObjectOfType<OrbelController>();
+    ball = engine->findObjectOfType<OrbelController>();
     ASSERT_NE(ball, nullptr);
     const kiln::ObjectTemplate* waterTemplate = engine->loadTemplate("templates/level/pool.json");
     ASSERT_NE(waterTemplate, nullptr);
-    Pool* water = engine->Instantiate(waterTemplate->root(), {40.0f, -30.0f, 0.0f}, {1, 0, 0, 0})
-                      .GetComponent<Pool>();
+    Pool* water = engine->instantiate(waterTemplate->root(), {40.0f, -30.0f, 0.0f}, {1, 0, 0, 0})
+                      .getComponent<Pool>();
     ASSERT_NE(water, nullptr);
 
     warmPools(3);
@@ -102,7 +102,7 @@ TEST_F(EffectsRunTest, ARunWithCoinsHitsAndSplashesMakesNoNewEffectObjectsOnceTh
     // The first six coins of the road are moved onto its middle line, where the player below
     // keeps the ball. The player taps to start and swipes straight up the road every 40 frames;
     // every second the ball takes a hit, as from an obstacle.
-    Level& level = *engine->FindObjectOfType<Level>();
+    Level& level = *engine->findObjectOfType<Level>();
     for (int n = 1; n <= 6; ++n) {
         kiln::SceneNode* coin = level.node().find("Gates and Pickups/Coin " + std::to_string(n));
         ASSERT_NE(coin, nullptr);

@@ -40,10 +40,10 @@ protected:
         script = std::make_unique<kiln::ScriptedInput>(engine->input());
         engine->setInputPump([this](kiln::Input&, std::uint64_t frame) { script->feed(frame); });
         ASSERT_TRUE(engine->loadProjectSettings());
-        ASSERT_TRUE(engine->LoadScene("main"));
+        ASSERT_TRUE(engine->loadScene("main"));
         engine->runFor(1.5f);
-        postGame = engine->FindObjectOfType<Vantorel::PostGameUIController>();
-        mainMenu = engine->FindObjectOfType<Vantorel::MainMenuUIController>();
+        postGame = engine->findObjectOfType<Vantorel::PostGameUIController>();
+        mainMenu = engine->findObjectOfType<Vantorel::MainMenuUIController>();
         ASSERT_NE(postGame, nullptr);
         ASSERT_NE(mainMenu, nullptr);
     }
@@ -55,7 +55,7 @@ protected:
         ASSERT_FALSE(mainMenu->IsShowing());
     }
     void restart() {
-        auto* button = engine->FindObjectOfType<RestartLevelButton>();
+        auto* button = engine->findObjectOfType<RestartLevelButton>();
         ASSERT_NE(button, nullptr);
         button->RestartLevel();
     }

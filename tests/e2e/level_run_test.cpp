@@ -268,7 +268,7 @@ TEST_F(LevelRunTest, TheScenesAreWiredAsTheFlowAndTheBallExpect) {
     ASSERT_NE(fader, nullptr);
     EXPECT_EQ(fader->gameObject().name(), "Fader");
     EXPECT_NE(fader->node().find("Black"), nullptr);
-    kiln::SceneObject* managers = engine->FindObject("Managers");
+    kiln::SceneObject* managers = engine->findObject("Managers");
     ASSERT_NE(managers, nullptr);
     EXPECT_GT(fader->node().siblingIndex(), managers->node().siblingIndex());
 
@@ -276,14 +276,14 @@ TEST_F(LevelRunTest, TheScenesAreWiredAsTheFlowAndTheBallExpect) {
     // switch between copying the ball's turn and not.
     const kiln::SceneNode* followed = stateCamera(CameraState::Main)->follow.get();
     ASSERT_NE(followed, nullptr);
-    const auto* rig = followed->object().GetComponent<HardFollow>();
+    const auto* rig = followed->object().getComponent<HardFollow>();
     ASSERT_NE(rig, nullptr) << followed->object().name();
     EXPECT_EQ(rig->target.get(), &ball->node());
     engine->runFor(0.1f);
     EXPECT_LT(glm::distance(followed->position(), ball->node().position()), 1e-3f);
 
     // Every colour can be drawn: the rule never picks the list's last entry.
-    auto* inside = engine->FindObjectOfType<InsideBallHandler>();
+    auto* inside = engine->findObjectOfType<InsideBallHandler>();
     ASSERT_NE(inside, nullptr);
     std::set<std::string> colours;
     for (std::size_t i = 0; i + 1 < inside->ballsToInstantiate.size(); ++i) {
@@ -355,9 +355,9 @@ TEST_F(LevelRunTest, AScriptedPlayerStartsTheLevelAndSwipesTheBallOverTheRampToT
 // coloured balls are let out one a frame and roll on.
 TEST_F(LevelRunTest, ColouredBallsLetOutAtTheFinishRollOnBrisklyAndLandOnTheTrackAhead) {
     startGame();
-    auto* inside = engine->FindObjectOfType<InsideBallHandler>();
+    auto* inside = engine->findObjectOfType<InsideBallHandler>();
     ASSERT_NE(inside, nullptr);
-    inside->StartTask(inside->AddBallInside(20));
+    inside->startTask(inside->AddBallInside(20));
     const std::uint64_t now = engine->time().frameCount;
     script->tap(now + 2, glm::vec2(kScreen) * glm::vec2(0.5f, 0.45f));
     for (int k = 0; k < 10; ++k) {
@@ -397,7 +397,7 @@ TEST_F(LevelRunTest, ColouredBallsLetOutAtTheFinishRollOnBrisklyAndLandOnTheTrac
             ++measured;
             const glm::vec3 at = coloured.node().position();
             const float speed =
-                glm::length(coloured.gameObject().GetComponent<kiln::Rigidbody>()->velocity());
+                glm::length(coloured.gameObject().getComponent<kiln::Rigidbody>()->velocity());
             EXPECT_GE(speed, 3.0f) << "ball " << i;
             EXPECT_LE(speed, 15.0f) << "ball " << i;
             // On the road (a unit box scaled to the track): between the walls, on its top,

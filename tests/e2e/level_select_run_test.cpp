@@ -50,8 +50,8 @@ protected:
         script = std::make_unique<kiln::ScriptedInput>(engine->input());
         engine->setInputPump([this](kiln::Input&, std::uint64_t frame) { script->feed(frame); });
         ASSERT_TRUE(engine->loadProjectSettings());
-        ASSERT_TRUE(engine->LoadScene("main"));
-        GameManager* game = engine->FindObjectOfType<GameManager>();
+        ASSERT_TRUE(engine->loadScene("main"));
+        GameManager* game = engine->findObjectOfType<GameManager>();
         ASSERT_NE(game, nullptr);
         game->setLevelSceneNames(std::vector<std::string>(kLevels, "level01"));
         ASSERT_TRUE(runUntil([this] { return levelReady(); }, 5.0f));
@@ -64,13 +64,13 @@ protected:
         return done();
     }
     bool levelReady() {
-        const kiln::SceneObject* black = engine->FindObject("Black");
-        return engine->GetSceneByName("level01") && engine->FindObjectOfType<OrbelController>() &&
+        const kiln::SceneObject* black = engine->findObject("Black");
+        return engine->getSceneByName("level01") && engine->findObjectOfType<OrbelController>() &&
                (!black || !black->activeInHierarchy());
     }
     glm::vec4 screenRectOf(const kiln::Component& component) {
         kiln::ui::UiSystem::of(*engine).layout();
-        return component.gameObject().GetComponent<kiln::ui::RectNode>()->screenRect();
+        return component.gameObject().getComponent<kiln::ui::RectNode>()->screenRect();
     }
     void tapAt(glm::vec2 point) {
         script->tap(engine->time().frameCount + 1, point);
@@ -81,9 +81,9 @@ protected:
         tapAt({rect.x + rect.z / 2, rect.y + rect.w / 2});
     }
     Vantorel::LevelSelectUIController& levelSelect() {
-        return *engine->FindObjectOfType<Vantorel::LevelSelectUIController>();
+        return *engine->findObjectOfType<Vantorel::LevelSelectUIController>();
     }
-    kiln::ui::ScrollRect& list() { return *engine->FindObjectOfType<kiln::ui::ScrollRect>(); }
+    kiln::ui::ScrollRect& list() { return *engine->findObjectOfType<kiln::ui::ScrollRect>(); }
     // Whether the level button lies wholly inside the list's window.
     bool inView(const LevelButton& button) {
         const glm::vec4 item = screenRectOf(button);
@@ -98,11 +98,11 @@ protected:
 
 TEST_F(LevelSelectRunTest, AnEarlierLevelChosenFromTheMainMenuIsWonWithoutLosingProgress) {
     // The main menu's levels button, beside the settings gear.
-    auto* menu = engine->FindObjectOfType<MainMenuUIModel>();
+    auto* menu = engine->findObjectOfType<MainMenuUIModel>();
     ASSERT_NE(menu, nullptr);
     kiln::SceneNode* levelsButton = menu->node().find("Display/Levels");
     ASSERT_NE(levelsButton, nullptr);
-    click(*levelsButton->object().GetComponent<kiln::ui::Button>());
+    click(*levelsButton->object().getComponent<kiln::ui::Button>());
     Vantorel::LevelSelectUIController& screen = levelSelect();
     ASSERT_TRUE(screen.IsShowing());
 
@@ -143,7 +143,7 @@ TEST_F(LevelSelectRunTest, AnEarlierLevelChosenFromTheMainMenuIsWonWithoutLosing
     click(*buttons[2]);
     EXPECT_EQ(log.count("Level 2 Selected"), 1u);
     EXPECT_FALSE(screen.IsShowing());
-    ASSERT_TRUE(runUntil([this] { return !engine->GetSceneByName("level01"); }, 3.0f))
+    ASSERT_TRUE(runUntil([this] { return !engine->getSceneByName("level01"); }, 3.0f))
         << "the level in play is unloaded behind the fade";
     ASSERT_TRUE(runUntil([this] { return levelReady(); }, 5.0f)) << "and level 3 loaded";
     engine->runFor(0.5f);
@@ -154,16 +154,16 @@ TEST_F(LevelSelectRunTest, AnEarlierLevelChosenFromTheMainMenuIsWonWithoutLosing
     // (a coin of the level collected, the gumball machine done), as a full run is played in
     // LevelRunTest.
     tapAt(glm::vec2(kScreen) * glm::vec2(0.5f, 0.45f));
-    auto* coin = engine->FindObjectOfType<Coin>();
+    auto* coin = engine->findObjectOfType<Coin>();
     ASSERT_NE(coin, nullptr);
     Collectible::onCollideWithPlayer.raise(coin, coin->amount);
     ASSERT_GT(PlayerData::moneyCollectedPerLevel, 0) << "the coin counts";
     GumballMachine::onDone.raise();
-    auto* postGame = engine->FindObjectOfType<PostGameUIModel>();
+    auto* postGame = engine->findObjectOfType<PostGameUIModel>();
     ASSERT_NE(postGame, nullptr);
     engine->runFor(2.5f);  // the win shows
     click(*postGame->btnPlay);
-    ASSERT_TRUE(runUntil([this] { return !engine->GetSceneByName("level01"); }, 3.0f));
+    ASSERT_TRUE(runUntil([this] { return !engine->getSceneByName("level01"); }, 3.0f));
     ASSERT_TRUE(runUntil([this] { return levelReady(); }, 5.0f));
 
     kiln::Preferences stored(env.preferencesFile());

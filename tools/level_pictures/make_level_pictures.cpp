@@ -42,8 +42,8 @@ kiln::EngineConfig configFor(const std::filesystem::path& assets) {
 // The level scene names of the main scene's GameManager, read before the game starts.
 std::vector<std::string> levelSceneNames(const std::filesystem::path& assets) {
     kiln::Engine engine(configFor(assets));
-    if (!engine.loadProjectSettings() || !engine.LoadScene(engine.project().mainScene)) return {};
-    const GameManager* game = engine.FindObjectOfType<GameManager>();
+    if (!engine.loadProjectSettings() || !engine.loadScene(engine.project().mainScene)) return {};
+    const GameManager* game = engine.findObjectOfType<GameManager>();
     if (!game) return {};
     return game->levelSceneNames();
 }
@@ -64,11 +64,11 @@ bool drawLevel(const std::filesystem::path& assets, const std::string& scene,
         std::fprintf(stderr, "no offscreen GL context: run with SDL_VIDEODRIVER=offscreen\n");
         return false;
     }
-    if (!engine.loadProjectSettings() || !engine.LoadScene(scene)) {
+    if (!engine.loadProjectSettings() || !engine.loadScene(scene)) {
         std::fprintf(stderr, "%s: the level scene does not load\n", scene.c_str());
         return false;
     }
-    const Level* level = engine.FindObjectOfType<Level>();
+    const Level* level = engine.findObjectOfType<Level>();
     if (!level || !level->trBallStartingPos || !level->trFinishLine) {
         std::fprintf(stderr, "%s: no Level with a start and a finish line\n", scene.c_str());
         return false;
@@ -77,11 +77,11 @@ bool drawLevel(const std::filesystem::path& assets, const std::string& scene,
     const glm::vec3 finish = level->trFinishLine->position();
 
     // The sky and the sun of the main scene, which the level scene does not carry.
-    kiln::SceneObject& sun = engine.CreateObject("Sun");
+    kiln::SceneObject& sun = engine.createObject("Sun");
     sun.node().setEulerAngles({50.0f, 30.0f, 0.0f});
-    sun.AddComponent<kiln::Light>().intensity = 1.1f;
-    kiln::SceneObject& eye = engine.CreateObject("Picture Camera");
-    kiln::Camera& camera = eye.AddComponent<kiln::Camera>();
+    sun.addComponent<kiln::Light>().intensity = 1.1f;
+    kiln::SceneObject& eye = engine.createObject("Picture Camera");
+    kiln::Camera& camera = eye.addComponent<kiln::Camera>();
     camera.fieldOfView = 50.0f;
     camera.farClipPlane = 500.0f;
     camera.backgroundColor = {0.55f, 0.74f, 0.93f, 1.0f};

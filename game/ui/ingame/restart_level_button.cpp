@@ -51,7 +51,7 @@ void RestartLevelButton::OnPlayerHP(int p_currentHP) {
 }
 
 void RestartLevelButton::offer(bool p_offered) {
-    if (auto* button = gameObject().GetComponent<kiln::ui::Button>()) {
+    if (auto* button = gameObject().getComponent<kiln::ui::Button>()) {
         button->setInteractable(p_offered);
     }
 }

@@ -40,7 +40,7 @@ void LevelButton::SetLocked(bool p_locked) {
     myButton->setInteractable(!p_locked);
     img->setTint(p_locked ? kDimmed : kUndimmed);
     imgMask->setTint(p_locked ? kDimmed : kUndimmed);
-    if (kiln::ui::Image* lock = imgLock.get()) lock->gameObject().SetActive(p_locked);
+    if (kiln::ui::Image* lock = imgLock.get()) lock->gameObject().setActive(p_locked);
 }
 
 void LevelButton::OnClick() {

@@ -44,7 +44,7 @@ void LevelSelectUIController::InstantiateUI() {
 
 void LevelSelectUIController::OpenLevelSelect() {
     ClearLevelButtons();
-    const GameManager* game = kiln::engine().FindObjectOfType<GameManager>();
+    const GameManager* game = kiln::engine().findObjectOfType<GameManager>();
     if (!game) {
         kiln::log::error("Level select: no GameManager in the loaded scenes, so no levels to list");
     } else {
@@ -75,7 +75,7 @@ void LevelSelectUIController::TestLevels() {
 
 void LevelSelectUIController::OnClickLevel(int p_levelNumber) {
     kiln::log::error("Level " + std::to_string(p_levelNumber) + " Selected");
-    GameManager* game = kiln::engine().FindObjectOfType<GameManager>();
+    GameManager* game = kiln::engine().findObjectOfType<GameManager>();
     if (!game) throw kiln::CallbackError("no GameManager in the loaded scenes to play the level");
     HideUI();
     game->PlayLevel(p_levelNumber);
@@ -105,7 +105,7 @@ void LevelSelectUIController::ClearLevelButtons() {
     for (const kiln::Ref<LevelButton>& button : allButtons) {
         // Off at once, so that the list lays out without it; gone at the end of the frame.
         if (LevelButton* old = button.get()) {
-            old->gameObject().SetActive(false);
+            old->gameObject().setActive(false);
             kiln::engine().Destroy(old->gameObject());
         }
     }

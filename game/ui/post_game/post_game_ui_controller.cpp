@@ -59,8 +59,8 @@ void PostGameUIController::OnPlayerBump(int p_currentHP) {
 
 void PostGameUIController::OnLeavingLevel() {
     m_isLeavingLevel = true;
-    StopTask("DelayedWinUI");
-    StopTask("DelayedLoseUI");
+    stopTask("DelayedWinUI");
+    stopTask("DelayedLoseUI");
 }
 
 void PostGameUIController::OnLevelLoaded(kiln::SceneNode&) {
@@ -71,12 +71,12 @@ void PostGameUIController::ShowLoseUI() {
     if (m_isLeavingLevel) return;
     m_postGameUIView->DisableTap();
     kiln::log::error("DEADS");
-    StartTask("DelayedLoseUI", DelayedLoseUI(kResultDelaySeconds));
+    startTask("DelayedLoseUI", DelayedLoseUI(kResultDelaySeconds));
 }
 
 void PostGameUIController::ShowWinUI() {
     if (m_isLeavingLevel) return;
-    StartTask("DelayedWinUI", DelayedWinUI(kResultDelaySeconds));
+    startTask("DelayedWinUI", DelayedWinUI(kResultDelaySeconds));
 }
 
 void PostGameUIController::OnClickPlay() {

@@ -47,20 +47,20 @@ std::string stillBall(const std::string& name) {
 
 // The camera manager whose active camera gives the coloured balls their forward axis.
 void addCameraManager(kiln::Engine& engine) {
-    auto& brain = engine.CreateObject("Main Camera").AddComponent<kiln::CameraBrain>();
-    kiln::SceneObject& holder = engine.CreateObject("CameraManager");
-    holder.SetActive(false);
-    auto& manager = holder.AddComponent<CameraManager>();
+    auto& brain = engine.createObject("Main Camera").addComponent<kiln::CameraBrain>();
+    kiln::SceneObject& holder = engine.createObject("CameraManager");
+    holder.setActive(false);
+    auto& manager = holder.addComponent<CameraManager>();
     manager.m_cameraBrain = Ref<kiln::CameraBrain>(&brain);
     Ref<kiln::VirtualCamera>* slots[] = {
         &manager.m_camStates.mainVCam, &manager.m_camStates.deadVCam,
         &manager.m_camStates.mainMenuVCam, &manager.m_camStates.rampcam};
     for (Ref<kiln::VirtualCamera>* slot : slots) {
-        kiln::SceneObject& camera = engine.CreateObject("State Camera");
-        camera.AddComponent<kiln::FramingBody>();
-        *slot = Ref<kiln::VirtualCamera>(&camera.AddComponent<kiln::VirtualCamera>());
+        kiln::SceneObject& camera = engine.createObject("State Camera");
+        camera.addComponent<kiln::FramingBody>();
+        *slot = Ref<kiln::VirtualCamera>(&camera.addComponent<kiln::VirtualCamera>());
     }
-    holder.SetActive(true);
+    holder.setActive(true);
 }
 
 class InsideBallHandlerTest : public ::testing::Test {
@@ -73,16 +73,16 @@ protected:
         ASSERT_TRUE(engine->loadProjectSettings());
         addCameraManager(*engine);
 
-        glass = &engine->CreateObject("Glass Ball");
-        glass->SetActive(false);  // fields first, as a template sets them before the first call
-        inside = &engine->CreateObject("Inside", &glass->node()).node();
-        shell = &engine->CreateObject("Inner Shell", &glass->node())
-                     .AddComponent<kiln::SphereCollider>();
-        handler = &glass->AddComponent<InsideBallHandler>();
+        glass = &engine->createObject("Glass Ball");
+        glass->setActive(false);  // fields first, as a template sets them before the first call
+        inside = &engine->createObject("Inside", &glass->node()).node();
+        shell = &engine->createObject("Inner Shell", &glass->node())
+                     .addComponent<kiln::SphereCollider>();
+        handler = &glass->addComponent<InsideBallHandler>();
         handler->ballsToInstantiate = {templateOf("templates/first.json")};
         handler->insideParent = Ref<kiln::SceneNode>(inside);
         handler->innerBallCollider = Ref<kiln::Collider>(shell);
-        glass->SetActive(true);
+        glass->setActive(true);
         engine->frame();
         PlayerData::onBaallsUpdated.add(this, &InsideBallHandlerTest::OnReport);
     }
@@ -94,11 +94,11 @@ protected:
     kiln::TemplateRef<ColorfulBall> templateOf(const std::string& path) {
         const kiln::ObjectTemplate* stored = engine->loadTemplate(path);
         EXPECT_NE(stored, nullptr) << path;
-        return kiln::TemplateRef<ColorfulBall>(*stored->root().GetComponent<ColorfulBall>());
+        return kiln::TemplateRef<ColorfulBall>(*stored->root().getComponent<ColorfulBall>());
     }
     // `count` balls through the add task, then a clean slate for the reports.
     void fill(int count) {
-        handler->StartTask(handler->AddBallInside(count));
+        handler->startTask(handler->AddBallInside(count));
         engine->runFrames(count + 2);
         ASSERT_EQ(handler->BallCount(), count);
         reports.clear();
@@ -222,10 +222,10 @@ TEST_F(InsideBallHandlerTest, GatesEnteredTogetherInterleaveAndEachCountsItsOwnB
 }
 
 TEST_F(InsideBallHandlerTest, BallPickUpsAddTheirAmountAndOtherPickUpsNothing) {
-    kiln::SceneObject& pickups = engine->CreateObject("Pick-ups");
-    Ball& ballPickUp = pickups.AddComponent<Ball>();
-    Coin& coin = pickups.AddComponent<Coin>();
-    Collectible& plain = pickups.AddComponent<Collectible>();
+    kiln::SceneObject& pickups = engine->createObject("Pick-ups");
+    Ball& ballPickUp = pickups.addComponent<Ball>();
+    Coin& coin = pickups.addComponent<Coin>();
+    Collectible& plain = pickups.addComponent<Collectible>();
 
     Collectible::onCollideWithPlayer.raise(&coin, 4);
     Collectible::onCollideWithPlayer.raise(&plain, 4);
@@ -302,7 +302,7 @@ TEST_F(InsideBallHandlerTest, AMissingParentIsOneErrorLineAndLeavesNoStrayBall) 
     engine->runFrames(4);
     EXPECT_EQ(log.countContaining("field 'insideParent'"), 1u);
     EXPECT_EQ(handler->BallCount(), 0);
-    EXPECT_EQ(engine->FindObject("First"), nullptr);
+    EXPECT_EQ(engine->findObject("First"), nullptr);
 }
 
 // The game's own assets: the coloured-ball templates, the inner shell and the layers of
@@ -315,32 +315,32 @@ protected:
         ASSERT_TRUE(engine->loadProjectSettings());
         const kiln::ProjectSettings& project = engine->project();
 
-        kiln::SceneObject& slope = engine->CreateObject("Slope");
+        kiln::SceneObject& slope = engine->createObject("Slope");
         slope.setLayer(project.layerIndex("Ground"));
         slope.node().setLocalEulerAngles({12.0f, 0.0f, 0.0f});  // downhill along +z
-        slope.AddComponent<kiln::BoxCollider>().setSize({8.0f, 1.0f, 120.0f});
+        slope.addComponent<kiln::BoxCollider>().setSize({8.0f, 1.0f, 120.0f});
 
-        glass = &engine->CreateObject("Glass Ball");
-        glass->SetActive(false);
+        glass = &engine->createObject("Glass Ball");
+        glass->setActive(false);
         glass->node().setPosition(slope.node().transformPoint({0.0f, 1.02f, -50.0f}));
-        glass->AddComponent<kiln::Rigidbody>();
-        glass->AddComponent<kiln::SphereCollider>().setRadius(0.5f);
-        kiln::SceneObject& shellObject = engine->CreateObject("Inner Shell", &glass->node());
+        glass->addComponent<kiln::Rigidbody>();
+        glass->addComponent<kiln::SphereCollider>().setRadius(0.5f);
+        kiln::SceneObject& shellObject = engine->createObject("Inner Shell", &glass->node());
         shellObject.setLayer(project.layerIndex("Balls"));
-        auto& hollow = shellObject.AddComponent<kiln::HollowSphereCollider>();
+        auto& hollow = shellObject.addComponent<kiln::HollowSphereCollider>();
         hollow.setRadius(kShellRadius);
         shell = &hollow;
-        handler = &glass->AddComponent<InsideBallHandler>();
+        handler = &glass->addComponent<InsideBallHandler>();
         for (const char* colour : {"red", "orange", "yellow", "green", "blue", "purple"}) {
             const kiln::ObjectTemplate* stored =
                 engine->loadTemplate(std::string("templates/ball/coloured_") + colour + ".json");
             ASSERT_NE(stored, nullptr) << colour;
-            handler->ballsToInstantiate.emplace_back(*stored->root().GetComponent<ColorfulBall>());
+            handler->ballsToInstantiate.emplace_back(*stored->root().getComponent<ColorfulBall>());
         }
         handler->insideParent =
-            Ref<kiln::SceneNode>(&engine->CreateObject("Inside", &glass->node()).node());
+            Ref<kiln::SceneNode>(&engine->createObject("Inside", &glass->node()).node());
         handler->innerBallCollider = Ref<kiln::Collider>(shell);
-        glass->SetActive(true);
+        glass->setActive(true);
     }
 
     struct Reach {
@@ -350,7 +350,7 @@ protected:
     // Fills the ball with 20 coloured balls, one per frame, and lets it roll: how far any ball
     // got from the glass ball's centre during the fill and the second after it, and later.
     Reach reachWhileRolling(float seconds) {
-        handler->StartTask(handler->AddBallInside(20));
+        handler->startTask(handler->AddBallInside(20));
         Reach reach;
         const int frames = static_cast<int>(seconds * 60.0f);
         for (int frame = 0; frame < frames; ++frame) {
@@ -397,12 +397,12 @@ namespace {
 TEST_F(InnerShellTest, BallsAddedWhileTheGlassBallMovesFastStartWithItsSpeed) {
     // Flying at 12 m/s (no ground, no gravity, no spin), so only the new balls' start counts:
     // a ball made at rest would meet the shell at 12 m/s and go through it.
-    kiln::Rigidbody& body = *glass->GetComponent<kiln::Rigidbody>();
+    kiln::Rigidbody& body = *glass->getComponent<kiln::Rigidbody>();
     body.setUseGravity(false);
     glass->node().setPosition({0.0f, 50.0f, 0.0f});
     engine->frame();
     body.setVelocity({0.0f, 0.0f, 12.0f});
-    handler->StartTask(handler->AddBallInside(5));
+    handler->startTask(handler->AddBallInside(5));
     for (int frame = 0; frame < 60; ++frame) {
         engine->frame();
         for (const Ref<ColorfulBall>& ball : handler->instantiatedBalls()) {
@@ -429,11 +429,11 @@ TEST_F(InnerShellTest, AFullBallKeepsItsBallsInsideAtTopSpeedThroughHardSwipesAn
     // The glass ball's top speed: every component at the template's velocity limit.
     constexpr float kLimit = 15.0f;
     const int balls = static_cast<int>(fromEnvironment("ORBEL_SHELL_BALLS", 100));
-    kiln::Rigidbody& body = *glass->GetComponent<kiln::Rigidbody>();
+    kiln::Rigidbody& body = *glass->getComponent<kiln::Rigidbody>();
     body.setUseGravity(false);
     glass->node().setPosition({0.0f, 50.0f, 0.0f});
     engine->frame();
-    handler->StartTask(handler->AddBallInside(balls));
+    handler->startTask(handler->AddBallInside(balls));
 
     float farthest = 0.0f;
     int frames = 0;

@@ -18,13 +18,13 @@ protected:
     void SetUp() override {
         registerGameTypes();
         engine.input().setScreenSize(kScreen);
-        kiln::SceneObject& holder = engine.CreateObject("Backdrop Camera");
-        holder.SetActive(false);
+        kiln::SceneObject& holder = engine.createObject("Backdrop Camera");
+        holder.setActive(false);
         holder.node().setPosition({0.0f, 20.0f, -9.0f});
-        camera = &holder.AddComponent<kiln::Camera>();
+        camera = &holder.addComponent<kiln::Camera>();
         camera->fieldOfView = 50.0f;
-        drag = &holder.AddComponent<CameraDrag>();
-        holder.SetActive(true);
+        drag = &holder.addComponent<CameraDrag>();
+        holder.setActive(true);
         engine.frame();
     }
     void zoomOutByName() {

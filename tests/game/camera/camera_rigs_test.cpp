@@ -45,13 +45,13 @@ class CameraFollowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine = env.makeEngine();
-        target = &engine->CreateObject("Ball").node();
-        kiln::SceneObject& holder = engine->CreateObject("FollowCam");
-        holder.SetActive(false);
+        target = &engine->createObject("Ball").node();
+        kiln::SceneObject& holder = engine->createObject("FollowCam");
+        holder.setActive(false);
         holder.node().setPosition({0.0f, 4.0f, -8.0f});
-        camera = &holder.AddComponent<kiln::Camera>();
+        camera = &holder.addComponent<kiln::Camera>();
         camera->fieldOfView = 60.0f;
-        follow = &holder.AddComponent<CameraFollow>();
+        follow = &holder.addComponent<CameraFollow>();
         follow->m_target = target;
         follow->distanceY = -4.0f;
         follow->distanceZ = 8.0f;
@@ -60,7 +60,7 @@ protected:
     }
     void start(float cameraYaw = 0.0f) {
         follow->node().setEulerAngles({10.0f, cameraYaw, 0.0f});
-        follow->gameObject().SetActive(true);
+        follow->gameObject().setActive(true);
         engine->frame();
     }
     float cameraYaw() const { return follow->node().eulerAngles().y; }
@@ -166,10 +166,10 @@ TEST_F(CameraFollowTest, TheArrowKeysZoomWithinTheBoundsAndTheRightArrowResets) 
 
 TEST(CameraControllerTest, TheCameraChasesTenMetresBehindTheBallAtSixMetres) {
     kiln::Engine engine;
-    kiln::SceneObject& ball = engine.CreateObject("Ball");
+    kiln::SceneObject& ball = engine.createObject("Ball");
     ball.node().setPosition({1.0f, 3.0f, 2.0f});
     ball.node().setEulerAngles({0.0f, 90.0f, 0.0f});  // heading along +x
-    auto& chase = engine.CreateObject("Chase").AddComponent<CameraController>();
+    auto& chase = engine.createObject("Chase").addComponent<CameraController>();
     chase.Ball = &ball.node();
     engine.frame();
     expectNear(chase.node().position(), {-9.0f, 6.0f, 2.0f});
@@ -177,11 +177,11 @@ TEST(CameraControllerTest, TheCameraChasesTenMetresBehindTheBallAtSixMetres) {
 
 TEST(AxisRotateCameraTest, TheNodeKeepsItsLocalHeightAndItsSquareUnderAMovingParent) {
     kiln::Engine engine;
-    kiln::SceneObject& parent = engine.CreateObject("Pivot");
+    kiln::SceneObject& parent = engine.createObject("Pivot");
     parent.node().setPosition({3.0f, 0.0f, 3.0f});
-    kiln::SceneObject& rig = engine.CreateObject("Rig", &parent.node());
+    kiln::SceneObject& rig = engine.createObject("Rig", &parent.node());
     rig.node().setPosition({50.0f, 1.0f, -2.0f});
-    rig.AddComponent<AxisRotateCamera>();
+    rig.addComponent<AxisRotateCamera>();
     const glm::vec3 parentAt[] = {{3.0f, 0.0f, 3.0f}, {-20.0f, 5.0f, 40.0f}, {0.0f, 0.0f, 0.0f}};
     for (const glm::vec3 at : parentAt) {
         parent.node().setPosition(at);
@@ -202,12 +202,12 @@ TEST(AxisRotateCameraTest, TheNodeKeepsItsLocalHeightAndItsSquareUnderAMovingPar
 
 TEST(BillboardTest, ALabelFacesTheWayTheMainCameraFaces) {
     kiln::Engine engine;
-    kiln::SceneObject& view = engine.CreateObject("Main Camera");
-    view.AddComponent<kiln::Camera>();
+    kiln::SceneObject& view = engine.createObject("Main Camera");
+    view.addComponent<kiln::Camera>();
     view.node().setEulerAngles({30.0f, 20.0f, 0.0f});
-    kiln::SceneObject& label = engine.CreateObject("Label");
+    kiln::SceneObject& label = engine.createObject("Label");
     label.node().setPosition({5.0f, 1.0f, 9.0f});
-    label.AddComponent<Billboard>();
+    label.addComponent<Billboard>();
     engine.frame();
     expectNear(label.node().forward(), view.node().forward());
     expectNear(label.node().up(), view.node().up(), 1e-3f);
@@ -227,10 +227,10 @@ TEST(FollowCameraSceneTest, TheCameraTrailsTheRunnerAndWidensInTheBendsAndTheRun
     config.assetsRoot = ORBEL_ASSETS_DIR;
     config.preferencesFile = env.preferencesFile();
     kiln::Engine engine(config);
-    ASSERT_TRUE(engine.LoadScene("follow_camera"));
-    const kiln::SceneNode& runner = *engine.FindObject("Course")->node().find("Runner");
-    const kiln::SceneObject& view = *engine.FindObject("Follow Camera");
-    const kiln::Camera& camera = *view.GetComponent<kiln::Camera>();
+    ASSERT_TRUE(engine.loadScene("follow_camera"));
+    const kiln::SceneNode& runner = *engine.findObject("Course")->node().find("Runner");
+    const kiln::SceneObject& view = *engine.findObject("Follow Camera");
+    const kiln::Camera& camera = *view.getComponent<kiln::Camera>();
 
     engine.runFor(3.0f);  // straight ahead
     EXPECT_NEAR(view.node().position().z, runner.position().z - 8.0f, 0.6f);

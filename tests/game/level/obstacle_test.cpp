@@ -33,8 +33,8 @@ protected:
         ASSERT_TRUE(engine->loadProjectSettings());
         const kiln::ObjectTemplate* glass = engine->loadTemplate("templates/ball/glass_ball.json");
         ASSERT_NE(glass, nullptr);
-        kiln::SceneObject& copy = engine->Instantiate(glass->root());
-        ball = copy.GetComponentInChildren<OrbelController>();
+        kiln::SceneObject& copy = engine->instantiate(glass->root());
+        ball = copy.getComponentInChildren<OrbelController>();
         ASSERT_NE(ball, nullptr);
         ball->RigidBody().setUseGravity(false);
         PlayerData::Initialize(true);
@@ -52,8 +52,8 @@ protected:
     }
     template <class T = Obstacle>
     T& obstacle(float damage) {
-        kiln::SceneObject& object = engine->CreateObject("Obstacle");
-        T& made = object.AddComponent<T>();
+        kiln::SceneObject& object = engine->createObject("Obstacle");
+        T& made = object.addComponent<T>();
         made.damage = damage;
         return made;
     }
@@ -134,24 +134,24 @@ TEST_F(ObstacleTest, OnlyTheGlassBallsContactsCountAndOnlyOnLiveObstacles) {
     withSpeedDamage(false);
     auto gateAt = [&](float z) -> Obstacle& {
         Obstacle& gate = obstacle(1.0f);
-        auto& volume = gate.gameObject().AddComponent<kiln::BoxCollider>();
+        auto& volume = gate.gameObject().addComponent<kiln::BoxCollider>();
         volume.setTrigger(true);
         volume.setSize({4, 4, 1});
         gate.node().setPosition({0, 0, z});
         return gate;
     };
     gateAt(3.0f);
-    Level::onLevelLoaded.raise(engine->CreateObject("Start").node());
+    Level::onLevelLoaded.raise(engine->createObject("Start").node());
     // Enabled after the level announced itself: never live.
     gateAt(6.0f);
 
     // Something else passes through the live one, then the ball through both.
-    kiln::SceneObject& other = engine->CreateObject("Crate");
+    kiln::SceneObject& other = engine->createObject("Crate");
     other.node().setPosition({0, 0, 1});
-    other.AddComponent<kiln::Rigidbody>().setUseGravity(false);
-    other.AddComponent<kiln::BoxCollider>().setSize({0.5f, 0.5f, 0.5f});
+    other.addComponent<kiln::Rigidbody>().setUseGravity(false);
+    other.addComponent<kiln::BoxCollider>().setSize({0.5f, 0.5f, 0.5f});
     engine->frame();
-    other.GetComponent<kiln::Rigidbody>()->setVelocity({0, 0, 5});
+    other.getComponent<kiln::Rigidbody>()->setVelocity({0, 0, 5});
     engine->runFor(1.0f);
     EXPECT_TRUE(announced.empty()) << "only the glass ball counts";
 

@@ -18,14 +18,14 @@ class RecyclerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         registerGameTypes();
-        recycler = &engine.CreateObject("Recycler").AddComponent<GameObjectRecycler>();
+        recycler = &engine.createObject("Recycler").addComponent<GameObjectRecycler>();
         spark = &prototype("Spark");
         smoke = &prototype("Smoke");
     }
     // Stands for a template: an inactive object that never takes part.
     kiln::SceneObject& prototype(const std::string& name) {
-        kiln::SceneObject& made = engine.CreateObject(name);
-        made.SetActive(false);
+        kiln::SceneObject& made = engine.createObject(name);
+        made.setActive(false);
         return made;
     }
 
@@ -67,7 +67,7 @@ TEST_F(RecyclerTest, EachTemplateKeepsItsOwnIdleInstances) {
 
 TEST_F(RecyclerTest, AForeignObjectIsRefusedWithAWarningAndLeftAsItWas) {
     kiln::LogCapture log;
-    kiln::SceneObject& stranger = engine.CreateObject("Stranger");
+    kiln::SceneObject& stranger = engine.createObject("Stranger");
     recycler->Acquire(stranger);
     EXPECT_EQ(log.count("The game object Stranger is not spawned by the recycler!"), 1u);
     EXPECT_EQ(log.countLevel(kiln::LogLevel::Warning), 1u);
@@ -101,7 +101,7 @@ class RecyclerPoolManagerTest : public RecyclerTest {
 protected:
     Vantorel::ObjectPoolManager& poolOf(std::initializer_list<kiln::SceneObject*> prefabs,
                                         int maxCount) {
-        auto& pool = engine.CreateObject("Pool").AddComponent<Vantorel::ObjectPoolManager>();
+        auto& pool = engine.createObject("Pool").addComponent<Vantorel::ObjectPoolManager>();
         for (kiln::SceneObject* prefab : prefabs) pool.objectToPool.emplace_back(*prefab);
         pool.maxCount = maxCount;
         return pool;
@@ -149,9 +149,9 @@ TEST_F(RecyclerPoolManagerTest, APoolWithoutTemplatesLogsOneLineAndGivesNothing)
 class TopLevelPoolTest : public RecyclerTest {
 protected:
     ObjectPoolManager& pool(int initialCount, bool canGrow) {
-        kiln::SceneObject& holder = engine.CreateObject("Bullets");
+        kiln::SceneObject& holder = engine.createObject("Bullets");
         holder.node().setPosition({0.0f, 5.0f, 0.0f});
-        auto& made = holder.AddComponent<ObjectPoolManager>();
+        auto& made = holder.addComponent<ObjectPoolManager>();
         made.objectToPool = kiln::TemplateRef<kiln::SceneObject>(*spark);
         made.initialCountOnScene = initialCount;
         made.canGrow = canGrow;
@@ -199,7 +199,7 @@ TEST_F(TopLevelPoolTest, AGrowingPoolMakesANewActiveInstanceWhenNoneIsIdle) {
 
 TEST_F(TopLevelPoolTest, TheSampleTakesOnAClickAndGivesBackOnARightClick) {
     ObjectPoolManager& bullets = pool(1, false);
-    auto& sample = engine.CreateObject("Gun").AddComponent<SampleGetPool>();
+    auto& sample = engine.createObject("Gun").addComponent<SampleGetPool>();
     sample.bulletPool = &bullets;
     engine.input().pushMouseButton(0, true, {10.0f, 10.0f});
     engine.frame();

@@ -29,23 +29,23 @@ protected:
     void SetUp() override {
         registerGameTypes();
         kiln::registerRenderTypes();
-        engine.CreateObject("Recycler").AddComponent<Vantorel::GameObjectRecycler>();
-        trail = &engine.CreateObject("Trail");
-        trail->AddComponent<kiln::ParticleSystem>();
-        trail->AddComponent<PooledEffect>().lifetime = 0.5f;
-        engine.CreateObject("Glow", &trail->node()).AddComponent<kiln::ParticleSystem>();
-        kiln::SceneObject& off = engine.CreateObject("Off", &trail->node());
-        off.AddComponent<kiln::ParticleSystem>();
-        off.SetActive(false);
-        trail->SetActive(false);
+        engine.createObject("Recycler").addComponent<Vantorel::GameObjectRecycler>();
+        trail = &engine.createObject("Trail");
+        trail->addComponent<kiln::ParticleSystem>();
+        trail->addComponent<PooledEffect>().lifetime = 0.5f;
+        engine.createObject("Glow", &trail->node()).addComponent<kiln::ParticleSystem>();
+        kiln::SceneObject& off = engine.createObject("Off", &trail->node());
+        off.addComponent<kiln::ParticleSystem>();
+        off.setActive(false);
+        trail->setActive(false);
 
-        kiln::SceneObject& holder = engine.CreateObject("Library");
-        holder.SetActive(false);
-        library = &holder.AddComponent<Vantorel::ObjectPoolLibraryCommon>();
-        pooler = &engine.CreateObject("TrailPool").AddComponent<Vantorel::ObjectPoolManager>();
+        kiln::SceneObject& holder = engine.createObject("Library");
+        holder.setActive(false);
+        library = &holder.addComponent<Vantorel::ObjectPoolLibraryCommon>();
+        pooler = &engine.createObject("TrailPool").addComponent<Vantorel::ObjectPoolManager>();
         pooler->objectToPool.emplace_back(*trail);
         library->objectPoolers = {nullptr, pooler};
-        holder.SetActive(true);
+        holder.setActive(true);
     }
 
     kiln::Engine engine;
@@ -72,7 +72,7 @@ TEST_F(VFXDisplayerTest, ATintRecoloursOnlyTheParticleSystemsActiveAtTheTime) {
     const glm::vec4 red{1.0f, 0.0f, 0.0f, 1.0f};
     kiln::SceneObject* effect = VFXDisplayer::DisplayVFX(PoolType::TRAIL, {}, red, 0.0f);
     ASSERT_NE(effect, nullptr);
-    auto all = effect->GetComponentsInChildren<kiln::ParticleSystem>(true);
+    auto all = effect->getComponentsInChildren<kiln::ParticleSystem>(true);
     ASSERT_EQ(all.size(), 3u);
     EXPECT_EQ(all[0]->startColor, red);
     EXPECT_EQ(all[1]->startColor, red);
@@ -87,7 +87,7 @@ TEST_F(VFXDisplayerTest, AnEffectGoesBackToThePoolWhenItHasPlayedAndIsShownAgain
     const std::uint64_t made = engine.objectsCreated();
     EXPECT_EQ(VFXDisplayer::DisplayVFX(PoolType::TRAIL, {4.0f, 0.0f, 0.0f}, 0.0f), first);
     EXPECT_EQ(engine.objectsCreated(), made);
-    EXPECT_TRUE(first->GetComponent<kiln::ParticleSystem>()->isPlaying()) << "it plays afresh";
+    EXPECT_TRUE(first->getComponent<kiln::ParticleSystem>()->isPlaying()) << "it plays afresh";
 }
 
 TEST_F(VFXDisplayerTest, NothingIsShownWithoutAPoolOrPastTheCap) {
@@ -118,11 +118,11 @@ TEST(AnimationEventTest, EachEntryPointRunsItsOwnListInOrder) {
     registerGameTypes();
     kiln::TypeRegistry::global().add<Probe>("Probe");
     kiln::Engine engine;
-    auto& events = engine.CreateObject("Clip").AddComponent<AnimationEvent>();
-    kiln::SceneObject& a = engine.CreateObject("A");
-    kiln::SceneObject& b = engine.CreateObject("B");
-    a.AddComponent<Probe>();
-    b.AddComponent<Probe>();
+    auto& events = engine.createObject("Clip").addComponent<AnimationEvent>();
+    kiln::SceneObject& a = engine.createObject("A");
+    kiln::SceneObject& b = engine.createObject("B");
+    a.addComponent<Probe>();
+    b.addComponent<Probe>();
     events.animationEvent1.calls = {{&b, "", "Ping", {}}, {&a, "", "Ping", {}}};
     events.animationEvent3.calls = {{&a, "", "Ping", {}}};
     events.AnimationEvent1();
@@ -137,13 +137,13 @@ TEST(AnimationEventTest, EachEntryPointRunsItsOwnListInOrder) {
 TEST(HideRendererOnVisibleTest, TheMeshIsSwitchedOffTheFirstTimeItWouldShow) {
     registerGameTypes();
     kiln::Engine engine;
-    kiln::SceneObject& marker = engine.CreateObject("Marker");
-    auto& mesh = marker.AddComponent<kiln::MeshRenderer>();
-    auto& hider = marker.AddComponent<HideRendererOnVisible>();
+    kiln::SceneObject& marker = engine.createObject("Marker");
+    auto& mesh = marker.addComponent<kiln::MeshRenderer>();
+    auto& hider = marker.addComponent<HideRendererOnVisible>();
     EXPECT_TRUE(mesh.enabled());
     hider.OnBecameVisible();
     EXPECT_FALSE(mesh.enabled());
-    EXPECT_NE(marker.GetComponent<HideRendererOnVisible>(), nullptr) << "the component stays";
+    EXPECT_NE(marker.getComponent<HideRendererOnVisible>(), nullptr) << "the component stays";
 }
 
 TEST(ZipUtilTest, TheArchiveOperationsTouchNoFile) {

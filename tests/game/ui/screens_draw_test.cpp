@@ -192,10 +192,10 @@ TEST_F(ScreensDrawTest, TheWinPanelThenALossReplacingIt) {
 TEST_F(ScreensDrawTest, TheLevelSelectOverTheMainMenu) {
     start(kPortrait);
     // Sixteen levels (the first level listed sixteen times), the sixth one reached.
-    engine->FindObjectOfType<GameManager>()->setLevelSceneNames(
+    engine->findObjectOfType<GameManager>()->setLevelSceneNames(
         std::vector<std::string>(16, "level01"));
     PlayerData::currentLevel = 5;
-    auto* levelSelect = engine->FindObjectOfType<Vantorel::LevelSelectUIController>();
+    auto* levelSelect = engine->findObjectOfType<Vantorel::LevelSelectUIController>();
     tapAt({0.736f, 0.94f});  // the levels button, left of the gear
     ASSERT_TRUE(levelSelect->IsShowing());
     run(0.2f);

@@ -95,8 +95,8 @@ protected:
 };
 
 TEST_F(SubscriptionsTest, LinksFollowEnableAndDisableAroundTheComponentsOwnCallbacks) {
-    SceneObject& object = engine.CreateObject("listener");
-    Listener& listener = object.AddComponent<Listener>();
+    SceneObject& object = engine.createObject("listener");
+    Listener& listener = object.addComponent<Listener>();
     // Already linked when OnEnable runs, still linked when OnDisable runs.
     EXPECT_THAT(journal, ElementsAre("l.OnEnable scored=1"));
 
@@ -107,7 +107,7 @@ TEST_F(SubscriptionsTest, LinksFollowEnableAndDisableAroundTheComponentsOwnCallb
     EXPECT_EQ(Events::scored.size(), 0u);
     listener.setEnabled(true);
     Events::scored.raise(5);
-    object.SetActive(false);
+    object.setActive(false);
     Events::reset.raise();
 
     EXPECT_THAT(journal,
@@ -116,8 +116,8 @@ TEST_F(SubscriptionsTest, LinksFollowEnableAndDisableAroundTheComponentsOwnCallb
 }
 
 TEST_F(SubscriptionsTest, ADestroyedListenerLeavesNoLinkBehind) {
-    SceneObject& object = engine.CreateObject("listener");
-    object.AddComponent<Listener>();
+    SceneObject& object = engine.createObject("listener");
+    object.addComponent<Listener>();
     engine.Destroy(object);
     engine.frame();
     EXPECT_EQ(Events::scored.size(), 0u);
@@ -125,8 +125,8 @@ TEST_F(SubscriptionsTest, ADestroyedListenerLeavesNoLinkBehind) {
 }
 
 TEST_F(SubscriptionsTest, AListenerDestroyedMidRaiseIsNotCalledAndLeavesNoLink) {
-    Destroyer& destroyer = engine.CreateObject("destroyer").AddComponent<Destroyer>();
-    Listener& victim = engine.CreateObject("victim").AddComponent<Listener>();
+    Destroyer& destroyer = engine.createObject("destroyer").addComponent<Destroyer>();
+    Listener& victim = engine.createObject("victim").addComponent<Listener>();
     destroyer.victim = &victim;
     journal.clear();
 
@@ -137,20 +137,20 @@ TEST_F(SubscriptionsTest, AListenerDestroyedMidRaiseIsNotCalledAndLeavesNoLink) 
 }
 
 TEST_F(SubscriptionsTest, ALinkThroughAReferenceStaysWithTheObjectItWasMadeTo) {
-    Bell& first = engine.CreateObject("first").AddComponent<Bell>();
-    Bell& second = engine.CreateObject("second").AddComponent<Bell>();
-    SceneObject& object = engine.CreateObject("listener");
-    object.SetActive(false);
-    BellListener& listener = object.AddComponent<BellListener>();
+    Bell& first = engine.createObject("first").addComponent<Bell>();
+    Bell& second = engine.createObject("second").addComponent<Bell>();
+    SceneObject& object = engine.createObject("listener");
+    object.setActive(false);
+    BellListener& listener = object.addComponent<BellListener>();
     listener.bell = Ref<Bell>(&first);
-    object.SetActive(true);
+    object.setActive(true);
 
     first.rung.raise(1);
     listener.echoed.raise(2);
     listener.bell = Ref<Bell>(&second);  // changed while linked: the link stays with `first`
     first.rung.raise(3);
     second.rung.raise(4);
-    object.SetActive(false);
+    object.setActive(false);
     first.rung.raise(5);
     listener.echoed.raise(6);
 
@@ -163,25 +163,25 @@ TEST_F(SubscriptionsTest, ALinkThroughAReferenceStaysWithTheObjectItWasMadeTo) {
 TEST_F(SubscriptionsTest, AnEmptyReferenceFailsAsInOnEnableWhichStillRuns) {
     TypeRegistry::global().add<BellListener>("BellListener");
     LogCapture capture;
-    SceneObject& object = engine.CreateObject("listener");
-    object.AddComponent<BellListener>();
+    SceneObject& object = engine.createObject("listener");
+    object.addComponent<BellListener>();
     EXPECT_EQ(capture.countLevel(LogLevel::Error), 1u) << ::testing::PrintToString(capture.texts());
     EXPECT_EQ(capture.countContaining("field 'bell'"), 1u)
         << ::testing::PrintToString(capture.texts());
     EXPECT_THAT(journal, ElementsAre("OnEnable"));
-    object.SetActive(false);
+    object.setActive(false);
     EXPECT_EQ(capture.countLevel(LogLevel::Error), 1u) << "nothing to remove, nothing to report";
 }
 
 TEST_F(SubscriptionsTest, AReferencedObjectDestroyedWhileLinkedIsLeftAlone) {
-    Bell& bell = engine.CreateObject("bell").AddComponent<Bell>();
-    SceneObject& object = engine.CreateObject("listener");
-    object.SetActive(false);
-    object.AddComponent<BellListener>().bell = Ref<Bell>(&bell);
-    object.SetActive(true);
+    Bell& bell = engine.createObject("bell").addComponent<Bell>();
+    SceneObject& object = engine.createObject("listener");
+    object.setActive(false);
+    object.addComponent<BellListener>().bell = Ref<Bell>(&bell);
+    object.setActive(true);
     engine.DestroyImmediate(bell.gameObject());
     LogCapture capture;
-    object.SetActive(false);
+    object.setActive(false);
     EXPECT_TRUE(capture.lines().empty());
 }
 
@@ -201,8 +201,8 @@ public:
 };
 
 TEST_F(SubscriptionsTest, ListenerLinksAddEachLinkPerCallAndUnlinkOnlyTheirOwn) {
-    Follower& first = engine.CreateObject("first").AddComponent<Follower>();
-    Follower& second = engine.CreateObject("second").AddComponent<Follower>();
+    Follower& first = engine.createObject("first").addComponent<Follower>();
+    Follower& second = engine.createObject("second").addComponent<Follower>();
     second.tag = "s";
 
     Follower::links().link(first);
@@ -222,8 +222,8 @@ TEST_F(SubscriptionsTest, ListenerLinksAddEachLinkPerCallAndUnlinkOnlyTheirOwn) 
 }
 
 TEST_F(SubscriptionsTest, AListenerLinkedByListDestroyedMidRaiseIsNotCalledAndLeavesNoLink) {
-    Destroyer& destroyer = engine.CreateObject("destroyer").AddComponent<Destroyer>();
-    Follower& victim = engine.CreateObject("victim").AddComponent<Follower>();
+    Destroyer& destroyer = engine.createObject("destroyer").addComponent<Destroyer>();
+    Follower& victim = engine.createObject("victim").addComponent<Follower>();
     Follower::links().link(victim);
     destroyer.victim = &victim;
 

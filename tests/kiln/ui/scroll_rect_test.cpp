@@ -21,7 +21,7 @@ public:
 
 // Adds a counter to `button` and returns it.
 Clicks& countClicks(ui::Button& button) {
-    Clicks& counter = button.gameObject().AddComponent<Clicks>();
+    Clicks& counter = button.gameObject().addComponent<Clicks>();
     button.onClick.add(&counter, &Clicks::OnClick);
     return counter;
 }
@@ -38,9 +38,9 @@ protected:
     void build(int items) {
         ui::RectNode& window = rect(canvas.node(), "Viewport", {0.5f, 0.5f}, {0.5f, 0.5f},
                                     {0.5f, 0.5f}, {0, 0}, {600, kViewportHeight});
-        window.gameObject().AddComponent<ui::Image>().setColor({0, 0, 0, 0});
-        window.gameObject().AddComponent<ui::RectMask>();
-        scroll = &window.gameObject().AddComponent<ui::ScrollRect>();
+        window.gameObject().addComponent<ui::Image>().setColor({0, 0, 0, 0});
+        window.gameObject().addComponent<ui::RectMask>();
+        scroll = &window.gameObject().addComponent<ui::ScrollRect>();
         ui::RectNode& list = rect(window.node(), "Content", {0, 1}, {1, 1}, {0.5f, 1}, {0, 0},
                                   {0, kItemHeight * static_cast<float>(items)});
         scroll->setContent(&list);
@@ -48,8 +48,8 @@ protected:
             ui::RectNode& item =
                 rect(list.node(), "Item" + std::to_string(i), {0, 1}, {1, 1}, {0.5f, 1},
                      {0, -kItemHeight * static_cast<float>(i)}, {-20, kItemHeight - 20});
-            item.gameObject().AddComponent<ui::Image>();
-            counters.push_back(&countClicks(item.gameObject().AddComponent<ui::Button>()));
+            item.gameObject().addComponent<ui::Image>();
+            counters.push_back(&countClicks(item.gameObject().addComponent<ui::Button>()));
         }
         engine.frame();  // laid out
     }

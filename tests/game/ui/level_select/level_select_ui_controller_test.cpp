@@ -99,9 +99,9 @@ TEST_F(LevelSelectUIControllerTest, TheScreenIsSavedClosedAndOpensOnShowUI) {
 
 TEST_F(LevelSelectUIControllerTest, BehindTheListTheDragCameraZoomsOutOverTheLevelAndPans) {
     controller->ShowUI();
-    kiln::SceneObject* overview = engine->FindObject("Overview Camera");
+    kiln::SceneObject* overview = engine->findObject("Overview Camera");
     ASSERT_NE(overview, nullptr);
-    CameraDrag& drag = *overview->GetComponent<CameraDrag>();
+    CameraDrag& drag = *overview->getComponent<CameraDrag>();
     EXPECT_EQ(drag.initialFov(), 50.0f);
     engine->runFor(1.5f);
     EXPECT_TRUE(drag.isEnabled()) << "the screen's opening started the zoom-out";
@@ -257,7 +257,7 @@ TEST_F(LevelSelectUIControllerTest, EachOpeningListsTheLevelsOnceWithTheLocksOfT
     engine->frame();
     EXPECT_EQ(shownNumbers(), (std::vector<std::string>{"1", "2", "3", "4", "5"}));
     EXPECT_EQ(pressable(), (std::vector<bool>{true, true, true, true, false}));
-    EXPECT_EQ(engine->FindObject("Content")->node().childCount(), 5u) << "the old buttons are gone";
+    EXPECT_EQ(engine->findObject("Content")->node().childCount(), 5u) << "the old buttons are gone";
     EXPECT_TRUE(log.texts().empty()) << "a missing picture is reported once, not per opening";
 }
 
@@ -265,7 +265,7 @@ TEST_F(LevelSelectUIControllerTest, TheCloseButtonClosesTheScreenAndChoosesNothi
     controller->OpenLevelSelect();
     engine->frame();
     const glm::vec4 close =
-        engine->FindObject("Close")->GetComponent<kiln::ui::RectNode>()->screenRect();
+        engine->findObject("Close")->getComponent<kiln::ui::RectNode>()->screenRect();
     kiln::LogCapture log;
     clickAt({close.x + close.z / 2, close.y + close.w / 2});
     EXPECT_FALSE(controller->IsShowing());
