@@ -91,10 +91,10 @@ AudioSystem::Clip* AudioSystem::clip(std::string_view path, bool asMusic) {
     }
     if (!device_) {
         // No mixer to decode for: SDL's own reader checks the file as the mixer would.
-        SDL_AudioSpec spec;
+        SDL_AudioSpec format;
         Uint8* samples = nullptr;
         Uint32 length = 0;
-        if (!SDL_LoadWAV_RW(stream, 1, &spec, &samples, &length)) {
+        if (!SDL_LoadWAV_RW(stream, 1, &format, &samples, &length)) {
             log::error("audio: " + name + ": not a readable sound (" + SDL_GetError() + ")");
             return nullptr;
         }
