@@ -113,8 +113,8 @@ std::string checkCombinations(const CommandLine& line) {
     if (line.autoplay && !line.replayFile.empty()) {
         return "--autoplay and --replay both play the game; choose one";
     }
-    if (!line.recordFile.empty() && !line.replayFile.empty()) {
-        return "--record and --replay cannot go together; copy the recording instead";
+    if (!line.recordFile.empty() && line.recordFile == line.replayFile) {
+        return "--record would write over the recording --replay plays";
     }
     if (line.noRender && (!line.screenshot.empty() || !line.screenshotDir.empty())) {
         return "screenshots need drawing; they cannot go with --no-render";

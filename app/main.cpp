@@ -1,20 +1,31 @@
-// orbel: loads the project and its main scene, then runs frames.
+// orbel: loads the project and its main scene, then runs frames until the player closes the
+// window or the command line's limits are met.
+#include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <memory>
+#include <optional>
+#include <system_error>
 
 #include "app/all_types.h"
+#include "app/autoplay.h"
 #include "app/command_line.h"
 #include "app/demo_overlay.h"
+#include "app/run_report.h"
+#include "game/core/player_data.h"
 #include "kiln/app/application.h"
 #include "kiln/app/demo_scene.h"
 #include "kiln/assets/project_settings.h"
-#include "kiln/audio/audio_system.h"
 #include "kiln/core/engine.h"
 #include "kiln/core/log.h"
 #include "kiln/core/user_data.h"
-#include "kiln/haptics/haptics.h"
+#include "kiln/input/input_recording.h"
 
 namespace {
+
+// Exit codes besides 0 (done) and 1 (the run failed); 2, a bad argument, comes from the parser.
+// A window was asked for and no display could show one: play.sh runs offscreen instead.
+constexpr int kExitNoDisplay = 3;
 
 int countObjects(const kiln::SceneNode& node) {
     int count = 1;
@@ -38,63 +49,148 @@ bool reportFailedLoads(const kiln::Engine& engine) {
     return true;
 }
 
-int runHeadless(const CommandLine& line) {
-    kiln::EngineConfig config;
-    config.assetsRoot = line.assetsDir.empty() ? ORBEL_ASSETS_DIR : line.assetsDir;
-    config.randomSeed = line.seed;
-    kiln::Engine engine(config);
-    // No device and no window: the sound and vibrations the game asks for are only journalled.
-    engine.addSystem(std::make_unique<kiln::AudioSystem>(
-        config.assetsRoot, kiln::AudioSettings{.output = kiln::AudioOutput::Silent}));
-    engine.addSystem(std::make_unique<kiln::Haptics>(kiln::HapticsOutput::Silent));
-    if (!engine.loadProjectSettings()) return 1;
-    const std::string mainScene = line.scene.empty() ? engine.project().mainScene : line.scene;
-    if (!engine.loadScene(mainScene)) return 1;
-    engine.runFrames(line.frames < 0 ? 1 : line.frames);
-    const bool loadsFailed = reportFailedLoads(engine);
-    logScenes(engine);
-    kiln::log::info("Ran " + std::to_string(engine.time().frameCount) + " frames");
-    engine.quit();
-    engine.preferences().save();
-    return loadsFailed ? 1 : 0;
+// --data-dir: made if missing, and from now on where the preferences, analytics and log go.
+bool useDataDir(const std::string& dir) {
+    std::error_code ec;
+    const std::filesystem::path absolute = std::filesystem::absolute(dir, ec);
+    if (!ec) std::filesystem::create_directories(absolute, ec);
+    if (ec) {
+        std::cerr << "orbel: --data-dir " << dir << ": " << ec.message() << "\n";
+        return false;
+    }
+    kiln::setUserDataDir(absolute);
+    return true;
 }
 
-// A window (or, headless with a screenshot, an offscreen frame) showing the game, or the
-// engine's demo scene with --demo.
-int runWithGraphics(const CommandLine& line) {
-    kiln::EngineConfig config;
-    config.assetsRoot = line.assetsDir.empty() ? ORBEL_ASSETS_DIR : line.assetsDir;
-    config.randomSeed = line.seed;
-    // On screen, frames last as long as they really take; offscreen runs are reproducible.
-    config.deterministic = line.headless || line.fixedDt;
-    kiln::Engine engine(config);
+kiln::AppSettings appSettings(const CommandLine& line) {
     kiln::AppSettings settings;
-    settings.mode = line.headless ? kiln::AppMode::Offscreen : kiln::AppMode::Windowed;
+    settings.mode = line.noRender   ? kiln::AppMode::NoGraphics
+                    : line.headless ? kiln::AppMode::Offscreen
+                                    : kiln::AppMode::Windowed;
     settings.size = line.size;
     settings.fullscreen = line.fullscreen;
-    if (line.headless) {
+    // Waiting for the screen would hold back a run meant to go as fast as it can.
+    settings.vsync = !line.fixedDt;
+    settings.frames = line.frames;
+    if (line.windowless()) {
         // No one listens or holds the phone: sound and vibrations are only journalled.
         settings.audio = kiln::AudioOutput::Silent;
         settings.haptics = kiln::HapticsOutput::Silent;
     }
-    settings.frames = line.frames;
-    settings.screenshot = line.screenshot;
-    kiln::Application app(settings);
-    if (!app.attach(engine)) return 1;
+    return settings;
+}
+
+// Who plays: the window's player, a replayed recording or the autopilot.
+struct Players {
+    std::unique_ptr<kiln::InputReplay> replay;
+    InputSource source;
+};
+
+std::optional<Players> choosePlayers(const CommandLine& line, kiln::Engine& engine) {
+    Players players;
+    if (!line.replayFile.empty()) {
+        std::string error;
+        auto recording = kiln::readInputRecording(line.replayFile, error);
+        if (!recording) {
+            kiln::log::error("--replay: " + error);
+            return std::nullopt;
+        }
+        players.replay = std::make_unique<kiln::InputReplay>(std::move(*recording));
+        // What the recorded run had before its first frame (its screen size) is there from the
+        // start here too, for the scenes about to load.
+        players.replay->pump(engine.input(), 0);
+        players.source = [replay = players.replay.get()](kiln::Input& input, std::uint64_t frame) {
+            replay->pump(input, frame);
+        };
+    } else if (line.autoplay) {
+        players.source = makeAutoplayInput(engine);
+        if (!players.source) return std::nullopt;
+    }
+    return players;
+}
+
+// Frames until the app stops (window closed, quit, --frames), --levels levels have ended or a
+// replayed recording is over; screenshots on the way and of the last frame.
+int runFrames(const CommandLine& line, kiln::Application& app, kiln::Engine& engine,
+              RunReport& report, const kiln::InputReplay* replay) {
+    double nextShotTime = 0.0;
+    int shotsTaken = 0;
+    const float frameSeconds = engine.config().frameDuration;
+    bool lastFrameShot = false;
+    while (true) {
+        const std::uint64_t frame = engine.time().frameCount + 1;
+        if (line.screenshotEvery > 0 && engine.time().time + frameSeconds >= nextShotTime) {
+            char name[32];
+            std::snprintf(name, sizeof name, "shot-%04d.png", ++shotsTaken);
+            app.requestScreenshot(std::filesystem::path(line.screenshotDir) / name);
+            nextShotTime += line.screenshotEvery;
+        }
+        lastFrameShot = line.frames > 0 && static_cast<std::uint64_t>(line.frames) == frame;
+        if (lastFrameShot && !line.screenshot.empty()) app.requestScreenshot(line.screenshot);
+        const bool goOn = app.step();
+        report.addFrameTime(app.lastFrameSeconds());
+        if (!goOn) break;
+        if (line.levels > 0 && report.levelsEnded() >= line.levels) break;
+        if (replay && replay->finished(engine.time().frameCount)) break;
+    }
+    // Stopped by something else than the frame count: the picture of one more frame.
+    if (!lastFrameShot && !line.screenshot.empty()) {
+        app.requestScreenshot(line.screenshot);
+        app.step();
+        report.addFrameTime(app.lastFrameSeconds());
+    }
+    return app.screenshotFailed() ? 1 : 0;
+}
+
+int runGame(const CommandLine& line) {
+    kiln::EngineConfig config;
+    config.assetsRoot = line.assetsDir.empty() ? ORBEL_ASSETS_DIR : line.assetsDir;
+    config.randomSeed = line.seed;
+    // On screen frames last as long as they really take, unless asked otherwise; runs with no
+    // window are reproducible.
+    config.deterministic = line.windowless() || line.fixedDt;
+    kiln::Engine engine(config);
+    kiln::Application app(appSettings(line));
+    if (!app.attach(engine)) return kExitNoDisplay;
     if (!engine.loadProjectSettings()) return 1;
+
+    std::optional<Players> players = choosePlayers(line, engine);
+    if (!players) return 1;
+    if (players->source) app.setInputSource(players->source);
+    std::optional<kiln::InputRecorder> recorder;
+    if (!line.recordFile.empty()) {
+        recorder.emplace(engine.input(), [&engine] { return engine.time().frameCount; });
+    }
+    RunReport report(engine);
+
     if (line.demo) {
         kiln::buildDemoScene(engine);
         addDemoOverlay(engine);
-    } else if (!engine.loadScene(line.scene.empty() ? engine.project().mainScene : line.scene)) {
-        return 1;
+    } else {
+        if (line.startLevel > 0) PlayerData::SaveLevelReached(line.startLevel - 1);
+        if (!engine.loadScene(line.scene.empty() ? engine.project().mainScene : line.scene)) {
+            return 1;
+        }
     }
-    const int result = app.run();
+    int result = runFrames(line, app, engine, report, players->replay.get());
+
     kiln::log::info("Ran " + std::to_string(engine.time().frameCount) + " frames");
-    const bool loadsFailed = line.headless && reportFailedLoads(engine);
-    if (line.headless) logScenes(engine);
+    if (line.windowless()) {
+        if (reportFailedLoads(engine)) result = 1;
+        logScenes(engine);
+    }
     engine.quit();
     engine.preferences().save();
-    return loadsFailed ? 1 : result;
+    std::string error;
+    if (recorder && !kiln::writeInputRecording(recorder->recording(), line.recordFile, error)) {
+        kiln::log::error("--record: " + error);
+        result = 1;
+    }
+    if (!line.reportFile.empty() && !report.write(line.reportFile, error)) {
+        kiln::log::error("--report: " + error);
+        result = 1;
+    }
+    return result;
 }
 
 }  // namespace
@@ -102,15 +198,17 @@ int runWithGraphics(const CommandLine& line) {
 int main(int argc, char** argv) {
     const ParsedCommandLine parsed = parseCommandLine({argv + 1, argv + argc});
     if (!parsed.line) {
-        (parsed.exitCode == 0 ? std::cout : std::cerr)
-            << (parsed.exitCode == 0 ? "" : "orbel: ") << parsed.text
-            << (parsed.exitCode == 0 ? "" : "\n");
+        if (parsed.exitCode == 0) {
+            std::cout << parsed.text;
+        } else {
+            std::cerr << "orbel: " << parsed.text << "\n";
+        }
         return parsed.exitCode;
     }
-    const auto& line = parsed.line;
-    kiln::log::setConsoleLevel(line->consoleLevel);
+    const CommandLine& line = *parsed.line;
+    if (!line.dataDir.empty() && !useDataDir(line.dataDir)) return 1;
+    kiln::log::setConsoleLevel(line.consoleLevel);
     kiln::log::openFile(kiln::userDataDir() / "orbel.log");
     registerAllTypes();
-    if (!line->noRender) return runWithGraphics(*line);
-    return runHeadless(*line);
+    return runGame(line);
 }

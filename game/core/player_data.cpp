@@ -106,6 +106,20 @@ void PlayerData::LoadData() {
     }
 }
 
+int PlayerData::SavedLevel() {
+    return kiln::preferences().getInt(kLevelKey, 0);
+}
+
+int PlayerData::SavedMoney() {
+    return kiln::preferences().getInt(kMoneyKey, 0);
+}
+
+void PlayerData::SaveLevelReached(int p_level) {
+    kiln::Preferences& preferences = kiln::preferences();
+    preferences.setInt(kLevelKey, std::clamp(p_level, 0, kMaxLevel));
+    preferences.save();
+}
+
 void PlayerData::SaveData() {
     kiln::Preferences& preferences = kiln::preferences();
     preferences.setInt(kMoneyKey, currentMoney);

@@ -67,6 +67,13 @@ public:
     // the saved level once it gets there.
     static void FinishLevel();
 
+    // What the preferences hold now: the saved level (counted from 0) and money.
+    static int SavedLevel();
+    static int SavedMoney();
+    // Saves `p_level` (counted from 0) as the level reached, as though every level before it had
+    // been won; the money stays. For starting a run at a given level.
+    static void SaveLevelReached(int p_level);
+
 private:
     // The coin and obstacle listeners, linked and unlinked as one list.
     static const kiln::FunctionLinks& LevelEventLinks();

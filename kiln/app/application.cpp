@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <chrono>
+
 #include "kiln/app/window.h"
 #include "kiln/core/engine.h"
 #include "kiln/core/log.h"
@@ -51,15 +53,18 @@ bool Application::attach(Engine& engine) {
     if (window_) {
         input_ = std::make_unique<SdlInput>();
         input_->setSizes(engine.input(), window_->size(), pixels);
-        engine.setInputPump([this](Input&, std::uint64_t) { handleEvents(); });
     }
+    engine.setInputPump([this](Input& input, std::uint64_t frame) {
+        handleEvents();
+        if (inputSource_) inputSource_(input, frame);
+    });
     return true;
 }
 
 void Application::handleEvents() {
     if (!window_) return;
     window_->pollEvents([this](const SDL_Event& event) {
-        input_->handle(event, engine_->input());
+        if (!inputSource_) input_->handle(event, engine_->input());
         switch (event.type) {
             case SDL_QUIT:
                 closeRequested_ = true;
@@ -106,25 +111,26 @@ void Application::requestScreenshot(std::filesystem::path file) {
 
 bool Application::step() {
     if (!engine_) return false;
+    const auto started = std::chrono::steady_clock::now();
     engine_->frame();
     ++framesRun_;
-    if (renderer_) {
-        renderer_->endFrame();
-        if (!pendingScreenshot_.empty()) {
-            if (renderer_->saveScreenshot(pendingScreenshot_)) {
-                log::info("app: screenshot written to " + pendingScreenshot_.string());
-            } else {
-                screenshotFailed_ = true;
-            }
-            pendingScreenshot_.clear();
+    if (renderer_) renderer_->endFrame();
+    // Measured before the screenshot and the swap, which wait on the GPU and the screen.
+    lastFrameSeconds_ =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    if (!pendingScreenshot_.empty()) {
+        if (!renderer_) {
+            log::error("app: no screenshot of " + pendingScreenshot_.string() +
+                       ": running without graphics");
+            screenshotFailed_ = true;
+        } else if (renderer_->saveScreenshot(pendingScreenshot_)) {
+            log::info("app: screenshot written to " + pendingScreenshot_.string());
+        } else {
+            screenshotFailed_ = true;
         }
-        window_->swap();
-    } else if (!pendingScreenshot_.empty()) {
-        log::error("app: no screenshot of " + pendingScreenshot_.string() +
-                   ": running without graphics");
-        screenshotFailed_ = true;
         pendingScreenshot_.clear();
     }
+    if (window_) window_->swap();
     if (closeRequested_ || engine_->quitRequested()) return false;
     return settings_.frames < 0 || framesRun_ < settings_.frames;
 }

@@ -8,6 +8,7 @@
 // the user's data folder); it is written after the next frame is drawn, before it is shown.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <glm/vec2.hpp>
@@ -20,6 +21,7 @@
 namespace kiln {
 
 class Engine;
+class Input;
 class Renderer;
 class RenderSystem;
 class SdlInput;
@@ -61,7 +63,19 @@ public:
     // Written after the next frame is drawn; with no GL it logs an error instead.
     void requestScreenshot(std::filesystem::path file);
 
+    // Where the game's input comes from in place of the window's mouse, keys and touches (a
+    // replayed recording, the autopilot), called at the start of every frame as the engine's
+    // input pump. The window's own events still close, pause and resize it.
+    void setInputSource(std::function<void(Input&, std::uint64_t frame)> source) {
+        inputSource_ = std::move(source);
+    }
+    // The processor time of the last step() on the main thread: the engine's frame and the
+    // drawing, without the wait for the screen to show it.
+    double lastFrameSeconds() const { return lastFrameSeconds_; }
+
     AppMode mode() const { return mode_; }
+    // Some screenshot of the run could not be written (its error line was logged).
+    bool screenshotFailed() const { return screenshotFailed_; }
     bool paused() const { return paused_; }
     Window* window() const { return window_.get(); }
     Renderer* renderer() const { return renderer_.get(); }
@@ -79,6 +93,7 @@ private:
     std::unique_ptr<Window> window_;
     std::unique_ptr<Renderer> renderer_;
     std::unique_ptr<SdlInput> input_;
+    std::function<void(Input&, std::uint64_t)> inputSource_;
     RenderSystem* renderSystem_ = nullptr;
     AudioSystem* audio_ = nullptr;
     std::filesystem::path pendingScreenshot_;
@@ -87,6 +102,7 @@ private:
     bool paused_ = false;
     float timeScaleBeforePause_ = 1.0f;
     int framesRun_ = 0;
+    double lastFrameSeconds_ = 0.0;
     int screenshotsTaken_ = 0;
 };
 

@@ -8,6 +8,11 @@
 namespace kiln {
 namespace {
 
+std::filesystem::path& chosenDataDir() {
+    static std::filesystem::path dir;
+    return dir;
+}
+
 // An environment variable naming an absolute folder, or nothing.
 std::filesystem::path absoluteFromEnv(const char* name) {
     const char* value = std::getenv(name);
@@ -17,6 +22,7 @@ std::filesystem::path absoluteFromEnv(const char* name) {
 }
 
 std::filesystem::path chooseDataDir() {
+    if (!chosenDataDir().empty()) return chosenDataDir();
     if (const char* own = std::getenv("ORBEL_DATA_DIR"); own != nullptr && *own != '\0') {
         return own;
     }
@@ -30,6 +36,10 @@ std::filesystem::path chooseDataDir() {
 }
 
 }  // namespace
+
+void setUserDataDir(std::filesystem::path dir) {
+    chosenDataDir() = std::move(dir);
+}
 
 std::filesystem::path userDataDir() {
     std::filesystem::path dir = chooseDataDir();

@@ -35,10 +35,16 @@ void Input::pushTouch(int fingerId, TouchPhase phase, glm::vec2 position) {
 
 void Input::setScreenSize(glm::ivec2 pixels) {
     screenSize_ = pixels;
+    if (listener_) listener_(ScreenSizeEvent{pixels});
 }
 
 void Input::releaseAll() {
     queue_.emplace_back(ReleaseAllEvent{});
+}
+
+void Input::push(const InputEvent& event) {
+    if (const auto* size = std::get_if<ScreenSizeEvent>(&event)) return setScreenSize(size->pixels);
+    queue_.push_back(event);
 }
 
 void Input::beginFrame() {
@@ -60,7 +66,10 @@ void Input::beginFrame() {
         }
     }
 
-    for (const Event& event : queue_) std::visit([this](const auto& e) { apply(e); }, event);
+    for (const InputEvent& event : queue_) {
+        if (listener_) listener_(event);
+        std::visit([this](const auto& e) { apply(e); }, event);
+    }
     queue_.clear();
     syncTouchList();
 }
@@ -153,6 +162,10 @@ void Input::apply(const ReleaseAllEvent&) {
     }
     for (ButtonState& state : mouseButtons_) setButton(state, false);
     for (ButtonState& state : keys_) setButton(state, false);
+}
+
+void Input::apply(const ScreenSizeEvent& event) {
+    screenSize_ = event.pixels;
 }
 
 void Input::syncTouchList() {

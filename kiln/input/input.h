@@ -6,16 +6,15 @@
 
 #include <array>
 #include <cstddef>
+#include <functional>
 #include <glm/vec2.hpp>
 #include <optional>
-#include <variant>
 #include <vector>
 
+#include "kiln/input/input_event.h"
 #include "kiln/input/key.h"
 
 namespace kiln {
-
-enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 
 struct Touch {
     int fingerId;
@@ -42,8 +41,16 @@ public:
     // Focus lost: at the next beginFrame, after the events queued before it, every held button
     // and key goes up and every touch ends (phase Ended).
     void releaseAll();
+    // Any of the above as one event (a recorded input played back).
+    void push(const InputEvent& event);
     // Step 1 of the frame: clears the last frame's edges and applies the queued events in order.
     void beginFrame();
+    // Hears every event as it takes effect: the queued ones as beginFrame applies them, a screen
+    // size at once. What it hears, pushed again at the same frames, gives the same input state (an
+    // input recording). One listener; an empty function removes it.
+    void setEventListener(std::function<void(const InputEvent&)> listener) {
+        listener_ = std::move(listener);
+    }
 
     // Game side. A press and a release within one frame give both Down and Up in that frame.
     bool getMouseButtonDown(int button) const;  // went down this frame
@@ -78,29 +85,6 @@ private:
         bool down = false;
         bool up = false;
     };
-    struct MouseButtonEvent {
-        int button;
-        bool down;
-        glm::vec2 position;
-    };
-    struct MouseMoveEvent {
-        glm::vec2 position;
-    };
-    struct WheelEvent {
-        glm::vec2 delta;
-    };
-    struct KeyEvent {
-        Key key;
-        bool down;
-    };
-    struct TouchEvent {
-        int fingerId;
-        TouchPhase phase;
-        glm::vec2 position;
-    };
-    struct ReleaseAllEvent {};
-    using Event = std::variant<MouseButtonEvent, MouseMoveEvent, WheelEvent, KeyEvent, TouchEvent,
-                               ReleaseAllEvent>;
     struct PendingEnd {
         TouchPhase phase;
         glm::vec2 position;
@@ -117,6 +101,7 @@ private:
     void apply(const KeyEvent& event);
     void apply(const TouchEvent& event);
     void apply(const ReleaseAllEvent& event);
+    void apply(const ScreenSizeEvent& event);
     void setButton(ButtonState& state, bool down);
     ButtonState mouseButtonState(int button) const;
     ButtonState keyState(Key key) const;
@@ -124,7 +109,8 @@ private:
     void endTouch(TouchRecord& record, TouchPhase phase, glm::vec2 position);
     void syncTouchList();
 
-    std::vector<Event> queue_;
+    std::vector<InputEvent> queue_;
+    std::function<void(const InputEvent&)> listener_;
     std::array<ButtonState, kMouseButtonCount> mouseButtons_{};
     std::array<ButtonState, kKeyCount> keys_{};
     glm::vec2 mousePosition_{0.0f};

@@ -98,7 +98,9 @@ TEST(CommandLine, BadLinesGiveOneLineAndExitCodeTwo) {
         {"--no-render --screenshot-every 1 shots", "--no-render"},
         {"--headless --fullscreen", "--fullscreen"},
         {"--autoplay --replay " ORBEL_TEST_DATA_DIR "/CMakeLists.txt", "--autoplay"},
-        {"--record a.rec --replay " ORBEL_TEST_DATA_DIR "/CMakeLists.txt", "--record"},
+        {"--record " ORBEL_TEST_DATA_DIR "/CMakeLists.txt --replay " ORBEL_TEST_DATA_DIR
+         "/CMakeLists.txt",
+         "write over"},
         {"--headless extra", "extra"},
     };
     for (const Case& c : cases) {

@@ -45,5 +45,17 @@ TEST(UserDataDir, PrefersOrbelDataDirThenXdgThenHome) {
     }
 }
 
+TEST(UserDataDir, AFolderSetAtStartWinsOverTheEnvironmentUntilCleared) {
+    test::TempDir dir;
+    const auto own = dir / "own";
+    const auto chosen = dir / "chosen" / "deeper";
+    setEnv("ORBEL_DATA_DIR", &own);
+    setUserDataDir(chosen);
+    EXPECT_EQ(userDataDir(), chosen);
+    EXPECT_TRUE(std::filesystem::is_directory(chosen));
+    setUserDataDir({});
+    EXPECT_EQ(userDataDir(), own);
+}
+
 }  // namespace
 }  // namespace kiln

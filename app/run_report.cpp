@@ -1,0 +1,114 @@
+#include "app/run_report.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+
+#include "game/core/game_manager.h"
+#include "game/core/player_data.h"
+#include "game/level/level.h"
+#include "game/ui/post_game/post_game_ui_controller.h"
+#include "kiln/core/engine.h"
+#include "kiln/core/subscriptions.h"
+
+namespace {
+
+// The value below which `share` of the sorted `values` lie (nearest rank).
+double rank(const std::vector<double>& sorted, double share) {
+    if (sorted.empty()) return 0.0;
+    const auto index =
+        static_cast<std::size_t>(std::ceil(share * static_cast<double>(sorted.size())));
+    return sorted[std::clamp<std::size_t>(index, 1, sorted.size()) - 1];
+}
+
+// Microseconds are as fine as a frame's time is worth telling.
+double milliseconds(double seconds) {
+    return std::round(seconds * 1e6) / 1e3;
+}
+
+}  // namespace
+
+const kiln::ListenerLinks<RunReport>& RunReport::gameEvents() {
+    static const kiln::ListenerLinks<RunReport> links{
+        {Level::onLevelLoaded, &RunReport::OnLevelLoaded},
+        {Vantorel::PostGameUIController::onResultShown, &RunReport::OnResultShown},
+        {Vantorel::PostGameUIController::onClickedContinue, &RunReport::OnClickedContinue},
+    };
+    return links;
+}
+
+RunReport::RunReport(const kiln::Engine& engine) : engine_(engine) {
+    gameEvents().link(*this);
+}
+
+RunReport::~RunReport() {
+    gameEvents().unlink(*this);
+}
+
+void RunReport::OnLevelLoaded(kiln::SceneNode&) {
+    LevelResult level;
+    level.number = PlayerData::levelInPlay() + 1;
+    if (const GameManager* manager = engine_.findObjectOfType<GameManager>()) {
+        level.scene = manager->currentSceneName();
+    }
+    level.startTime = engine_.time().time;
+    levels_.push_back(std::move(level));
+}
+
+RunReport::LevelResult& RunReport::levelInPlay() {
+    // A scene played by itself (--scene) has no level start to hear; it starts with the run.
+    if (levels_.empty()) {
+        LevelResult level;
+        level.number = PlayerData::levelInPlay() + 1;
+        levels_.push_back(std::move(level));
+    }
+    return levels_.back();
+}
+
+void RunReport::OnResultShown(bool p_won) {
+    LevelResult& level = levelInPlay();
+    level.result = p_won ? "won" : "lost";
+    level.balls = PlayerData::currentBalls;
+    level.money = PlayerData::moneyCollectedPerLevel;
+    level.seconds = engine_.time().time - level.startTime;
+}
+
+void RunReport::OnClickedContinue(bool) {
+    ++levelsEnded_;
+}
+
+nlohmann::json RunReport::toJson() const {
+    nlohmann::json levels = nlohmann::json::array();
+    for (const LevelResult& level : levels_) {
+        const bool unfinished = level.result == "unfinished";
+        levels.push_back(
+            {{"number", level.number},
+             {"scene", level.scene},
+             {"result", level.result},
+             {"balls", level.balls},
+             {"money", level.money},
+             {"seconds", unfinished ? engine_.time().time - level.startTime : level.seconds}});
+    }
+    std::vector<double> sorted = frameSeconds_;
+    std::sort(sorted.begin(), sorted.end());
+    return {
+        {"levels", std::move(levels)},
+        {"levelsEnded", levelsEnded_},
+        {"saved", {{"level", PlayerData::SavedLevel()}, {"money", PlayerData::SavedMoney()}}},
+        {"frames", engine_.time().frameCount},
+        {"gameSeconds", engine_.time().time},
+        {"frameCpuMs",
+         {{"median", milliseconds(rank(sorted, 0.5))},
+          {"p99", milliseconds(rank(sorted, 0.99))},
+          {"worst", milliseconds(sorted.empty() ? 0.0 : sorted.back())}}},
+    };
+}
+
+bool RunReport::write(const std::filesystem::path& file, std::string& error) const {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << toJson().dump(2) << "\n";
+    out.close();
+    if (out) return true;
+    error = file.string() + ": the run report could not be written";
+    return false;
+}
