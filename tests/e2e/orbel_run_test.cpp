@@ -1,0 +1,164 @@
+// The orbel executable run as a player runs it, headless with no drawing: a scripted input played
+// from a recording, its JSON report, a run recorded and replayed, the data folder it is told to
+// use, and the runs it refuses.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+
+#include "kiln/input/input_recording.h"
+#include "kiln/input/scripted_input.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+struct OrbelExit {
+    int exitCode = -1;
+    std::string errors;  // what it wrote on stderr
+};
+
+// `arguments` are words without quotes or spaces. The child's own data folder settings point at
+// `home`, so that only --data-dir can put anything elsewhere.
+OrbelExit runOrbel(const kiln::test::TempDir& home, const std::string& arguments) {
+    const std::string errors = (home / "stderr.txt").string();
+    const std::string command = "env HOME='" + home.path().string() + "' XDG_DATA_HOME='" +
+                                (home / "xdg").string() + "' ORBEL_DATA_DIR='" +
+                                (home / "own").string() + "' '" ORBEL_EXECUTABLE "' " + arguments +
+                                " --log-level error > /dev/null 2> '" + errors + "'";
+    const int status = std::system(command.c_str());
+    OrbelExit run;
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    std::ifstream in(errors);
+    std::stringstream text;
+    text << in.rdbuf();
+    run.errors = text.str();
+    return run;
+}
+
+nlohmann::json readJson(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    EXPECT_TRUE(in) << file;
+    return nlohmann::json::parse(in, nullptr, false);
+}
+
+// All of a report that two runs of the same game with the same input share (not the timing).
+nlohmann::json withoutTimes(nlohmann::json report) {
+    report.erase("frameCpuMs");
+    return report;
+}
+
+constexpr glm::ivec2 kScreen{1080, 1920};
+constexpr std::uint64_t kFrames = 1200;
+
+// A phone player who taps once the level has faded in, then swipes the ball on every 40 frames,
+// drifting right until it drops off the edge of the road; the run lasts until the result shows.
+void writeLosingRun(const std::filesystem::path& file) {
+    kiln::Input input;
+    input.setScreenSize(kScreen);
+    std::uint64_t frame = 0;
+    kiln::InputRecorder recorder(input, [&frame] { return frame; });
+    kiln::ScriptedInput script(input);
+    script.tap(100, {540, 864});
+    for (std::uint64_t k = 0; k < 25; ++k) script.drag(120 + 40 * k, {540, 400}, {1040, 1500}, 10);
+    for (frame = 1; frame <= kFrames; ++frame) {
+        script.feed(frame);
+        input.beginFrame();
+    }
+    frame = kFrames;
+    std::string error;
+    ASSERT_TRUE(kiln::writeInputRecording(recorder.recording(), file, error)) << error;
+}
+
+class OrbelRunTest : public ::testing::Test {
+protected:
+    void SetUp() override { writeLosingRun(dir / "lose.rec"); }
+    kiln::test::TempDir dir;
+    kiln::test::TempDir home;
+};
+
+TEST_F(OrbelRunTest, AScriptedRunIsReportedLevelByLevelAndKeepsItsDataInTheDataDir) {
+    const OrbelExit run = runOrbel(
+        home, "--no-render --seed 7 --replay " + (dir / "lose.rec").string() + " --data-dir " +
+                  (dir / "data").string() + " --report " + (dir / "report.json").string());
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    const nlohmann::json report = readJson(dir / "report.json");
+    ASSERT_TRUE(report.is_object());
+    EXPECT_EQ(report["frames"], kFrames) << "the replay ends where the recording does";
+    EXPECT_NEAR(report["gameSeconds"].get<double>(), kFrames / 60.0, 1e-3);
+    ASSERT_EQ(report["levels"].size(), 1u) << report.dump(2);
+    const nlohmann::json& level = report["levels"][0];
+    EXPECT_EQ(level["number"], 1);
+    EXPECT_EQ(level["scene"], "level01");
+    EXPECT_EQ(level["result"], "lost") << "off the edge of the road";
+    EXPECT_GE(level["balls"].get<int>(), 0);
+    EXPECT_GE(level["money"].get<int>(), 0);
+    // From the level's start, after the fade-in, to the result: most of the run but not all.
+    EXPECT_GT(level["seconds"].get<double>(), 5.0);
+    EXPECT_LT(level["seconds"].get<double>(), report["gameSeconds"].get<double>() - 1.0);
+    EXPECT_EQ(report["levelsEnded"], 0) << "nobody pressed continue";
+    EXPECT_EQ(report["saved"]["level"], 0) << "a loss keeps the level";
+    EXPECT_EQ(report["saved"]["money"], 0) << "and drops the level's coins";
+    const nlohmann::json& times = report["frameCpuMs"];
+    EXPECT_GT(times["median"].get<double>(), 0.0);
+    EXPECT_LE(times["median"].get<double>(), times["p99"].get<double>());
+    EXPECT_LE(times["p99"].get<double>(), times["worst"].get<double>());
+
+    for (const char* kept : {"preferences.json", "orbel.log", "analytics.jsonl"}) {
+        EXPECT_TRUE(std::filesystem::is_regular_file(dir / "data" / kept)) << kept;
+    }
+    for (const char* elsewhere : {"own", "xdg", ".local"}) {
+        EXPECT_FALSE(std::filesystem::exists(home / elsewhere)) << elsewhere;
+    }
+}
+
+TEST_F(OrbelRunTest, ARecordedRunReplaysToTheSameReportEveryTime) {
+    auto replay = [&](const std::string& recording, const std::string& name,
+                      const std::string& more) {
+        const OrbelExit run =
+            runOrbel(home, "--no-render --seed 11 --replay " + (dir / recording).string() +
+                               " --data-dir " + (dir / ("data-" + name)).string() + " --report " +
+                               (dir / (name + ".json")).string() + more);
+        EXPECT_EQ(run.exitCode, 0) << run.errors;
+        return withoutTimes(readJson(dir / (name + ".json")));
+    };
+    const nlohmann::json recorded =
+        replay("lose.rec", "recorded", " --record " + (dir / "run.rec").string());
+    ASSERT_EQ(recorded["levels"].size(), 1u);
+    ASSERT_EQ(recorded["levels"][0]["result"], "lost");
+    EXPECT_EQ(replay("run.rec", "replayed", ""), recorded);
+    EXPECT_EQ(replay("run.rec", "again", ""), recorded);
+}
+
+TEST_F(OrbelRunTest, TheRunStartsAtTheLevelAskedForAndSavesItAsReached) {
+    const OrbelExit run =
+        runOrbel(home, "--no-render --frames 120 --level 2 --data-dir " + (dir / "data").string() +
+                           " --report " + (dir / "report.json").string());
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    const nlohmann::json report = readJson(dir / "report.json");
+    ASSERT_EQ(report["levels"].size(), 1u) << report.dump(2);
+    EXPECT_EQ(report["levels"][0]["number"], 2);
+    EXPECT_EQ(report["levels"][0]["result"], "unfinished");
+    EXPECT_EQ(report["saved"]["level"], 1);
+}
+
+TEST_F(OrbelRunTest, ABadArgumentOrADamagedRecordingStopsTheRunWithOneLine) {
+    const OrbelExit bad = runOrbel(home, "--no-render --frames soon");
+    EXPECT_EQ(bad.exitCode, 2);
+    EXPECT_EQ(bad.errors.rfind("orbel: --frames", 0), 0u) << bad.errors;
+    EXPECT_EQ(std::count(bad.errors.begin(), bad.errors.end(), '\n'), 1) << bad.errors;
+
+    kiln::test::TempDir damaged;
+    damaged.write("cut.rec", "kiln-input 1\n0 screen 1080 1920\n4 button 0 do");
+    const OrbelExit cut = runOrbel(home, "--no-render --replay " + (damaged / "cut.rec").string() +
+                                             " --data-dir " + (dir / "data").string());
+    EXPECT_EQ(cut.exitCode, 1);
+    EXPECT_NE(cut.errors.find((damaged / "cut.rec").string() + ":3: expected down or up"),
+              std::string::npos)
+        << cut.errors;
+}
+
+}  // namespace
