@@ -113,6 +113,7 @@ std::optional<Players> choosePlayers(const CommandLine& line, kiln::Engine& engi
 // replayed recording is over; screenshots on the way and of the last frame.
 int runFrames(const CommandLine& line, kiln::Application& app, kiln::Engine& engine,
               RunReport& report, const kiln::InputReplay* replay) {
+    if (line.frames == 0) return 0;
     double nextShotTime = 0.0;
     int shotsTaken = 0;
     const float frameSeconds = engine.config().frameDuration;
@@ -159,6 +160,11 @@ int runGame(const CommandLine& line) {
     if (players->source) app.setInputSource(players->source);
     std::optional<kiln::InputRecorder> recorder;
     if (!line.recordFile.empty()) {
+        if (!config.deterministic) {
+            kiln::log::warning(
+                "--record: frames in a window last as long as they take, so a replay will not "
+                "repeat this run exactly; add --fixed-dt for one that does");
+        }
         recorder.emplace(engine.input(), [&engine] { return engine.time().frameCount; });
     }
     RunReport report(engine);
