@@ -145,6 +145,41 @@ TEST_F(OrbelRunTest, TheRunStartsAtTheLevelAskedForAndSavesItAsReached) {
     EXPECT_EQ(report["saved"]["level"], 1);
 }
 
+TEST_F(OrbelRunTest, AHeadlessRunWritesItsPicturesOnTheWayAndTheLastFrame) {
+    // Game time 0, 0.5 and 1.0 fall within 70 frames; 1.5 does not.
+    const OrbelExit run =
+        runOrbel(home, "--headless --size 96x160 --frames 70 --screenshot-every 0.5 " +
+                           (dir / "shots").string() + " --screenshot " +
+                           (dir / "last.png").string() + " --data-dir " + (dir / "data").string());
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    for (const char* shot : {"shot-0001.png", "shot-0002.png", "shot-0003.png"}) {
+        EXPECT_GT(std::filesystem::file_size(dir / "shots" / shot), 0u) << shot;
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir / "shots" / "shot-0004.png"));
+    EXPECT_GT(std::filesystem::file_size(dir / "last.png"), 0u);
+}
+
+// The autopilot's run, recorded, replays to its report; played twice with one seed it plays the
+// same. Only where the build has the autopilot.
+TEST_F(OrbelRunTest, TheAutopilotsRunRecordedReplaysToTheSameReport) {
+#if !ORBEL_HAS_AUTOPILOT
+    GTEST_SKIP() << "this build has no autopilot (app/autopilot)";
+#endif
+    auto play = [&](const std::string& name, const std::string& how) {
+        const OrbelExit run =
+            runOrbel(home, "--no-render --fixed-dt --seed 5 --levels 1 " + how +
+                               " --frames 7200 --data-dir " + (dir / ("data-" + name)).string() +
+                               " --report " + (dir / (name + ".json")).string());
+        EXPECT_EQ(run.exitCode, 0) << run.errors;
+        return withoutTimes(readJson(dir / (name + ".json")));
+    };
+    const nlohmann::json autoplayed =
+        play("autoplayed", "--autoplay --record " + (dir / "auto.rec").string());
+    ASSERT_EQ(autoplayed["levelsEnded"], 1) << autoplayed.dump(2);
+    EXPECT_EQ(play("again", "--autoplay"), autoplayed);
+    EXPECT_EQ(play("replayed", "--replay " + (dir / "auto.rec").string()), autoplayed);
+}
+
 TEST_F(OrbelRunTest, ABadArgumentOrADamagedRecordingStopsTheRunWithOneLine) {
     const OrbelExit bad = runOrbel(home, "--no-render --frames soon");
     EXPECT_EQ(bad.exitCode, 2);
