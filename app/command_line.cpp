@@ -100,7 +100,8 @@ std::string convert(const RawOptions& raw, CommandLine& line) {
         line.screenshotEvery = std::strtof(seconds.c_str(), &end);
         if (seconds.empty() || *end != '\0' || !(line.screenshotEvery >= 0.01f) ||
             !(line.screenshotEvery <= 1e6f)) {
-            return "--screenshot-every: expects a number of seconds above 0, not '" + seconds + "'";
+            return "--screenshot-every: expects from 0.01 to 1000000 seconds, not '" + seconds +
+                   "'";
         }
         line.screenshotDir = raw.screenshotEvery[1];
     }
@@ -138,6 +139,9 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments) {
     CLI::App app("Orbel: guide a glass ball down the track, gather coloured balls.", "orbel");
     app.set_version_flag("--version", std::string("orbel ") + ORBEL_VERSION);
     app.get_formatter()->column_width(34);
+    app.footer(
+        "Exit codes: 0 done, 1 the run failed, 2 a bad argument, 3 no display to open the "
+        "window on.");
     declareOptions(app, line, raw);
 
     std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());  // as CLI11 takes them
