@@ -74,6 +74,31 @@ TEST(Application, NoGraphicsRunsTheSceneWithoutGl) {
     EXPECT_TRUE(renderers.front()->isVisible());
 }
 
+// A replay or the autopilot in place of the player: called at the start of every frame with the
+// frame's number, before the input state is read; each step's time is measured.
+TEST(Application, AnInputSourceFeedsEveryFrameAndEachStepIsTimed) {
+    Engine engine(config());
+    AppSettings settings;
+    settings.mode = AppMode::Offscreen;
+    settings.size = {64, 64};
+    Application app(settings);
+    app.attach(engine);
+    buildDemoScene(engine);
+    std::vector<std::uint64_t> fed;
+    app.setInputSource([&fed](Input& input, std::uint64_t frame) {
+        fed.push_back(frame);
+        input.pushKey(Key::Space, frame == 2);
+    });
+    std::vector<bool> spaceHeld;
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(app.step());
+        spaceHeld.push_back(engine.input().getKey(Key::Space));
+        EXPECT_GT(app.lastFrameSeconds(), 0.0);
+    }
+    EXPECT_EQ(fed, (std::vector<std::uint64_t>{1, 2, 3}));
+    EXPECT_EQ(spaceHeld, (std::vector<bool>{false, true, false}));
+}
+
 TEST(Application, AWindowWithNoDisplayToShowItIsRefusedInOneLine) {
     // Each test case runs in its own process: the environment does not leak.
     ::setenv("DISPLAY", ":12345", 1);
