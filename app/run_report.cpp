@@ -33,6 +33,7 @@ const kiln::ListenerLinks<RunReport>& RunReport::gameEvents() {
         {Level::onLevelLoaded, &RunReport::OnLevelLoaded},
         {Vantorel::PostGameUIController::onResultShown, &RunReport::OnResultShown},
         {Vantorel::PostGameUIController::onClickedContinue, &RunReport::OnClickedContinue},
+        {GameManager::onLeavingLevel, &RunReport::OnLeavingLevel},
     };
     return links;
 }
@@ -65,12 +66,21 @@ RunReport::LevelResult& RunReport::levelInPlay() {
     return levels_.back();
 }
 
-void RunReport::OnResultShown(bool p_won) {
-    LevelResult& level = levelInPlay();
-    level.result = p_won ? "won" : "lost";
+void RunReport::takeStock(LevelResult& level) const {
     level.balls = PlayerData::currentBalls;
     level.money = PlayerData::moneyCollectedPerLevel;
     level.seconds = engine_.time().time - level.startTime;
+}
+
+void RunReport::OnResultShown(bool p_won) {
+    LevelResult& level = levelInPlay();
+    level.result = p_won ? "won" : "lost";
+    takeStock(level);
+}
+
+// A level left before its result (a restart, a choice from the level select) ends unfinished.
+void RunReport::OnLeavingLevel() {
+    if (!levels_.empty() && levels_.back().result == "unfinished") takeStock(levels_.back());
 }
 
 void RunReport::OnClickedContinue(bool) {
@@ -78,16 +88,17 @@ void RunReport::OnClickedContinue(bool) {
 }
 
 nlohmann::json RunReport::toJson() const {
+    std::vector<LevelResult> played = levels_;
+    // The level in play when the run stopped, as far as it got.
+    if (!played.empty() && played.back().result == "unfinished") takeStock(played.back());
     nlohmann::json levels = nlohmann::json::array();
-    for (const LevelResult& level : levels_) {
-        const bool unfinished = level.result == "unfinished";
-        levels.push_back(
-            {{"number", level.number},
-             {"scene", level.scene},
-             {"result", level.result},
-             {"balls", level.balls},
-             {"money", level.money},
-             {"seconds", unfinished ? engine_.time().time - level.startTime : level.seconds}});
+    for (const LevelResult& level : played) {
+        levels.push_back({{"number", level.number},
+                          {"scene", level.scene},
+                          {"result", level.result},
+                          {"balls", level.balls},
+                          {"money", level.money},
+                          {"seconds", level.seconds}});
     }
     std::vector<double> sorted = frameSeconds_;
     std::sort(sorted.begin(), sorted.end());

@@ -1,7 +1,8 @@
 // RunReport: what one run of the game did, written as JSON for --report. It listens to the game's
 // own events: a level's start (Level::onLevelLoaded), its result on the post-game screen
-// (PostGameUIController::onResultShown) and the continue that ends it (onClickedContinue); the
-// application hands it each frame's processor time.
+// (PostGameUIController::onResultShown), the continue that ends it (onClickedContinue) and the
+// leaving of a level without a result (GameManager::onLeavingLevel); the application hands it
+// each frame's processor time.
 //
 //   {"levels": [{"number": 1, "scene": "level01", "result": "won", "balls": 14, "money": 30,
 //                "seconds": 41.5}, ...],
@@ -10,8 +11,9 @@
 //    "frameCpuMs": {"median": 1.2, "p99": 3.4, "worst": 9.8}}
 //
 // A level's number is the one the screen shows; its result is "won", "lost" or "unfinished"
-// (the run stopped first); balls are the coloured balls carried when the result showed, money
-// the coins collected in the level, seconds the game time from its start to the result. The
+// (left or stopped before a result); balls are the coloured balls carried when the result showed,
+// money the coins collected in the level, seconds the game time from its start to the result (for
+// an unfinished level: to when it was left or the run stopped). The
 // saved level (counted from 0) and money are what the preferences hold at the end. Everything
 // but frameCpuMs is the same for two runs of the same game with the same input.
 #pragma once
@@ -59,6 +61,9 @@ private:
     void OnLevelLoaded(kiln::SceneNode& p_start);
     void OnResultShown(bool p_won);
     void OnClickedContinue(bool p_won);
+    void OnLeavingLevel();
+    // The level's balls, money and seconds as they are now.
+    void takeStock(LevelResult& level) const;
     LevelResult& levelInPlay();
     // The game events above, linked for the report's lifetime.
     static const kiln::ListenerLinks<RunReport>& gameEvents();

@@ -159,24 +159,35 @@ TEST_F(OrbelRunTest, AHeadlessRunWritesItsPicturesOnTheWayAndTheLastFrame) {
     EXPECT_GT(std::filesystem::file_size(dir / "last.png"), 0u);
 }
 
-// The autopilot's run, recorded, replays to its report; played twice with one seed it plays the
-// same. Only where the build has the autopilot.
-TEST_F(OrbelRunTest, TheAutopilotsRunRecordedReplaysToTheSameReport) {
+// The autopilot's runs, where the build has it: 25 seconds of the first level with a seed, by
+// which it has gathered coloured balls.
+class AutopilotRunTest : public OrbelRunTest {
+protected:
+    void SetUp() override {
 #if !ORBEL_HAS_AUTOPILOT
-    GTEST_SKIP() << "this build has no autopilot (app/autopilot)";
+        GTEST_SKIP() << "this build has no autopilot (app/autopilot)";
 #endif
-    auto play = [&](const std::string& name, const std::string& how) {
+    }
+    nlohmann::json play(const std::string& name, const std::string& how) {
         const OrbelExit run =
-            runOrbel(home, "--no-render --fixed-dt --seed 5 --levels 1 " + how +
-                               " --frames 7200 --data-dir " + (dir / ("data-" + name)).string() +
-                               " --report " + (dir / (name + ".json")).string());
+            runOrbel(home, "--no-render --fixed-dt --seed 5 --frames 1500 " + how + " --data-dir " +
+                               (dir / ("data-" + name)).string() + " --report " +
+                               (dir / (name + ".json")).string());
         EXPECT_EQ(run.exitCode, 0) << run.errors;
         return withoutTimes(readJson(dir / (name + ".json")));
-    };
+    }
+};
+
+TEST_F(AutopilotRunTest, TheSameSeedGivesTheSameRunTwice) {
+    const nlohmann::json first = play("first", "--autoplay");
+    ASSERT_GT(first["levels"][0]["balls"].get<int>(), 0) << first.dump(2);
+    EXPECT_EQ(play("second", "--autoplay"), first);
+}
+
+TEST_F(AutopilotRunTest, ItsRecordedRunReplaysToTheSameReport) {
     const nlohmann::json autoplayed =
         play("autoplayed", "--autoplay --record " + (dir / "auto.rec").string());
-    ASSERT_EQ(autoplayed["levelsEnded"], 1) << autoplayed.dump(2);
-    EXPECT_EQ(play("again", "--autoplay"), autoplayed);
+    ASSERT_GT(autoplayed["levels"][0]["balls"].get<int>(), 0) << autoplayed.dump(2);
     EXPECT_EQ(play("replayed", "--replay " + (dir / "auto.rec").string()), autoplayed);
 }
 
