@@ -20,6 +20,30 @@ namespace {
 
 constexpr char kMagic[8] = {'K', 'I', 'L', 'N', 'P', 'A', 'C', 'K'};
 
+// "scenes/./main.json", "scenes//main.json" and "scenes/" spell "scenes/main.json" and "scenes",
+// as they do in a folder.
+std::string normalPath(std::string_view path) {
+    std::string result = fs::path(path).lexically_normal().generic_string();
+    while (!result.empty() && result.back() == '/') result.pop_back();
+    return result;
+}
+
+// SDL's memory streams refuse an empty block: an empty file gets a stream that has nothing.
+SDL_RWops* emptyStream() {
+    SDL_RWops* stream = SDL_AllocRW();
+    if (!stream) return nullptr;
+    stream->type = SDL_RWOPS_UNKNOWN;
+    stream->size = [](SDL_RWops*) -> Sint64 { return 0; };
+    stream->seek = [](SDL_RWops*, Sint64 offset, int) -> Sint64 { return offset == 0 ? 0 : -1; };
+    stream->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+    stream->write = [](SDL_RWops*, const void*, size_t, size_t) -> size_t { return 0; };
+    stream->close = [](SDL_RWops* self) {
+        SDL_FreeRW(self);
+        return 0;
+    };
+    return stream;
+}
+
 void putNumber(std::vector<std::uint8_t>& out, std::uint64_t value, int bytes) {
     for (int i = 0; i < bytes; ++i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
 }
@@ -63,26 +87,26 @@ public:
         : image_(std::move(image)), entries_(std::move(entries)), key_(std::move(key)) {}
 
     SDL_RWops* open(std::string_view path, std::string& error) const override {
-        const auto found = entries_.find(normal(path));
+        const auto found = entries_.find(normalPath(path));
         if (found == entries_.end()) {
             error = assetDisplayName(path) +
                     (isFolder(path) ? ": is a folder, not a file" : ": no such file");
             return nullptr;
         }
-        // An empty file still needs a stream; SDL refuses a zero-sized memory block.
-        static const std::uint8_t kNothing = 0;
-        const void* bytes = found->second.size ? image_.data() + found->second.offset : &kNothing;
-        SDL_RWops* stream = SDL_RWFromConstMem(bytes, static_cast<int>(found->second.size));
+        SDL_RWops* stream = found->second.size == 0
+                                ? emptyStream()
+                                : SDL_RWFromConstMem(image_.data() + found->second.offset,
+                                                     static_cast<int>(found->second.size));
         if (!stream) error = assetDisplayName(path) + ": cannot be read";
         return stream;
     }
 
     bool isFile(std::string_view path) const override {
-        return entries_.find(normal(path)) != entries_.end();
+        return entries_.find(normalPath(path)) != entries_.end();
     }
 
     std::vector<std::string> files(std::string_view folder) const override {
-        const std::string prefix = normal(folder) + "/";
+        const std::string prefix = normalPath(folder) + "/";
         std::vector<std::string> found;
         for (auto it = entries_.lower_bound(prefix);
              it != entries_.end() && it->first.starts_with(prefix); ++it) {
@@ -94,14 +118,8 @@ public:
     const std::string& key() const override { return key_; }
 
 private:
-    // "scenes/./main.json" and "scenes//main.json" name "scenes/main.json", as in a folder.
-    static std::string normal(std::string_view path) {
-        std::string result = fs::path(path).lexically_normal().generic_string();
-        while (!result.empty() && result.back() == '/') result.pop_back();
-        return result;
-    }
     bool isFolder(std::string_view path) const {
-        const std::string prefix = normal(path) + "/";
+        const std::string prefix = normalPath(path) + "/";
         const auto it = entries_.lower_bound(prefix);
         return it != entries_.end() && it->first.starts_with(prefix);
     }
@@ -192,8 +210,7 @@ std::shared_ptr<const AssetSource> makePackSource(std::vector<std::uint8_t> imag
         if (offset > image.size() || size > image.size() - offset || size > kMaxFile) {
             return fail(where + " (" + path + "): its bytes lie outside the pack");
         }
-        const std::string normal = fs::path(path).lexically_normal().generic_string();
-        if (!entries.emplace(normal, PackSource::Entry{offset, size}).second) {
+        if (!entries.emplace(normalPath(path), PackSource::Entry{offset, size}).second) {
             return fail(where + " (" + path + "): the path is in the pack twice");
         }
     }
