@@ -1,5 +1,6 @@
 #include "app/check_assets.h"
 
+#include <filesystem>
 #include <set>
 
 #include "kiln/anim/animation_assets.h"
@@ -64,7 +65,10 @@ AssetCheck checkAssets(const kiln::AssetReader& assets) {
         if (!isJson(path)) continue;
         ++check.scenes;
         // A scene is named by its path below scenes/, without ".json".
-        const std::string name = path.substr(7, path.size() - 7 - 5);
+        const std::string name = std::filesystem::path(path)
+                                     .lexically_relative("scenes")
+                                     .replace_extension()
+                                     .generic_string();
         if (auto roots = reader.readScene(name)) {
             for (kiln::SceneObject* root : *roots) reader.discard(*root);
         }
