@@ -9,6 +9,7 @@
 
 #include "app/all_types.h"
 #include "app/autoplay.h"
+#include "app/check_assets.h"
 #include "app/command_line.h"
 #include "app/demo_overlay.h"
 #include "app/run_report.h"
@@ -216,5 +217,10 @@ int main(int argc, char** argv) {
     kiln::log::setConsoleLevel(line.consoleLevel);
     kiln::log::openFile(kiln::userDataDir() / "orbel.log");
     registerAllTypes();
+    if (line.checkAssets) {
+        return runAssetCheck(
+            kiln::AssetReader(line.assetsDir.empty() ? ORBEL_ASSETS_DIR : line.assetsDir),
+            std::cout);
+    }
     return runGame(line);
 }
