@@ -396,8 +396,9 @@ protected:
     std::shared_ptr<Texture> crack;
     std::shared_ptr<Material> glass;
 };
+INSTANTIATE_TEST_SUITE_P(, GlassTest, test::kBothGlApis, test::glApiTestName);
 
-TEST_F(GlassTest, CracksShowOnlyWhileUseCrackIsOne) {
+TEST_P(GlassTest, CracksShowOnlyWhileUseCrackIsOne) {
     EXPECT_EQ(brightPixels(*glass), 0);
     glass->setInt("_Use_Crack", 1);
     EXPECT_GT(brightPixels(*glass), 100);
@@ -405,14 +406,14 @@ TEST_F(GlassTest, CracksShowOnlyWhileUseCrackIsOne) {
     EXPECT_EQ(brightPixels(*glass), 0);
 }
 
-TEST_F(GlassTest, ACrackedInstanceLeavesTheSharedGlassClear) {
+TEST_P(GlassTest, ACrackedInstanceLeavesTheSharedGlassClear) {
     auto instance = glass->instantiate();
     instance->setInt("_Use_Crack", 1);
     EXPECT_GT(brightPixels(*instance), 100);
     EXPECT_EQ(brightPixels(*glass), 0);
 }
 
-TEST_F(GlassTest, GlassIsSeeThroughAndDrawsBothSides) {
+TEST_P(GlassTest, GlassIsSeeThroughAndDrawsBothSides) {
     auto red = unlit({1, 0, 0, 1});
     DrawList list;
     list.add(*box, *red, at({0, 0, 3}));  // behind the glass
