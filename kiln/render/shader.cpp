@@ -12,7 +12,19 @@ namespace kiln {
 
 namespace {
 
-GLuint compile(GLenum stage, const std::string& source, const std::string& shaderName) {
+// The driver's messages on one log line: "0:4(29): error: ...; 0:4(19): error: ...".
+std::string oneLine(const char* info) {
+    std::string text(info);
+    while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
+    for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at)) {
+        text.replace(at, 1, "; ");
+    }
+    return text;
+}
+
+GLuint compile(GLenum stage, std::string_view body, const std::string& shaderName) {
+    const GlApi api = gpu::api();
+    const std::string source = glslForContext(api, body);
     GLuint id = glCreateShader(stage);
     const char* text = source.c_str();
     glShaderSource(id, 1, &text, nullptr);
@@ -24,7 +36,8 @@ GLuint compile(GLenum stage, const std::string& source, const std::string& shade
         glGetShaderInfoLog(id, sizeof info, nullptr, info);
         log::error("shader '" + shaderName + "': the " +
                    (stage == GL_VERTEX_SHADER ? "vertex" : "fragment") +
-                   " stage does not compile: " + info);
+                   " stage does not compile for " + std::string(glApiName(api)) + ": " +
+                   oneLine(info));
         glDeleteShader(id);
         return 0;
     }
@@ -135,9 +148,8 @@ const Shader::Uniform* Shader::uniform(std::string_view name) const {
 void Shader::build() const {
     program_ = {};
     uniforms_.clear();
-    const GlApi api = gpu::api();
-    const GLuint vs = compile(GL_VERTEX_SHADER, glslForContext(api, vertexSource_), name_);
-    const GLuint fs = compile(GL_FRAGMENT_SHADER, glslForContext(api, fragmentSource_), name_);
+    const GLuint vs = compile(GL_VERTEX_SHADER, vertexSource_, name_);
+    const GLuint fs = compile(GL_FRAGMENT_SHADER, fragmentSource_, name_);
     if (vs == 0 || fs == 0) {
         if (vs) glDeleteShader(vs);
         if (fs) glDeleteShader(fs);
@@ -155,7 +167,7 @@ void Shader::build() const {
     if (ok != GL_TRUE) {
         char info[2048] = {};
         glGetProgramInfoLog(id, sizeof info, nullptr, info);
-        log::error("shader '" + name_ + "' does not link: " + info);
+        log::error("shader '" + name_ + "' does not link: " + oneLine(info));
         glDeleteProgram(id);
         failedGeneration_ = gpu::generation();
         return;

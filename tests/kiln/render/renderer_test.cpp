@@ -222,6 +222,31 @@ TEST_P(RendererTest, TransparentItemsDrawBackToFront) {
     EXPECT_TRUE(pixelIs(draw(list), kWidth / 2, kHeight / 2, {128, 0, 64, 255}, 4));
 }
 
+// A shader its context refuses (here a desktop-only uniform initialiser, which ES refuses, beside
+// an undeclared name both refuse) draws nothing, says so once naming itself and the kind of
+// context, and leaves the GL state sound for the rest of the frame.
+TEST_P(RendererTest, AShaderThatDoesNotCompileDrawsNothingAndSaysSoOnce) {
+    auto broken = std::make_shared<Shader>(
+        "Broken", std::string(embeddedShaderSource("mesh.vert")),
+        "uniform float k = 0.5;\nout vec4 c;\nvoid main() { c = vec4(k) * missing; }\n",
+        ShaderState{}, std::vector<MaterialProperty>{});
+    Material material(broken);
+    auto green = unlit({0, 1, 0, 1});
+    DrawList list;
+    list.add(*box, material, at({-1.5f, 0, 0}));
+    list.add(*box, *green, at({1.5f, 0, 0}));
+    for (int frame = 0; frame < 3; ++frame) {
+        const Image image = draw(list);
+        EXPECT_TRUE(pixelIs(image, kWidth / 2 - 30, kHeight / 2, {0, 0, 0, 255}));
+        EXPECT_TRUE(pixelIs(image, kWidth / 2 + 30, kHeight / 2, {0, 255, 0, 255}));
+    }
+    EXPECT_EQ(glErrors.countContaining("shader 'Broken': the fragment stage does not compile for " +
+                                       std::string(glApiName(GetParam()))),
+              1u)
+        << ::testing::PrintToString(glErrors.texts());
+    EXPECT_EQ(glErrors.countContaining("\n"), 0u) << "the messages on one line";
+}
+
 TEST_P(RendererTest, OverlayCameraDrawsOnTopOfTheBaseCamera) {
     auto red = unlit({1, 0, 0, 1});
     auto green = unlit({0, 1, 0, 1});
