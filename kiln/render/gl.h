@@ -2,14 +2,15 @@
 // from the system's GL dispatch library. The renderer calls only what OpenGL 3.3 core and OpenGL
 // ES 3.0 both have, so on the desktop the same entry points drive either kind of context; phone
 // builds compile against the ES 3.0 headers alone, which keeps desktop-only calls out of the
-// renderer. Public headers never include this.
+// renderer (the desktop build compiles the GL code that way too, as kiln_render_es_headers).
+// Public headers never include this.
 #pragma once
 
 #if defined(__APPLE__)
 #include <TargetConditionals.h>
 #endif
 
-#if defined(__ANDROID__)
+#if defined(__ANDROID__) || defined(KILN_GL_ES_HEADERS)
 #include <GLES3/gl3.h>
 #elif defined(TARGET_OS_IPHONE) && TARGET_OS_IPHONE
 #include <OpenGLES/ES3/gl.h>
