@@ -1,0 +1,3 @@
+#include "app/autopilot/gate_choice.h"
+
+#include <gtest/gtest.h>

@@ -1,0 +1,3 @@
+#include "app/autopilot/route_planner.h"
+
+#include <gtest/gtest.h>
