@@ -31,8 +31,8 @@ constexpr int kMenuPause = 45;
 constexpr int kResultPause = 40;
 constexpr int kTapAgainAfter = 90;
 
-constexpr int kPlanEvery = 3;  // frames
-constexpr int kMaxShift = 2;   // columns from one row to the next
+constexpr int kPlanEvery = 6;  // frames: a tenth of a second
+constexpr int kMaxShift = 1;   // columns from one row to the next
 constexpr float kShiftCost = 0.3f;
 // The ball's speed along the road, and how far ahead it aims for that.
 constexpr float kCruise = 10.0f;  // m/s

@@ -33,10 +33,13 @@ constexpr float kBallRadius = 0.5f;
 constexpr float kClearance = kBallRadius + 0.15f;
 // A floor this much higher than the road beside it is a wall's top, not road.
 constexpr float kWallStep = 0.5f;
-// Cells this close to an edge or a wall are as bad as the edge; up to kEdgeComfort they cost a
-// little, so that the ball keeps off the edges when nothing draws it there.
-constexpr int kEdgeCells = 3;
-constexpr int kEdgeComfort = 6;
+// The cell next to an edge or a wall (the edge lies somewhere between them) is as bad as the
+// edge; up to kEdgeComfort cells away they cost a little, so that the ball keeps off the edges
+// when nothing draws it there.
+constexpr int kEdgeCells = 1;
+constexpr int kEdgeComfort = 4;
+// The road beside a cell, for telling a wall's top from the road.
+constexpr int kWallSight = 2;
 constexpr float kEdgeCost = 2.0f;
 // A turn of the road piece under a row beyond this is not the road turning (a piece laid
 // across, a platform): the heading goes on as before.
@@ -71,9 +74,13 @@ kiln::LayerMask floorLayers(const kiln::Engine& engine) {
     return engine.project().layerMask({"Ground", "Ramp", "Water"});
 }
 
-std::optional<kiln::RaycastHit> floorBelow(kiln::Engine& engine, glm::vec3 point, float above) {
-    return kiln::PhysicsSystem::of(engine).raycast(point + glm::vec3(0.0f, above, 0.0f),
-                                                   {0.0f, -1.0f, 0.0f}, above + 40.0f,
+// The road under `point`, looked for from a little above it down to a drop deeper than any the
+// ball could roll down between two rows.
+std::optional<kiln::RaycastHit> floorBelow(kiln::Engine& engine, glm::vec3 point) {
+    constexpr float kAbove = 3.0f;
+    constexpr float kBelow = 5.0f;
+    return kiln::PhysicsSystem::of(engine).raycast(point + glm::vec3(0.0f, kAbove, 0.0f),
+                                                   {0.0f, -1.0f, 0.0f}, kAbove + kBelow,
                                                    floorLayers(engine), false);
 }
 
@@ -126,7 +133,7 @@ void RoadView::layRows(kiln::Engine& engine, glm::vec3 ballPosition) {
     glm::vec3 origin = ballPosition;
     glm::vec3 forward = heading_;
     for (int r = 0; r < kRows; ++r) {
-        if (const auto hit = floorBelow(engine, origin, 4.0f)) {
+        if (const auto hit = floorBelow(engine, origin)) {
             if (auto along = flatUnit(hit->collider->node().forward())) {
                 if (glm::dot(*along, forward) < 0.0f) along = -*along;
                 if (glm::dot(*along, forward) >= kMostTurnCos) forward = *along;
@@ -145,7 +152,7 @@ void RoadView::scanFloor(kiln::Engine& engine) {
     for (int r = 0; r < kRows; ++r) {
         const float rowHeight = rows_[static_cast<std::size_t>(r)].origin.y;
         for (int c = 0; c < kCols; ++c) {
-            const auto hit = floorBelow(engine, cellPoint(r, c), 4.0f);
+            const auto hit = floorBelow(engine, cellPoint(r, c));
             const bool floor = hit && hit->normal.y > 0.7f && hit->point.y < rowHeight + 2.0f;
             heights_[static_cast<std::size_t>(r * kCols + c)] = floor ? hit->point.y : kNoFloor;
         }
@@ -174,7 +181,7 @@ void RoadView::scanFloor(kiln::Engine& engine) {
             }
             anyFloor = true;
             float lowest = row[c];
-            for (int n = std::max(0, c - 4); n <= std::min(kCols - 1, c + 4); ++n) {
+            for (int n = std::max(0, c - kWallSight); n <= std::min(kCols - 1, c + kWallSight); ++n) {
                 if (!std::isnan(row[n])) lowest = std::min(lowest, row[n]);
             }
             blocked[static_cast<std::size_t>(c)] = row[c] > lowest + kWallStep;

@@ -23,8 +23,8 @@ class RoadView {
 public:
     static constexpr int kRows = 26;
     static constexpr float kRowStep = 1.0f;     // metres between rows
-    static constexpr int kCols = 49;
-    static constexpr float kColStep = 0.25f;    // metres between cells of a row
+    static constexpr int kCols = 25;
+    static constexpr float kColStep = 0.5f;     // metres between cells of a row
     static constexpr int kMiddleCol = kCols / 2;  // the ball's own line
 
     RoadView();
