@@ -68,7 +68,9 @@ protected:
     }
     int loadedLevels() const {
         int count = 0;
-        for (const kiln::Scene* scene : engine->loadedScenes()) count += scene->name() == "level01";
+        for (const kiln::Scene* scene : engine->loadedScenes()) {
+            count += scene->name().rfind("level", 0) == 0;
+        }
         return count;
     }
     // Long enough for the fade, the unload, the load, the next level's start and any result

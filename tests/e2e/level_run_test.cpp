@@ -18,6 +18,7 @@
 #include "game/ball/orbel_controller.h"
 #include "game/camera/camera_manager.h"
 #include "game/camera/hard_follow.h"
+#include "game/core/game_manager.h"
 #include "game/core/player_data.h"
 #include "game/core/screen_fader.h"
 #include "game/level/dead_zone.h"
@@ -180,18 +181,27 @@ protected:
     // After the post-game screen's play button: the level scene goes, comes back and fades in,
     // with the ball waiting at the start.
     void continueToTheNextRun() {
+        engine->runFor(1.0f);  // the result panel has come in
         click(*postGameScreen().btnPlay);
-        ASSERT_TRUE(runUntil([this] { return !engine->getSceneByName("level01"); }, 3.0f))
+        const std::string played = levelScene();
+        ASSERT_TRUE(runUntil([&] { return !engine->getSceneByName(played); }, 3.0f))
             << "the level scene was unloaded";
         ASSERT_TRUE(runUntil([this] { return levelReady(); }, 5.0f)) << "and loaded again";
         engine->runFor(0.5f);  // the level start places the ball
         ball = engine->findObjectOfType<OrbelController>();
         ASSERT_NE(ball, nullptr);
     }
-    // The level scene is in and the black screen has faded away (gone from the active objects).
+    // The name of the level scene loaded beside the main scene; empty while there is none.
+    std::string levelScene() const {
+        for (const kiln::Scene* scene : engine->loadedScenes()) {
+            if (scene->name().rfind("level", 0) == 0) return scene->name();
+        }
+        return {};
+    }
+    // A level scene is in and the black screen has faded away (gone from the active objects).
     bool levelReady() {
         const kiln::SceneObject* black = engine->findObject("Black");
-        return engine->getSceneByName("level01") && engine->findObjectOfType<OrbelController>() &&
+        return !levelScene().empty() && engine->findObjectOfType<OrbelController>() &&
                (!black || !black->activeInHierarchy());
     }
 
@@ -240,7 +250,10 @@ TEST_F(LevelRunTest, TheLevelLoadsBesideTheMainSceneBehindTheFadeAndTheBallWaits
     EXPECT_NE(std::find(loaded.begin(), loaded.end(), "main"), loaded.end());
     EXPECT_NE(std::find(loaded.begin(), loaded.end(), "level01"), loaded.end());
 
-    EXPECT_EQ(capture.count("Current Level: 0 all levels count: 1 Index: 0"), 1u);
+    const int levels = engine->findObjectOfType<GameManager>()->levelCount();
+    EXPECT_EQ(
+        capture.count("Current Level: 0 all levels count: " + std::to_string(levels) + " Index: 0"),
+        1u);
     ASSERT_EQ(capture.count("LOADED"), 1u);
     for (const auto& line : capture.lines()) {
         if (line.text == "LOADED") {
@@ -519,7 +532,7 @@ TEST_F(LevelRunTest, TheLevelIsWonInTheGumballMachineAndTheNextRunLostOffTheEdge
               std::to_string(PlayerData::moneyCollectedPerLevel));
     EXPECT_EQ(screen.txtCurrentMoney->text(), std::to_string(PlayerData::currentMoney));
 
-    // The win moves on to the next level number, saved; the one level of the list comes again.
+    // The win moves on to the next level number, saved, and the next level of the list comes.
     continueToTheNextRun();
     EXPECT_EQ(PlayerData::currentLevel, 1);
     EXPECT_EQ(engine->preferences().getInt("currentLevel"), 1);
