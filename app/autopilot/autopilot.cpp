@@ -11,7 +11,9 @@
 #include "game/camera/camera_manager.h"
 #include "game/ui/ingame/ingame_ui_controller.h"
 #include "game/ui/main_menu/main_menu_ui_controller.h"
+#include "game/ui/post_game/post_game_ui_controller.h"
 #include "kiln/core/engine.h"
+#include "kiln/core/errors.h"
 #include "kiln/core/log.h"
 #include "kiln/input/input.h"
 #include "kiln/physics/rigidbody.h"
@@ -31,11 +33,11 @@ constexpr int kMenuPause = 45;
 constexpr int kResultPause = 40;
 constexpr int kTapAgainAfter = 90;
 
-constexpr int kPlanEvery = 6;  // frames: a tenth of a second
+constexpr int kPlanEvery = 8;  // frames
 constexpr int kMaxShift = 1;   // columns from one row to the next
 constexpr float kShiftCost = 0.3f;
 // The ball's speed along the road, and how far ahead it aims for that.
-constexpr float kCruise = 10.0f;  // m/s
+constexpr float kCruise = 13.0f;   // m/s
 constexpr float kAimTime = 0.45f;  // seconds ahead
 constexpr float kNearestAim = 3.0f;
 constexpr float kFarthestAim = 8.0f;
@@ -47,7 +49,9 @@ constexpr float kLeastSwipe = 14.0f;  // pixels
 // A finger that has not moved for this long is lifted.
 constexpr int kLiftAfter = 30;
 
-glm::vec3 flat(glm::vec3 v) { return {v.x, 0.0f, v.z}; }
+glm::vec3 flat(glm::vec3 v) {
+    return {v.x, 0.0f, v.z};
+}
 
 bool readsContinue(const kiln::ui::Button& button) {
     for (const kiln::ui::Text* text :
@@ -60,16 +64,43 @@ bool readsContinue(const kiln::ui::Button& button) {
     return false;
 }
 
+// Whether a screen shows; a screen not made yet (its display still missing) does not.
+bool showing(const Vantorel::MVCUIController* screen) {
+    try {
+        return screen && screen->IsShowing();
+    } catch (const kiln::MissingReference&) {
+        return false;
+    }
+}
+
+// The component of type T in the loaded scenes, looked for again while there is none.
+template <class T>
+T* seen(kiln::Engine& engine, kiln::Ref<T>& ref) {
+    if (!ref.get()) ref = kiln::Ref<T>(engine.findObjectOfType<T>());
+    return ref.get();
+}
+
 }  // namespace
 
 Autopilot::Autopilot(kiln::Engine& engine) : engine_(engine) {}
 
 void Autopilot::pump(kiln::Input& input, std::uint64_t frame) {
     (void)frame;  // the autopilot reacts to what it sees, not to a timetable
+    // A scene wired wrongly must not stop the game: the autopilot says so once and sits this
+    // frame out.
+    try {
+        play(input);
+    } catch (const std::exception& error) {
+        if (!reportedFault_) kiln::log::error(std::string("Autopilot: ") + error.what());
+        reportedFault_ = true;
+    }
+}
+
+void Autopilot::play(kiln::Input& input) {
     ++framesSinceTap_;
-    OrbelController* ball = nullptr;
     glm::vec2 continueAt(0.0f);
-    const Screen now = whatIsShowing(ball, continueAt);
+    const Screen now = whatIsShowing(continueAt);
+    OrbelController* ball = ball_.get();
     if (now != screen_) {
         screen_ = now;
         framesOnScreen_ = 0;
@@ -94,7 +125,8 @@ void Autopilot::pump(kiln::Input& input, std::uint64_t frame) {
         case Screen::MainMenu:
             finger_.lift(input);
             // The ball waits at the start facing down the track.
-            if (const kiln::SceneNode* rig = ball->node().parent()) road_.setHeading(rig->forward());
+            if (const kiln::SceneNode* rig = ball->node().parent())
+                road_.setHeading(rig->forward());
             if (framesOnScreen_ >= kMenuPause && framesSinceTap_ > kTapAgainAfter) {
                 if (const std::optional<glm::vec2> ground = openGround()) {
                     kiln::log::info("Autopilot: tap to play");
@@ -112,7 +144,23 @@ void Autopilot::pump(kiln::Input& input, std::uint64_t frame) {
     }
 }
 
-Autopilot::Screen Autopilot::whatIsShowing(OrbelController*& ball, glm::vec2& continueAt) const {
+Autopilot::Screen Autopilot::whatIsShowing(glm::vec2& continueAt) {
+    const auto* result = seen(engine_, result_);
+    if (showing(result)) {
+        const std::optional<glm::vec2> button = continueButton();
+        if (!button) return Screen::Other;
+        continueAt = *button;
+        return Screen::Result;
+    }
+    if (!seen(engine_, ball_)) return Screen::Other;
+    const auto* menu = seen(engine_, menu_);
+    if (showing(menu)) return Screen::MainMenu;
+    const auto* hud = seen(engine_, hud_);
+    if (showing(hud)) return Screen::Rolling;
+    return Screen::Other;
+}
+
+std::optional<glm::vec2> Autopilot::continueButton() const {
     kiln::ui::UiSystem& ui = kiln::ui::UiSystem::of(engine_);
     ui.layout();
     for (kiln::ui::Button* button : engine_.findObjectsOfType<kiln::ui::Button>()) {
@@ -125,18 +173,9 @@ Autopilot::Screen Autopilot::whatIsShowing(OrbelController*& ball, glm::vec2& co
         const glm::vec4 area = rect->screenRect();
         const glm::vec2 middle(area.x + area.z * 0.5f, area.y + area.w * 0.5f);
         // Only a button that is on top where it is drawn can be tapped.
-        if (area.z > 0.0f && area.w > 0.0f && ui.buttonAt(middle) == button) {
-            continueAt = middle;
-            return Screen::Result;
-        }
+        if (area.z > 0.0f && area.w > 0.0f && ui.buttonAt(middle) == button) return middle;
     }
-    ball = engine_.findObjectOfType<OrbelController>();
-    if (!ball) return Screen::Other;
-    const auto* menu = engine_.findObjectOfType<Vantorel::MainMenuUIController>();
-    if (menu && menu->IsShowing()) return Screen::MainMenu;
-    const auto* hud = engine_.findObjectOfType<Vantorel::IngameUIController>();
-    if (hud && hud->IsShowing()) return Screen::Rolling;
-    return Screen::Other;
+    return std::nullopt;
 }
 
 std::optional<glm::vec2> Autopilot::openGround() const {
@@ -144,9 +183,9 @@ std::optional<glm::vec2> Autopilot::openGround() const {
     glm::vec2 screen = ui.screenSize();
     if (screen.x <= 0.0f || screen.y <= 0.0f) return std::nullopt;
     // The lower middle of the screen first, where a thumb rests.
-    for (const glm::vec2 share : {glm::vec2(0.5f, 0.35f), glm::vec2(0.5f, 0.5f),
-                                  glm::vec2(0.3f, 0.35f), glm::vec2(0.7f, 0.35f),
-                                  glm::vec2(0.5f, 0.2f), glm::vec2(0.5f, 0.65f)}) {
+    for (const glm::vec2 share :
+         {glm::vec2(0.5f, 0.35f), glm::vec2(0.5f, 0.5f), glm::vec2(0.3f, 0.35f),
+          glm::vec2(0.7f, 0.35f), glm::vec2(0.5f, 0.2f), glm::vec2(0.5f, 0.65f)}) {
         const glm::vec2 point = screen * share;
         if (ui.raycast(point).empty()) return point;
     }
@@ -163,8 +202,7 @@ void Autopilot::steer(kiln::Input& input, OrbelController& ball) {
     }
     const glm::vec3 at = ball.node().position();
     const glm::vec3 velocity = flat(ball.RigidBody().velocity());
-    const float aimAhead =
-        std::clamp(glm::length(velocity) * kAimTime, kNearestAim, kFarthestAim);
+    const float aimAhead = std::clamp(glm::length(velocity) * kAimTime, kNearestAim, kFarthestAim);
     const int aimRow = std::clamp(static_cast<int>(std::lround(aimAhead / RoadView::kRowStep)), 1,
                                   RoadView::kRows - 1);
     const glm::vec3 aim = road_.cellPoint(aimRow, route_[static_cast<std::size_t>(aimRow)]);

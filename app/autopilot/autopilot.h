@@ -5,7 +5,8 @@
 // input pump:
 //
 //     autopilot::Autopilot pilot(engine);
-//     engine.setInputPump([&](kiln::Input& input, std::uint64_t frame) { pilot.pump(input, frame); });
+//     engine.setInputPump([&](kiln::Input& input, std::uint64_t frame) { pilot.pump(input, frame);
+//     });
 //
 // It keeps no clock of its own, so under the engine's deterministic mode a run is the same every
 // time. Main thread only, like the engine.
@@ -19,8 +20,15 @@
 
 #include "app/autopilot/finger.h"
 #include "app/autopilot/road_view.h"
+#include "kiln/core/ref.h"
 
 class OrbelController;
+
+namespace Vantorel {
+class IngameUIController;
+class MainMenuUIController;
+class PostGameUIController;
+}  // namespace Vantorel
 
 namespace kiln {
 class Engine;
@@ -39,7 +47,10 @@ public:
 private:
     enum class Screen { Other, MainMenu, Rolling, Result };
 
-    Screen whatIsShowing(OrbelController*& ball, glm::vec2& continueAt) const;
+    void play(kiln::Input& input);
+    Screen whatIsShowing(glm::vec2& continueAt);
+    // The post-game screen's CONTINUE button, where a tap reaches it.
+    std::optional<glm::vec2> continueButton() const;
     // A point on the screen with no UI over it, to tap or to put the finger down on.
     std::optional<glm::vec2> openGround() const;
     void steer(kiln::Input& input, OrbelController& ball);
@@ -48,6 +59,11 @@ private:
     std::optional<glm::vec2> dragFor(glm::vec3 change) const;
 
     kiln::Engine& engine_;
+    // The screens of the main scene, and the ball of the level in play, found when first seen.
+    kiln::Ref<Vantorel::MainMenuUIController> menu_;
+    kiln::Ref<Vantorel::IngameUIController> hud_;
+    kiln::Ref<Vantorel::PostGameUIController> result_;
+    kiln::Ref<OrbelController> ball_;
     Finger finger_;
     RoadView road_;
     std::vector<int> route_;
@@ -56,6 +72,7 @@ private:
     int framesSinceTap_ = 1000;  // frames since the last tap went down
     std::uint64_t lastPlanFrame_ = 0;
     bool planned_ = false;
+    bool reportedFault_ = false;
 };
 
 }  // namespace autopilot

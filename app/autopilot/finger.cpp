@@ -38,7 +38,7 @@ bool Finger::drag(kiln::Input& input, glm::vec2 delta, glm::vec2 home, glm::vec2
         at_ = home;
         input.pushMouseButton(0, true, at_);
         down_ = true;
-            stillFrames_ = 0;
+        stillFrames_ = 0;
         return false;
     }
     at_ += delta;

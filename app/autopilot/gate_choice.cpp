@@ -25,8 +25,8 @@ std::optional<float> readNumber(std::string_view text) {
 
 long long wholePart(float factor) {
     const double whole = std::trunc(static_cast<double>(factor));
-    return static_cast<long long>(std::clamp(whole, -static_cast<double>(kCountCap),
-                                             static_cast<double>(kCountCap)));
+    return static_cast<long long>(
+        std::clamp(whole, -static_cast<double>(kCountCap), static_cast<double>(kCountCap)));
 }
 
 // The best final count from `row` on, and the gate to take in `row` for it.
@@ -95,7 +95,8 @@ std::vector<std::size_t> bestGates(long long count, const std::vector<GateRow>& 
     for (std::size_t row = 0; row < rows.size(); ++row) {
         const std::size_t gate = bestFrom(carried, rows, row).second;
         choice.push_back(gate);
-        if (gate < rows[row].size() && rows[row][gate]) carried = countAfter(carried, *rows[row][gate]);
+        if (gate < rows[row].size() && rows[row][gate])
+            carried = countAfter(carried, *rows[row][gate]);
     }
     return choice;
 }

@@ -58,8 +58,16 @@ constexpr float kRewardPerBall = 2.0f;
 // Gate rows this far ahead (along the track) take part in the choice of the next one.
 constexpr float kGateSight = 80.0f;
 constexpr std::size_t kGateRowsWeighed = 4;
+constexpr int kSearchEvery = 4;  // looks
 
-glm::vec3 flat(glm::vec3 v) { return {v.x, 0.0f, v.z}; }
+template <class T>
+std::vector<kiln::Ref<T>> refsTo(const std::vector<T*>& found) {
+    return {found.begin(), found.end()};
+}
+
+glm::vec3 flat(glm::vec3 v) {
+    return {v.x, 0.0f, v.z};
+}
 
 std::optional<glm::vec3> flatUnit(glm::vec3 v) {
     const glm::vec3 f = flat(v);
@@ -68,7 +76,9 @@ std::optional<glm::vec3> flatUnit(glm::vec3 v) {
     return f / length;
 }
 
-glm::vec3 rightOf(glm::vec3 forward) { return {forward.z, 0.0f, -forward.x}; }
+glm::vec3 rightOf(glm::vec3 forward) {
+    return {forward.z, 0.0f, -forward.x};
+}
 
 kiln::LayerMask floorLayers(const kiln::Engine& engine) {
     return engine.project().layerMask({"Ground", "Ramp", "Water"});
@@ -119,13 +129,28 @@ glm::vec3 RoadView::cellPoint(int row, int col) const {
     return at.origin + at.right * (static_cast<float>(col - kMiddleCol) * kColStep);
 }
 
+void RoadView::findTrackElements(kiln::Engine& engine) {
+    elements_.obstacles = refsTo(engine.findObjectsOfType<Obstacle>());
+    elements_.fans = refsTo(engine.findObjectsOfType<Fan>());
+    elements_.pools = refsTo(engine.findObjectsOfType<Pool>());
+    elements_.gateRows = refsTo(engine.findObjectsOfType<GateIgnoreChecker>());
+    elements_.gates = refsTo(engine.findObjectsOfType<Gate>());
+    elements_.coins = refsTo(engine.findObjectsOfType<Coin>());
+    elements_.pickUps = refsTo(engine.findObjectsOfType<Ball>());
+}
+
 void RoadView::look(kiln::Engine& engine, const OrbelController& ball) {
+    if (lastBall_.get() != &ball || ++looksSinceSearch_ >= kSearchEvery) {
+        findTrackElements(engine);
+        lastBall_ = kiln::Ref<const OrbelController>(&ball);
+        looksSinceSearch_ = 0;
+    }
     std::fill(grid_.cost.begin(), grid_.cost.end(), 0.0f);
     layRows(engine, ball.node().position());
     scanFloor(engine);
-    scoreObstacles(engine);
-    scoreGates(engine, ball);
-    scorePickUps(engine);
+    scoreObstacles();
+    scoreGates(ball);
+    scorePickUps();
 }
 
 void RoadView::layRows(kiln::Engine& engine, glm::vec3 ballPosition) {
@@ -158,7 +183,9 @@ void RoadView::scanFloor(kiln::Engine& engine) {
         }
     }
     // Water in a pool is road for the ball: the pool carries it across.
-    for (const Pool* pool : engine.findObjectsOfType<Pool>()) {
+    for (const kiln::Ref<Pool>& ref : elements_.pools) {
+        const Pool* pool = ref.get();
+        if (!pool) continue;
         for (const kiln::Collider* volume : pool->gameObject().getComponents<kiln::Collider>()) {
             for (int r = 0; r < kRows; ++r) {
                 for (int c = 0; c < kCols; ++c) {
@@ -181,7 +208,8 @@ void RoadView::scanFloor(kiln::Engine& engine) {
             }
             anyFloor = true;
             float lowest = row[c];
-            for (int n = std::max(0, c - kWallSight); n <= std::min(kCols - 1, c + kWallSight); ++n) {
+            for (int n = std::max(0, c - kWallSight); n <= std::min(kCols - 1, c + kWallSight);
+                 ++n) {
                 if (!std::isnan(row[n])) lowest = std::min(lowest, row[n]);
             }
             blocked[static_cast<std::size_t>(c)] = row[c] > lowest + kWallStep;
@@ -193,7 +221,8 @@ void RoadView::scanFloor(kiln::Engine& engine) {
             int nearest = kEdgeComfort + 1;
             for (int n = std::max(0, c - kEdgeComfort); n <= std::min(kCols - 1, c + kEdgeComfort);
                  ++n) {
-                if (blocked[static_cast<std::size_t>(n)]) nearest = std::min(nearest, std::abs(n - c));
+                if (blocked[static_cast<std::size_t>(n)])
+                    nearest = std::min(nearest, std::abs(n - c));
             }
             // The grid's own sides count as edges too: what lies beyond is not seen.
             nearest = std::min({nearest, c + 1, kCols - c});
@@ -216,7 +245,7 @@ void RoadView::addAround(glm::vec3 point, float radius, float cost) {
     }
 }
 
-void RoadView::scoreObstacles(kiln::Engine& engine) {
+void RoadView::scoreObstacles() {
     const glm::vec3 ball = rows_.front().origin;
     const float sight = kRows * kRowStep + 5.0f;
     // The cost of a cell from which the ball would touch `collider`.
@@ -233,7 +262,9 @@ void RoadView::scoreObstacles(kiln::Engine& engine) {
             }
         }
     };
-    for (const Obstacle* obstacle : engine.findObjectsOfType<Obstacle>()) {
+    for (const kiln::Ref<Obstacle>& ref : elements_.obstacles) {
+        const Obstacle* obstacle = ref.get();
+        if (!obstacle) continue;
         float cost = kSideWallCost;
         if (!dynamic_cast<const SideWall*>(obstacle)) {
             const float damage = std::max(0.0f, std::trunc(obstacle->damage));
@@ -243,18 +274,21 @@ void RoadView::scoreObstacles(kiln::Engine& engine) {
                        : kObstacleCost + kCostPerDamage * damage +
                              (obstacle->movePlayerBack ? kThrowBackCost : 0.0f);
         }
-        for (const kiln::Collider* collider : obstacle->gameObject().getComponents<kiln::Collider>()) {
+        for (const kiln::Collider* collider :
+             obstacle->gameObject().getComponents<kiln::Collider>()) {
             score(*collider, cost);
         }
     }
-    for (const Fan* fan : engine.findObjectsOfType<Fan>()) {
+    for (const kiln::Ref<Fan>& ref : elements_.fans) {
+        const Fan* fan = ref.get();
+        if (!fan) continue;
         for (const kiln::Collider* volume : fan->gameObject().getComponents<kiln::Collider>()) {
             score(*volume, kFanCost);
         }
     }
 }
 
-void RoadView::scoreGates(kiln::Engine& engine, const OrbelController& ball) {
+void RoadView::scoreGates(const OrbelController& ball) {
     struct GateRowAhead {
         float along;
         std::vector<const Gate*> gates;
@@ -269,7 +303,9 @@ void RoadView::scoreGates(kiln::Engine& engine, const OrbelController& ball) {
         const float along = glm::dot(flat(middle - from), heading_);
         if (along > -1.0f && along < kGateSight) ahead.push_back({along, std::move(gates)});
     };
-    for (const GateIgnoreChecker* checker : engine.findObjectsOfType<GateIgnoreChecker>()) {
+    for (const kiln::Ref<GateIgnoreChecker>& ref : elements_.gateRows) {
+        const GateIgnoreChecker* checker = ref.get();
+        if (!checker) continue;
         std::vector<const Gate*> gates;
         bool used = false;
         for (const kiln::Ref<Gate>& ref : checker->gates) {
@@ -281,8 +317,10 @@ void RoadView::scoreGates(kiln::Engine& engine, const OrbelController& ball) {
         }
         if (!used && !gates.empty()) addRow(std::move(gates));
     }
-    for (const Gate* gate : engine.findObjectsOfType<Gate>()) {
-        if (!gate->IsTouched() && std::find(grouped.begin(), grouped.end(), gate) == grouped.end()) {
+    for (const kiln::Ref<Gate>& ref : elements_.gates) {
+        const Gate* gate = ref.get();
+        if (gate && !gate->IsTouched() &&
+            std::find(grouped.begin(), grouped.end(), gate) == grouped.end()) {
             addRow({gate});
         }
     }
@@ -318,11 +356,13 @@ void RoadView::scoreGates(kiln::Engine& engine, const OrbelController& ball) {
     }
 }
 
-void RoadView::scorePickUps(kiln::Engine& engine) {
-    for (const Coin* coin : engine.findObjectsOfType<Coin>()) {
-        addAround(coin->node().position(), 0.5f, -kCoinReward);
+void RoadView::scorePickUps() {
+    for (const kiln::Ref<Coin>& ref : elements_.coins) {
+        if (const Coin* coin = ref.get()) addAround(coin->node().position(), 0.5f, -kCoinReward);
     }
-    for (const Ball* pickUp : engine.findObjectsOfType<Ball>()) {
+    for (const kiln::Ref<Ball>& ref : elements_.pickUps) {
+        const Ball* pickUp = ref.get();
+        if (!pickUp) continue;
         addAround(pickUp->node().position(), 0.6f,
                   -(kBallPickUpReward + kRewardPerBall * static_cast<float>(pickUp->amount)));
     }

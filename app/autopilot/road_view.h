@@ -10,8 +10,16 @@
 #include <vector>
 
 #include "app/autopilot/route_planner.h"
+#include "kiln/core/ref.h"
 
+class Ball;
+class Coin;
+class Fan;
+class Gate;
+class GateIgnoreChecker;
+class Obstacle;
 class OrbelController;
+class Pool;
 
 namespace kiln {
 class Engine;
@@ -22,9 +30,9 @@ namespace autopilot {
 class RoadView {
 public:
     static constexpr int kRows = 26;
-    static constexpr float kRowStep = 1.0f;     // metres between rows
+    static constexpr float kRowStep = 1.0f;  // metres between rows
     static constexpr int kCols = 25;
-    static constexpr float kColStep = 0.5f;     // metres between cells of a row
+    static constexpr float kColStep = 0.5f;       // metres between cells of a row
     static constexpr int kMiddleCol = kCols / 2;  // the ball's own line
 
     RoadView();
@@ -48,11 +56,26 @@ private:
     };
     void layRows(kiln::Engine& engine, glm::vec3 ballPosition);
     void scanFloor(kiln::Engine& engine);
-    void scoreObstacles(kiln::Engine& engine);
-    void scoreGates(kiln::Engine& engine, const OrbelController& ball);
-    void scorePickUps(kiln::Engine& engine);
+    void scoreObstacles();
+    void scoreGates(const OrbelController& ball);
+    void scorePickUps();
     // Adds `cost` to the cells within `radius` metres of `point` that are not blocked.
     void addAround(glm::vec3 point, float radius, float cost);
+    // What lies on the track, looked for again every few looks (pick-ups come and go).
+    void findTrackElements(kiln::Engine& engine);
+
+    struct TrackElements {
+        std::vector<kiln::Ref<Obstacle>> obstacles;
+        std::vector<kiln::Ref<Fan>> fans;
+        std::vector<kiln::Ref<Pool>> pools;
+        std::vector<kiln::Ref<GateIgnoreChecker>> gateRows;
+        std::vector<kiln::Ref<Gate>> gates;
+        std::vector<kiln::Ref<Coin>> coins;
+        std::vector<kiln::Ref<Ball>> pickUps;
+    };
+    TrackElements elements_;
+    int looksSinceSearch_ = 0;
+    kiln::Ref<const OrbelController> lastBall_;
 
     CostGrid grid_;
     std::vector<float> heights_;  // of the road in each cell; NaN where none was found

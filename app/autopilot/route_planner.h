@@ -14,7 +14,8 @@ namespace autopilot {
 struct CostGrid {
     static constexpr float kBlocked = 1e6f;  // an edge, a wall, a drop
 
-    CostGrid(int rows, int cols) : rows(rows), cols(cols), cost(static_cast<std::size_t>(rows * cols)) {}
+    CostGrid(int rows, int cols)
+        : rows(rows), cols(cols), cost(static_cast<std::size_t>(rows * cols)) {}
     float& at(int row, int col) { return cost[static_cast<std::size_t>(row * cols + col)]; }
     float at(int row, int col) const { return cost[static_cast<std::size_t>(row * cols + col)]; }
 

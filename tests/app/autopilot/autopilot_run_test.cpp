@@ -3,14 +3,17 @@
 // and continues from the post-game screen with its button, like a player.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iostream>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/all_types.h"
 #include "app/autopilot/autopilot.h"
 #include "game/ball/orbel_controller.h"
-#include "game/core/game_manager.h"
 #include "game/core/player_data.h"
 #include "game/level/gumball_machine.h"
 #include "game/ui/main_menu/main_menu_ui_controller.h"
@@ -19,22 +22,35 @@
 #include "kiln/assets/project_settings.h"
 #include "kiln/core/engine.h"
 #include "kiln/core/preferences.h"
+#include "kiln/core/time.h"
 
 namespace {
 
 constexpr glm::ivec2 kScreen{1080, 1920};
 
-// What the game said about the levels played.
+// What the game said about the levels played, with the seconds of play from the start tap to
+// the post-game button.
 struct Outcomes {
+    struct Played {
+        int level;
+        bool won;
+        double seconds;
+    };
     int started = 0;
     int won = 0;
     int continued = 0;
     bool lastWon = false;
-    void OnGameStarted() { ++started; }
+    double startedAt = 0.0;
+    std::vector<Played> played;
+    void OnGameStarted() {
+        ++started;
+        startedAt = kiln::time().time;
+    }
     void OnMachineDone() { ++won; }
     void OnContinue(bool won) {
         ++continued;
         lastWon = won;
+        played.push_back({PlayerData::levelInPlay(), won, kiln::time().time - startedAt});
     }
 };
 
@@ -52,8 +68,9 @@ protected:
         Vantorel::PostGameUIController::onClickedContinue.remove(&outcomes, &Outcomes::OnContinue);
     }
 
-    // A save at `level` (none: a fresh one), then the game starts with the autopilot playing.
-    void startGame(int level = -1) {
+    // A save at `level` with `money` (none: a fresh save), then the game starts with the
+    // autopilot playing.
+    void startGame(int level = -1, int money = 0) {
         kiln::EngineConfig config;
         config.assetsRoot = ORBEL_ASSETS_DIR;
         config.deterministic = true;
@@ -62,6 +79,7 @@ protected:
         ASSERT_TRUE(engine->loadProjectSettings());
         if (level >= 0) {
             engine->preferences().setInt("currentLevel", level);
+            engine->preferences().setInt("currentMoney", money);
             ASSERT_TRUE(engine->preferences().save());
         }
         engine->input().setScreenSize(kScreen);
@@ -85,9 +103,23 @@ protected:
         }
         return out.str();
     }
-    int levelCount() const {
-        const auto* manager = engine->findObjectOfType<GameManager>();
-        return manager ? manager->levelCount() : 0;
+    // The level list of the main scene, as the game will load it.
+    static std::vector<std::string> levelNames() {
+        std::ifstream file(std::string(ORBEL_ASSETS_DIR) + "/scenes/main.json");
+        std::vector<std::string> names;
+        findLevelList(nlohmann::json::parse(file, nullptr, false), names);
+        return names;
+    }
+    static void findLevelList(const nlohmann::json& node, std::vector<std::string>& names) {
+        if (node.is_object()) {
+            if (const auto list = node.find("m_levelSceneNames"); list != node.end()) {
+                names = list->get<std::vector<std::string>>();
+                return;
+            }
+        }
+        if (node.is_structured()) {
+            for (const nlohmann::json& child : node) findLevelList(child, names);
+        }
     }
 
     orbel_test::GameTestEnv env;
@@ -106,10 +138,45 @@ TEST_F(AutopilotRunTest, WinsTheFirstLevelFromAFreshSaveAndContinuesToTheNextWit
     EXPECT_EQ(engine->preferences().getInt("currentLevel"), 1) << "the win was saved";
     EXPECT_GT(PlayerData::currentMoney, 0) << "coins on the way";
 
-    // The next level loads, and the autopilot starts it too.
+    // The next level of the list loads, and the autopilot starts it too.
     const double until = engine->time().time + 10.0;
     while (outcomes.started < 2 && engine->time().time < until) engine->frame();
     EXPECT_EQ(outcomes.started, 2) << "the next level was started";
+    const std::vector<std::string> names = levelNames();
+    EXPECT_NE(engine->getSceneByName(names[1 % names.size()]), nullptr);
+}
+
+// A save that has won every level of the list comes round to the first level again: the
+// autopilot wins it once more, and the win adds to the saved money and level.
+TEST_F(AutopilotRunTest, WinsTheFirstLevelAgainFromASaveThatHasWonIt) {
+    const int levels = static_cast<int>(levelNames().size());
+    ASSERT_GT(levels, 0);
+    startGame(levels, 250);
+    engine->runFor(0.5f);
+    ASSERT_NE(engine->getSceneByName(levelNames()[0]), nullptr) << "the list came round";
+    ASSERT_TRUE(playLevels(1, 120.0f)) << whereTheBallIs();
+    EXPECT_TRUE(outcomes.lastWon) << whereTheBallIs();
+    EXPECT_EQ(engine->preferences().getInt("currentLevel"), levels + 1);
+    EXPECT_GT(engine->preferences().getInt("currentMoney"), 250) << "the level's coins were added";
+}
+
+// The whole list in order from a fresh save, each level won (a lost try is retried from the
+// post-game screen, as a player would, and reported). About half a minute for every five levels,
+// so it is run by hand: --gtest_also_run_disabled_tests --gtest_filter=*EveryLevel*
+TEST_F(AutopilotRunTest, DISABLED_WinsEveryLevelOfTheListInOrder) {
+    const int levels = static_cast<int>(levelNames().size());
+    startGame();
+    constexpr int kTriesPerLevel = 3;
+    const double until = 120.0 * levels;
+    while (PlayerData::currentLevel < levels && engine->time().time < until &&
+           outcomes.played.size() < static_cast<std::size_t>(kTriesPerLevel * levels)) {
+        engine->frame();
+    }
+    for (const Outcomes::Played& level : outcomes.played) {
+        std::cout << levelNames()[static_cast<std::size_t>(level.level % levels)]
+                  << (level.won ? " won in " : " lost after ") << level.seconds << " s\n";
+    }
+    EXPECT_EQ(PlayerData::currentLevel, levels) << whereTheBallIs();
 }
 
 }  // namespace
