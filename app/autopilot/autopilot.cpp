@@ -23,8 +23,6 @@
 #include "kiln/ui/ui_system.h"
 #include "kiln/vcam/virtual_camera.h"
 
-namespace autopilot {
-
 namespace {
 
 // A person takes in a new screen before tapping: the main menu once the fade has gone, the
@@ -81,6 +79,9 @@ T* seen(kiln::Engine& engine, kiln::Ref<T>& ref) {
 }
 
 }  // namespace
+
+using autopilot::planRoute;
+using autopilot::RoadView;
 
 Autopilot::Autopilot(kiln::Engine& engine) : engine_(engine) {}
 
@@ -241,5 +242,3 @@ std::optional<glm::vec2> Autopilot::dragFor(glm::vec3 change) const {
     const float alongForward = (right.x * wanted.z - wanted.x * right.z) / det;
     return glm::vec2(alongRight, alongForward) / dt;
 }
-
-}  // namespace autopilot

@@ -4,7 +4,7 @@
 // post-game screen it taps CONTINUE, after a win as after a loss. Install it as the engine's
 // input pump:
 //
-//     autopilot::Autopilot pilot(engine);
+//     Autopilot pilot(engine);
 //     engine.setInputPump([&](kiln::Input& input, std::uint64_t frame) { pilot.pump(input, frame);
 //     });
 //
@@ -35,8 +35,6 @@ class Engine;
 class Input;
 }  // namespace kiln
 
-namespace autopilot {
-
 class Autopilot {
 public:
     explicit Autopilot(kiln::Engine& engine);
@@ -64,8 +62,8 @@ private:
     kiln::Ref<Vantorel::IngameUIController> hud_;
     kiln::Ref<Vantorel::PostGameUIController> result_;
     kiln::Ref<OrbelController> ball_;
-    Finger finger_;
-    RoadView road_;
+    autopilot::Finger finger_;
+    autopilot::RoadView road_;
     std::vector<int> route_;
     Screen screen_ = Screen::Other;
     int framesOnScreen_ = 0;     // frames since the screen last changed
@@ -74,5 +72,3 @@ private:
     bool planned_ = false;
     bool reportedFault_ = false;
 };
-
-}  // namespace autopilot

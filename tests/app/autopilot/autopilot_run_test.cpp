@@ -83,7 +83,7 @@ protected:
             ASSERT_TRUE(engine->preferences().save());
         }
         engine->input().setScreenSize(kScreen);
-        pilot = std::make_unique<autopilot::Autopilot>(*engine);
+        pilot = std::make_unique<Autopilot>(*engine);
         engine->setInputPump(
             [this](kiln::Input& input, std::uint64_t frame) { pilot->pump(input, frame); });
         ASSERT_TRUE(engine->loadScene("main"));
@@ -124,7 +124,7 @@ protected:
 
     orbel_test::GameTestEnv env;
     std::unique_ptr<kiln::Engine> engine;
-    std::unique_ptr<autopilot::Autopilot> pilot;
+    std::unique_ptr<Autopilot> pilot;
     Outcomes outcomes;
 };
 
