@@ -27,24 +27,23 @@ void Finger::tap(kiln::Input& input, glm::vec2 at) {
     stillFrames_ = 0;
 }
 
-bool Finger::drag(kiln::Input& input, glm::vec2 delta, glm::vec2 home, glm::vec2 screen) {
+void Finger::drag(kiln::Input& input, glm::vec2 delta, glm::vec2 home, glm::vec2 screen) {
     const float length = glm::length(delta);
     if (length > kMaxStep) delta *= kMaxStep / length;
     if (down_ && !onScreen(at_ + delta, screen)) {
         lift(input);
-        return false;
+        return;
     }
     if (!down_) {
         at_ = home;
         input.pushMouseButton(0, true, at_);
         down_ = true;
         stillFrames_ = 0;
-        return false;
+        return;
     }
     at_ += delta;
     input.pushMouseMove(at_);
     stillFrames_ = 0;
-    return true;
 }
 
 void Finger::lift(kiln::Input& input) {

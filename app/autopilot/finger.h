@@ -18,9 +18,9 @@ public:
 
     // A tap: down in this frame, up in the next (see lift).
     void tap(kiln::Input& input, glm::vec2 at);
-    // Moves the finger by `delta` pixels (limited to kMaxStep), pressing it down at `home` first
-    // when it is up. Returns whether the move reached the screen this frame.
-    bool drag(kiln::Input& input, glm::vec2 delta, glm::vec2 home, glm::vec2 screen);
+    // Moves the finger by `delta` pixels (limited to kMaxStep); a finger that is up is pressed
+    // down at `home` instead, and one that would leave the screen is lifted.
+    void drag(kiln::Input& input, glm::vec2 delta, glm::vec2 home, glm::vec2 screen);
     // Lifts the finger if it is down.
     void lift(kiln::Input& input);
     bool down() const { return down_; }

@@ -16,6 +16,7 @@
 #include "game/ball/orbel_controller.h"
 #include "game/core/player_data.h"
 #include "game/level/gumball_machine.h"
+#include "game/level/obstacle.h"
 #include "game/ui/main_menu/main_menu_ui_controller.h"
 #include "game/ui/post_game/post_game_ui_controller.h"
 #include "game_test_env.h"
@@ -144,6 +145,25 @@ TEST_F(AutopilotRunTest, WinsTheFirstLevelFromAFreshSaveAndContinuesToTheNextWit
     EXPECT_EQ(outcomes.started, 2) << "the next level was started";
     const std::vector<std::string> names = levelNames();
     EXPECT_NE(engine->getSceneByName(names[1 % names.size()]), nullptr);
+}
+
+// A run that loses (here a hit that takes every hit point, a few seconds in) ends on the lose
+// panel: the autopilot continues with the same button, and the same level comes again and is
+// started again.
+TEST_F(AutopilotRunTest, RetriesALostLevelFromTheLosePanel) {
+    startGame();
+    const double until = engine->time().time + 20.0;
+    while (outcomes.started < 1 && engine->time().time < until) engine->frame();
+    ASSERT_EQ(outcomes.started, 1);
+    engine->runFor(3.0f);
+    Obstacle::onHitPlayer.raise(static_cast<float>(PlayerData::MAX_HP));
+    ASSERT_EQ(PlayerData::currentHP, 0);
+    ASSERT_TRUE(playLevels(1, 10.0f)) << "the lose panel was continued";
+    EXPECT_FALSE(outcomes.lastWon);
+    while (outcomes.started < 2 && engine->time().time < until + 20.0) engine->frame();
+    EXPECT_EQ(outcomes.started, 2) << "the level was started again";
+    EXPECT_EQ(PlayerData::currentLevel, 0) << "a loss keeps the level number";
+    EXPECT_NE(engine->getSceneByName(levelNames()[0]), nullptr);
 }
 
 // A save that has won every level of the list comes round to the first level again: the
