@@ -19,7 +19,6 @@
 #include "game/level/side_wall.h"
 #include "kiln/assets/project_settings.h"
 #include "kiln/core/engine.h"
-#include "kiln/physics/box_collider.h"
 #include "kiln/physics/collider.h"
 #include "kiln/physics/physics_system.h"
 #include "kiln/ui/text.h"
