@@ -27,7 +27,10 @@ namespace {
 
 // A person takes in a new screen before tapping: the main menu once the fade has gone, the
 // result once its panel has settled; and a tap that did nothing is tried again after a while.
+// Nobody starts two tries at the same instant: each start waits a few frames more or less than
+// the one before, so that a retried level does not roll the same run again to the frame.
 constexpr int kMenuPause = 45;
+constexpr int kStartHesitation = 12;  // frames, at most
 constexpr int kResultPause = 40;
 constexpr int kTapAgainAfter = 90;
 
@@ -128,11 +131,13 @@ void Autopilot::play(kiln::Input& input) {
             // The ball waits at the start facing down the track.
             if (const kiln::SceneNode* rig = ball->node().parent())
                 road_.setHeading(rig->forward());
-            if (framesOnScreen_ >= kMenuPause && framesSinceTap_ > kTapAgainAfter) {
+            if (framesOnScreen_ >= kMenuPause + (starts_ * 7) % kStartHesitation &&
+                framesSinceTap_ > kTapAgainAfter) {
                 if (const std::optional<glm::vec2> ground = openGround()) {
                     kiln::log::info("Autopilot: tap to play");
                     finger_.tap(input, *ground);
                     framesSinceTap_ = 0;
+                    ++starts_;
                 }
             }
             break;

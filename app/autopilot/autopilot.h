@@ -68,6 +68,7 @@ private:
     Screen screen_ = Screen::Other;
     int framesOnScreen_ = 0;     // frames since the screen last changed
     int framesSinceTap_ = 1000;  // frames since the last tap went down
+    int starts_ = 0;             // start taps so far
     std::uint64_t lastPlanFrame_ = 0;
     bool planned_ = false;
     bool reportedFault_ = false;
