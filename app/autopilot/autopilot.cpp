@@ -47,6 +47,8 @@ constexpr float kDeadband = 0.4f;  // m/s
 constexpr float kMostChange = 1.5f;
 // The game reads smaller finger moves as no swipe at all.
 constexpr float kLeastSwipe = 14.0f;  // pixels
+// How far from the screen's middle, as a share of the screen, a swipe's finger goes down.
+constexpr float kFingerReach = 0.38f;
 // A finger that has not moved for this long is lifted.
 constexpr int kLiftAfter = 30;
 
@@ -133,7 +135,7 @@ void Autopilot::play(kiln::Input& input) {
                 road_.setHeading(rig->forward());
             if (framesOnScreen_ >= kMenuPause + (starts_ * 7) % kStartHesitation &&
                 framesSinceTap_ > kTapAgainAfter) {
-                if (const std::optional<glm::vec2> ground = openGround()) {
+                if (const std::optional<glm::vec2> ground = openGround({0.5f, 0.35f})) {
                     kiln::log::info("Autopilot: tap to play");
                     finger_.tap(input, *ground);
                     framesSinceTap_ = 0;
@@ -184,13 +186,13 @@ std::optional<glm::vec2> Autopilot::continueButton() const {
     return std::nullopt;
 }
 
-std::optional<glm::vec2> Autopilot::openGround() const {
+std::optional<glm::vec2> Autopilot::openGround(glm::vec2 preferred) const {
     kiln::ui::UiSystem& ui = kiln::ui::UiSystem::of(engine_);
     glm::vec2 screen = ui.screenSize();
     if (screen.x <= 0.0f || screen.y <= 0.0f) return std::nullopt;
-    // The lower middle of the screen first, where a thumb rests.
+    // Where asked first, then the lower middle of the screen, where a thumb rests.
     for (const glm::vec2 share :
-         {glm::vec2(0.5f, 0.35f), glm::vec2(0.5f, 0.5f), glm::vec2(0.3f, 0.35f),
+         {preferred, glm::vec2(0.5f, 0.35f), glm::vec2(0.5f, 0.5f), glm::vec2(0.3f, 0.35f),
           glm::vec2(0.7f, 0.35f), glm::vec2(0.5f, 0.2f), glm::vec2(0.5f, 0.65f)}) {
         const glm::vec2 point = screen * share;
         if (ui.raycast(point).empty()) return point;
@@ -224,7 +226,11 @@ void Autopilot::steer(kiln::Input& input, OrbelController& ball) {
         if (finger_.stillFrames() > kLiftAfter) finger_.lift(input);
         return;
     }
-    const std::optional<glm::vec2> home = openGround();
+    // A finger put down for a swipe goes down on the far side of the screen from where the swipe
+    // heads, so that the swipe has the screen's room.
+    const glm::vec2 heading = glm::normalize(*drag);
+    const std::optional<glm::vec2> home =
+        openGround(glm::clamp(glm::vec2(0.5f) - heading * kFingerReach, 0.12f, 0.88f));
     if (!home) return;
     finger_.drag(input, *drag, *home, kiln::ui::UiSystem::of(engine_).screenSize());
 }

@@ -49,8 +49,9 @@ private:
     Screen whatIsShowing(glm::vec2& continueAt);
     // The post-game screen's CONTINUE button, where a tap reaches it.
     std::optional<glm::vec2> continueButton() const;
-    // A point on the screen with no UI over it, to tap or to put the finger down on.
-    std::optional<glm::vec2> openGround() const;
+    // A point on the screen with no UI over it, to tap or to put the finger down on: at
+    // `preferred` (shares of the screen's width and height) if that is open.
+    std::optional<glm::vec2> openGround(glm::vec2 preferred) const;
     void steer(kiln::Input& input, OrbelController& ball);
     // The pointer movement, in pixels, whose swipe step changes the ball's velocity by `change`
     // (world, horizontal), seen through the active camera.
