@@ -70,6 +70,7 @@ kiln::AppSettings appSettings(const CommandLine& line) {
                                     : kiln::AppMode::Windowed;
     settings.size = line.size;
     settings.fullscreen = line.fullscreen;
+    settings.gl = line.gles ? kiln::GlApi::Es30 : kiln::defaultGlApi();
     // Waiting for the screen would hold back a run meant to go as fast as it can.
     settings.vsync = !line.fixedDt;
     settings.frames = line.frames;
