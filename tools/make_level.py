@@ -65,8 +65,11 @@ GATE_LABEL = re.compile(r"^(\+|-|x|1/)(\d+(\.\d+)?)$")
 OBSTACLES = {"crate": ("templates/level/crate.json", 0.5),
              "spikes": ("templates/level/spike_strip.json", 0.05),
              "sweeper": ("templates/level/sweeper.json", 0.5)}
-KINDS = ("gates", "coins", "pickup", "crate", "spikes", "sweeper", "sideWalls", "ramp", "slide",
-         "pool", "fan", "platform", "chains", "spawner")
+# Each kind of element, with the keys it takes beside "on", "at" and "x".
+KINDS = {"gates": (), "coins": ("spacing",), "pickup": (), "crate": ("damage",),
+         "spikes": ("damage", "width"), "sweeper": ("damage",), "sideWalls": (),
+         "ramp": ("length", "width"), "slide": ("width",), "pool": ("width",), "fan": ("facing",),
+         "platform": ("height",), "chains": (), "spawner": ("height",)}
 
 
 class DescriptionError(Exception):
@@ -134,6 +137,8 @@ class Level:
                 self.reader.fail(f"line {error.lineno}", error.msg)
         if not isinstance(self.description, dict):
             self.reader.fail("(top)", "expected an object")
+        self.reader.known_keys(self.description,
+                               ("notes", "look", "start", "road", "elements", "finish"), "(top)")
         self.counts = {}
 
     def numbered(self, kind):
@@ -147,6 +152,8 @@ class Level:
         look = d.get("look")
         if not isinstance(look, dict):
             r.fail("look", "missing")
+        r.known_keys(look, ("skyTop", "skyHorizon", "road", "wall", "runOut", "ramp", "light"),
+                     "look")
         self.look = look
         self.palette = Palette(r.colour(look, "road", "look"), r.colour(look, "wall", "look"))
         self.run_out_colour = r.colour(look, "runOut", "look")
@@ -237,6 +244,7 @@ class Level:
             kinds = [k for k in KINDS if k in e]
             if len(kinds) != 1:
                 r.fail(where, "expected exactly one of " + ", ".join(KINDS))
+            r.known_keys(e, (kinds[0], "on", "at", "x") + KINDS[kinds[0]], where)
             getattr(self, "element_" + kinds[0].lower())(e, where)
 
     def element_gates(self, e, where):
@@ -482,6 +490,7 @@ class Level:
         light = look.get("light")
         if not isinstance(light, dict):
             r.fail("look.light", "missing")
+        r.known_keys(light, ("color", "intensity", "ambient", "pitch", "yaw"), "look.light")
         sun = {"name": "Sun", "rotation": [r.number(light, "pitch", "look.light", 50, 5, 90),
                                            r.number(light, "yaw", "look.light", 30, -180, 180), 0],
                "components": [{"type": "Light", "fields": {
