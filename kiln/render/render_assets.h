@@ -44,6 +44,10 @@ public:
 
     const std::filesystem::path& root() const { return root_; }
 
+    // Forgets every asset that only the cache holds (it is read again when next asked for);
+    // returns how many were dropped. Assets in use stay shared.
+    int releaseUnused();
+
 private:
     std::filesystem::path root_;
     std::map<std::string, std::shared_ptr<Mesh>, std::less<>> meshes_;
