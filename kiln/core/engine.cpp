@@ -425,7 +425,10 @@ void Engine::runFrames(int count) {
 
 void Engine::runFor(float seconds) {
     const double end = time_.time + seconds - kTimeEpsilon;
-    while (time_.time < end) frame(config_.frameDuration);
+    while (time_.time < end) {
+        frame(config_.frameDuration);
+        if (paused()) return;
+    }
 }
 
 void Engine::frame(float seconds) {

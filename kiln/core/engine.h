@@ -172,7 +172,8 @@ public:
     // One frame of the configured duration (deterministic mode) or of the measured real time.
     void frame();
     void runFrames(int count);
-    // Frames of the configured duration until `seconds` of game time have passed.
+    // Frames of the configured duration until `seconds` of game time have passed. A frame that
+    // ends with game time held (see setPauseHold) ends the run too, as that time would never come.
     void runFor(float seconds);
     // Asks the main loop to stop; components get OnApplicationQuit.
     void quit();
