@@ -22,6 +22,14 @@ int countObjects(const kiln::SceneNode& node) {
     return count;
 }
 
+void logScenes(const kiln::Engine& engine) {
+    for (const kiln::Scene* scene : engine.loadedScenes()) {
+        int objects = 0;
+        for (const kiln::SceneNode* root : scene->roots()) objects += countObjects(*root);
+        kiln::log::info("Scene '" + scene->name() + "': " + std::to_string(objects) + " objects");
+    }
+}
+
 // A run in which a level failed to load did not do what was asked, even if it went on.
 bool reportFailedLoads(const kiln::Engine& engine) {
     if (engine.failedSceneLoads() == 0) return false;
@@ -44,12 +52,7 @@ int runHeadless(const CommandLine& line) {
     if (!engine.loadScene(mainScene)) return 1;
     engine.runFrames(line.frames < 0 ? 1 : line.frames);
     const bool loadsFailed = reportFailedLoads(engine);
-
-    for (const kiln::Scene* scene : engine.loadedScenes()) {
-        int objects = 0;
-        for (const kiln::SceneNode* root : scene->roots()) objects += countObjects(*root);
-        kiln::log::info("Scene '" + scene->name() + "': " + std::to_string(objects) + " objects");
-    }
+    logScenes(engine);
     kiln::log::info("Ran " + std::to_string(engine.time().frameCount) + " frames");
     engine.quit();
     engine.preferences().save();
@@ -63,10 +66,17 @@ int runWithGraphics(const CommandLine& line) {
     config.assetsRoot = line.assetsDir.empty() ? ORBEL_ASSETS_DIR : line.assetsDir;
     config.randomSeed = line.seed;
     // On screen, frames last as long as they really take; offscreen runs are reproducible.
-    config.deterministic = line.headless;
+    config.deterministic = line.headless || line.fixedDt;
     kiln::Engine engine(config);
     kiln::AppSettings settings;
     settings.mode = line.headless ? kiln::AppMode::Offscreen : kiln::AppMode::Windowed;
+    settings.size = line.size;
+    settings.fullscreen = line.fullscreen;
+    if (line.headless) {
+        // No one listens or holds the phone: sound and vibrations are only journalled.
+        settings.audio = kiln::AudioOutput::Silent;
+        settings.haptics = kiln::HapticsOutput::Silent;
+    }
     settings.frames = line.frames;
     settings.screenshot = line.screenshot;
     kiln::Application app(settings);
@@ -81,6 +91,7 @@ int runWithGraphics(const CommandLine& line) {
     const int result = app.run();
     kiln::log::info("Ran " + std::to_string(engine.time().frameCount) + " frames");
     const bool loadsFailed = line.headless && reportFailedLoads(engine);
+    if (line.headless) logScenes(engine);
     engine.quit();
     engine.preferences().save();
     return loadsFailed ? 1 : result;
@@ -89,23 +100,17 @@ int runWithGraphics(const CommandLine& line) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string error;
-    auto line = parseCommandLine({argv + 1, argv + argc}, error);
-    if (!line) {
-        std::cerr << "orbel: " << error << "\n" << kUsage;
-        return 2;
+    const ParsedCommandLine parsed = parseCommandLine({argv + 1, argv + argc});
+    if (!parsed.line) {
+        (parsed.exitCode == 0 ? std::cout : std::cerr)
+            << (parsed.exitCode == 0 ? "" : "orbel: ") << parsed.text
+            << (parsed.exitCode == 0 ? "" : "\n");
+        return parsed.exitCode;
     }
-    if (line->help) {
-        std::cout << kUsage;
-        return 0;
-    }
+    const auto& line = parsed.line;
     kiln::log::setConsoleLevel(line->consoleLevel);
     kiln::log::openFile(kiln::userDataDir() / "orbel.log");
-    if (!line->assetsDir.empty() && !std::filesystem::is_directory(line->assetsDir)) {
-        kiln::log::error("orbel: --assets " + line->assetsDir + ": no such folder");
-        return 1;
-    }
     registerAllTypes();
-    if (!line->headless || !line->screenshot.empty()) return runWithGraphics(*line);
+    if (!line->noRender) return runWithGraphics(*line);
     return runHeadless(*line);
 }

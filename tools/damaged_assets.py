@@ -2,7 +2,7 @@
 """Runs the game headless on damaged copies of its assets and prints what each run did.
 
 Each case copies assets/ (and a fresh user data folder), damages one thing, runs
-`orbel --headless` on it and records the exit code and the first warning or error line.
+`orbel --no-render` on it and records the exit code and the first warning or error line.
 A case passes when the game neither crashes nor hangs nor stays silent: it either exits
 non-zero with an error line, or (where starting with defaults is right, as for damaged
 preferences) runs on with a warning that names the file.
@@ -33,7 +33,7 @@ class Case:
         self.name = name
         self.damage = damage  # damage(assets: Path, data: Path) -> extra orbel arguments or None
         self.runs_on = runs_on  # the right outcome is exit 0 with a warning
-        self.display = display  # a windowed run (no --headless)
+        self.display = display  # a windowed run (no --no-render)
 
 
 def load(path):
@@ -251,7 +251,7 @@ def run_case(orbel, case, frames):
             env.pop("SDL_VIDEODRIVER", None)
             env.pop("WAYLAND_DISPLAY", None)
         else:
-            args.insert(1, "--headless")
+            args.insert(1, "--no-render")
         try:
             result = subprocess.run(args, env=env, capture_output=True, text=True,
                                     errors="replace", timeout=TIMEOUT_SECONDS)
@@ -264,6 +264,9 @@ def run_case(orbel, case, frames):
             verdict = "CRASH (" + (signal.Signals(-code).name if code < 0 else str(code)) + ")"
         elif code != 0 and error:
             verdict = "ok"
+        elif code == 2 and first_line(result.stderr, "orbel: "):
+            verdict = "ok"  # refused as a bad argument, in one line
+            error = first_line(result.stderr, "orbel: ")
         elif code == 0 and case.runs_on and (warning or error):
             verdict = "ok"
         else:

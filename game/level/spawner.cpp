@@ -18,6 +18,10 @@ void Spawner::Update() {
     timer = 0.0f;
     kiln::Engine& engine = gameObject().engine();
     const glm::vec3 at = node().position() + engine.random().insideUnitSphere() * randomRange;
-    kiln::SceneObject& copy = engine.instantiate(spawnTemplate->object(), at, node().rotation());
+    // Beside the spawner, in its level's scene: a copy left at the scene root would land in the
+    // active scene (the main one), outlive the level and wait there, collectable, in the next.
+    kiln::SceneNode* home = node().parent() ? node().parent() : &node();
+    kiln::SceneObject& copy =
+        engine.instantiate(spawnTemplate->object(), at, node().rotation(), home);
     copy.setActive(true);
 }

@@ -1,7 +1,9 @@
 // Spawner: makes a copy of an object every `timeToSpawn` seconds, at a random point within
 // `randomRange` metres of itself and with its rotation, and switches the copy on. The object
 // copied is usually an inactive prototype kept beside the spawner (an instance of a template
-// written with "active": false), so that only the copies take part in the level.
+// written with "active": false), so that only the copies take part in the level. Copies are
+// placed beside the spawner (under its parent; under the spawner itself when it has none), so
+// they belong to its scene and go when the level is unloaded.
 #pragma once
 
 #include "kiln/core/component.h"

@@ -4,6 +4,17 @@
 #include <glm/common.hpp>
 
 namespace kiln {
+namespace {
+
+// Mouse button 0 goes down at `position`. A button still held by an earlier step (a drag that
+// has not ended yet) is lifted first, as a finger leaves the glass before it taps again: else
+// the press would be lost and the button it aims at never see it.
+void press(Input& in, glm::vec2 position) {
+    in.pushMouseButton(0, false, position);
+    in.pushMouseButton(0, true, position);
+}
+
+}  // namespace
 
 ScriptedInput::ScriptedInput(Input& input) : input_(input) {}
 
@@ -12,13 +23,13 @@ void ScriptedInput::at(std::uint64_t frame, std::function<void(Input&)> push) {
 }
 
 void ScriptedInput::tap(std::uint64_t frame, glm::vec2 position) {
-    at(frame, [position](Input& in) { in.pushMouseButton(0, true, position); });
+    at(frame, [position](Input& in) { press(in, position); });
     at(frame + 1, [position](Input& in) { in.pushMouseButton(0, false, position); });
 }
 
 void ScriptedInput::drag(std::uint64_t frame, glm::vec2 from, glm::vec2 to, int frames) {
     frames = std::max(frames, 1);
-    at(frame, [from](Input& in) { in.pushMouseButton(0, true, from); });
+    at(frame, [from](Input& in) { press(in, from); });
     for (int i = 1; i <= frames; ++i) {
         glm::vec2 position = glm::mix(from, to, static_cast<float>(i) / static_cast<float>(frames));
         at(frame + static_cast<std::uint64_t>(i),

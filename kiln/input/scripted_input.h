@@ -20,7 +20,9 @@ public:
     // Runs `push` on the Input when `frame` is fed. Steps of one frame run in the order added.
     void at(std::uint64_t frame, std::function<void(Input&)> push);
 
-    // Mouse button 0 down at `position` in `frame`, up in frame + 1.
+    // Mouse button 0 down at `position` in `frame`, up in frame + 1. A tap or a drag that
+    // starts while the button is still held by an earlier drag lifts it first, in the same
+    // frame: the press is never lost, and the earlier drag ends there.
     void tap(std::uint64_t frame, glm::vec2 position);
     // Mouse button 0 down at `from` in `frame`; the pointer moves evenly, reaching `to` in
     // frame + frames; the button goes up there in frame + frames + 1, so the last step is read

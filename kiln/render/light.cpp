@@ -1,6 +1,7 @@
 #include "kiln/render/light.h"
 
 #include "kiln/core/scene_node.h"
+#include "kiln/core/scene_object.h"
 #include "kiln/core/type_registry.h"
 #include "kiln/render/component_list.h"
 
@@ -44,6 +45,14 @@ void Light::OnDisable() {
 
 const std::vector<Light*>& Light::enabledLights() {
     return lights().items();
+}
+
+const Light* Light::current(const Engine& engine) {
+    const auto& enabled = lights().items();
+    for (auto it = enabled.rbegin(); it != enabled.rend(); ++it) {
+        if (&(*it)->gameObject().engine() == &engine) return *it;
+    }
+    return nullptr;
 }
 
 }  // namespace kiln

@@ -1,5 +1,6 @@
 // Light: the scene's directional light, shining along its object's node +z. With several lights
-// enabled the first one enabled is used.
+// enabled the one enabled last is used, so a level scene's own sun outshines the main scene's
+// while the level is loaded, and the main scene's shines again once the level is gone.
 #pragma once
 
 #include <glm/vec3.hpp>
@@ -11,6 +12,7 @@
 
 namespace kiln {
 
+class Engine;
 template <class C>
 class TypeBuilder;
 
@@ -34,6 +36,8 @@ public:
     void OnDisable() override;
 
     static const std::vector<Light*>& enabledLights();
+    // The light that shines on `engine`'s scenes: its enabled light enabled last; null if none.
+    static const Light* current(const Engine& engine);
 };
 
 }  // namespace kiln

@@ -59,13 +59,7 @@ void RenderSystem::render() {
     }
     std::stable_sort(bases.begin(), bases.end(),
                      [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
-    const Light* light = nullptr;
-    for (const Light* l : Light::enabledLights()) {
-        if (&l->gameObject().engine() == &engine_) {
-            light = l;
-            break;
-        }
-    }
+    const Light* light = Light::current(engine_);
     const DirectionalLight directional = light ? light->directionalLight() : DirectionalLight{};
 
     if (renderer_) renderer_->beginFrame(screenSize_);

@@ -4,16 +4,20 @@
 // result over it, and the saved level number is that of the run that really ended.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
+#include "game/ball/orbel_controller.h"
 #include "game/core/game_manager.h"
 #include "game/core/player_data.h"
 #include "game/level/finish_line.h"
 #include "game/level/gumball_machine.h"
+#include "game/level/obstacle.h"
 #include "game/ui/ingame/restart_level_button.h"
 #include "game/ui/main_menu/main_menu_ui_controller.h"
 #include "game/ui/post_game/post_game_ui_controller.h"
+#include "game/ui/post_game/post_game_ui_model.h"
 #include "game_test_env.h"
 #include "kiln/anim/anim_types.h"
 #include "kiln/assets/project_settings.h"
@@ -21,6 +25,9 @@
 #include "kiln/core/preferences.h"
 #include "kiln/input/scripted_input.h"
 #include "kiln/render/render_system.h"
+#include "kiln/ui/button.h"
+#include "kiln/ui/rect_node.h"
+#include "kiln/ui/ui_system.h"
 
 namespace {
 
@@ -68,7 +75,9 @@ protected:
     }
     int loadedLevels() const {
         int count = 0;
-        for (const kiln::Scene* scene : engine->loadedScenes()) count += scene->name() == "level01";
+        for (const kiln::Scene* scene : engine->loadedScenes()) {
+            count += scene->name().rfind("level", 0) == 0;
+        }
         return count;
     }
     // Long enough for the fade, the unload, the load, the next level's start and any result
@@ -142,6 +151,47 @@ TEST_F(LevelFlowTest, NoRestartOnceTheGlassBallHasBrokenOpenAtTheFinish) {
     EXPECT_FALSE(GameManager::instance()->isLeavingLevel()) << "the level goes on";
     EXPECT_FALSE(mainMenu->IsShowing());
     EXPECT_EQ(loadedLevels(), 1);
+}
+
+// The player swipes on after the last hit broke the glass: the lose panel shows while a swipe
+// still holds the pointer, and the tap on its CONTINUE, at once, moves on.
+TEST_F(LevelFlowTest, ATapOnContinueDuringAHeldSwipeRightAfterAHitPointLossMovesOn) {
+    struct HitCounter {
+        int hits = 0;
+        void OnHit(float) { ++hits; }
+    } counter;
+    Obstacle::onHitPlayer.add(&counter, &HitCounter::OnHit);
+    startLevel();
+    PlayerData::DoDirectDamage(3.0f);  // one hit point left for the spike strip
+    ASSERT_EQ(PlayerData::currentHP, 1);
+    // Quick swipes straight down the road until the result shows.
+    const double until = engine->time().time + 30.0;
+    while (!postGame->IsShowing() && engine->time().time < until) {
+        const std::uint64_t frame = engine->time().frameCount;
+        if (frame % 20 == 0) script->drag(frame + 1, {540, 400}, {540, 1500}, 10);
+        engine->frame();
+    }
+    Obstacle::onHitPlayer.remove(&counter, &HitCounter::OnHit);
+    ASSERT_TRUE(postGame->IsShowing());
+    ASSERT_EQ(PlayerData::currentHP, 0);
+    ASSERT_GE(counter.hits, 1) << "lost to an obstacle's hit";
+    // The player has not seen the panel yet and begins one more swipe.
+    script->drag(engine->time().frameCount + 1, {540, 400}, {540, 1500}, 30);
+    engine->runFor(0.05f);
+    ASSERT_TRUE(engine->input().getMouseButton(0)) << "a swipe holds the pointer";
+
+    auto* screen = engine->findObjectOfType<PostGameUIModel>();
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(screen->goLose->activeSelf());
+    kiln::ui::UiSystem::of(*engine).layout();
+    const glm::vec4 rect =
+        screen->btnPlay->gameObject().getComponent<kiln::ui::RectNode>()->screenRect();
+    script->tap(engine->time().frameCount + 1, {rect.x + rect.z / 2, rect.y + rect.w / 2});
+    engine->runFor(0.1f);
+    EXPECT_TRUE(GameManager::instance()->isLeavingLevel()) << "the tap continued";
+    EXPECT_FALSE(postGame->IsShowing());
+    settle();
+    expectAFreshLevelAt(0);
 }
 
 }  // namespace

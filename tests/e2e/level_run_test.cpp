@@ -18,13 +18,16 @@
 #include "game/ball/orbel_controller.h"
 #include "game/camera/camera_manager.h"
 #include "game/camera/hard_follow.h"
+#include "game/core/game_manager.h"
 #include "game/core/player_data.h"
 #include "game/core/screen_fader.h"
+#include "game/level/coin.h"
 #include "game/level/dead_zone.h"
 #include "game/level/finish_line.h"
 #include "game/level/gumball_machine.h"
 #include "game/level/level.h"
 #include "game/level/obstacle.h"
+#include "game/level/pool.h"
 #include "game/ui/main_menu/main_menu_ui_controller.h"
 #include "game/ui/post_game/post_game_ui_controller.h"
 #include "game/ui/post_game/post_game_ui_model.h"
@@ -47,6 +50,8 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr glm::ivec2 kScreen{1080, 1920};
+// Seconds of sideways drift the steering player allows for (see playSteering).
+constexpr float kDriftDamping = 0.5f;
 
 struct Recorder {
     int gameStarted = 0;
@@ -55,12 +60,23 @@ struct Recorder {
     int finishedEmpty = 0;
     int brokenOpen = 0;
     int machineDone = 0;
+    int coins = 0;
+    int coinMoney = 0;
+    int splashes = 0;
+    std::vector<std::string> coinNames;
     void OnGameStarted() { ++gameStarted; }
     void OnDistance(float share) { bestProgress = std::max(bestProgress, share); }
     void OnFinished() { ++finished; }
     void OnFinishedEmpty() { ++finishedEmpty; }
     void OnBrokenOpen(glm::vec3) { ++brokenOpen; }
     void OnMachineDone() { ++machineDone; }
+    void OnPickUp(Collectible* pickUp, int amount) {
+        if (!dynamic_cast<Coin*>(pickUp)) return;
+        ++coins;
+        coinMoney += amount;
+        coinNames.push_back(pickUp->gameObject().name());
+    }
+    void OnSplash() { ++splashes; }
 };
 
 class LevelRunTest : public ::testing::Test {
@@ -83,6 +99,8 @@ protected:
         FinishLine::onReachedFinishLineEmpty.add(&recorder, &Recorder::OnFinishedEmpty);
         HPVisualHandler::onDoneBreaking.add(&recorder, &Recorder::OnBrokenOpen);
         GumballMachine::onDone.add(&recorder, &Recorder::OnMachineDone);
+        Collectible::onCollideWithPlayer.add(&recorder, &Recorder::OnPickUp);
+        Pool::onSplash.add(&recorder, &Recorder::OnSplash);
     }
     void TearDown() override {
         Vantorel::MainMenuUIController::onGameStarted.remove(&recorder, &Recorder::OnGameStarted);
@@ -91,6 +109,8 @@ protected:
         FinishLine::onReachedFinishLineEmpty.remove(&recorder, &Recorder::OnFinishedEmpty);
         HPVisualHandler::onDoneBreaking.remove(&recorder, &Recorder::OnBrokenOpen);
         GumballMachine::onDone.remove(&recorder, &Recorder::OnMachineDone);
+        Collectible::onCollideWithPlayer.remove(&recorder, &Recorder::OnPickUp);
+        Pool::onSplash.remove(&recorder, &Recorder::OnSplash);
     }
 
     // Loads the main scene and runs until the first level has loaded and faded in.
@@ -124,15 +144,19 @@ protected:
     }
     // The player who steers: a tap on open ground starts the level; then, until `done` holds or
     // `seconds` have passed, a quick swipe up the screen every 40 frames pushes the ball on,
-    // leaning towards the middle of the road under it as far as the ball is from it.
-    bool playSteering(const std::function<bool()>& done, float seconds) {
+    // leaning towards the line it follows (`line`: metres right of the middle of the road under
+    // the ball, by where the ball is; the middle itself when empty) as far as the ball is from it.
+    bool playSteering(const std::function<bool()>& done, float seconds,
+                      const std::function<float(glm::vec3)>& line = {}) {
         script->tap(engine->time().frameCount + 2, glm::vec2(kScreen) * glm::vec2(0.5f, 0.45f));
         engine->runFor(0.2f);
         const double until = engine->time().time + seconds;
         while (!done() && engine->time().time < until) {
             if (engine->time().frameCount % 40 == 0) {
-                const float off =
-                    roadMiddleUnder(ball->node().position()) - ball->node().position().x;
+                const glm::vec3 at = ball->node().position();
+                // Less lean while the ball already drifts that way, so it settles on the line.
+                const float drift = ball->RigidBody().velocity().x * kDriftDamping;
+                const float off = roadMiddleUnder(at) + (line ? line(at) : 0.0f) - at.x - drift;
                 const float side = std::clamp(off * 150.0f, -300.0f, 300.0f);
                 script->drag(engine->time().frameCount + 1, {540, 400}, {540 + side, 1500}, 10);
             }
@@ -180,18 +204,27 @@ protected:
     // After the post-game screen's play button: the level scene goes, comes back and fades in,
     // with the ball waiting at the start.
     void continueToTheNextRun() {
+        engine->runFor(1.0f);  // the result panel has come in
         click(*postGameScreen().btnPlay);
-        ASSERT_TRUE(runUntil([this] { return !engine->getSceneByName("level01"); }, 3.0f))
+        const std::string played = levelScene();
+        ASSERT_TRUE(runUntil([&] { return !engine->getSceneByName(played); }, 3.0f))
             << "the level scene was unloaded";
         ASSERT_TRUE(runUntil([this] { return levelReady(); }, 5.0f)) << "and loaded again";
         engine->runFor(0.5f);  // the level start places the ball
         ball = engine->findObjectOfType<OrbelController>();
         ASSERT_NE(ball, nullptr);
     }
-    // The level scene is in and the black screen has faded away (gone from the active objects).
+    // The name of the level scene loaded beside the main scene; empty while there is none.
+    std::string levelScene() const {
+        for (const kiln::Scene* scene : engine->loadedScenes()) {
+            if (scene->name().rfind("level", 0) == 0) return scene->name();
+        }
+        return {};
+    }
+    // A level scene is in and the black screen has faded away (gone from the active objects).
     bool levelReady() {
         const kiln::SceneObject* black = engine->findObject("Black");
-        return engine->getSceneByName("level01") && engine->findObjectOfType<OrbelController>() &&
+        return !levelScene().empty() && engine->findObjectOfType<OrbelController>() &&
                (!black || !black->activeInHierarchy());
     }
 
@@ -240,7 +273,10 @@ TEST_F(LevelRunTest, TheLevelLoadsBesideTheMainSceneBehindTheFadeAndTheBallWaits
     EXPECT_NE(std::find(loaded.begin(), loaded.end(), "main"), loaded.end());
     EXPECT_NE(std::find(loaded.begin(), loaded.end(), "level01"), loaded.end());
 
-    EXPECT_EQ(capture.count("Current Level: 0 all levels count: 1 Index: 0"), 1u);
+    const int levels = engine->findObjectOfType<GameManager>()->levelCount();
+    EXPECT_EQ(
+        capture.count("Current Level: 0 all levels count: " + std::to_string(levels) + " Index: 0"),
+        1u);
     ASSERT_EQ(capture.count("LOADED"), 1u);
     for (const auto& line : capture.lines()) {
         if (line.text == "LOADED") {
@@ -489,9 +525,27 @@ namespace {
 TEST_F(LevelRunTest, TheLevelIsWonInTheGumballMachineAndTheNextRunLostOffTheEdgeKeepsItsNumber) {
     startGame();
     ASSERT_EQ(PlayerData::currentLevel, 0);
-    ASSERT_TRUE(
-        playSteering([this] { return recorder.finished + recorder.finishedEmpty > 0; }, 60.0f))
+    // Down the middle, past the coin spawner, then over to the two coins on the left line of
+    // the fourth road and on into the pool beyond them, and back to the middle after it.
+    const float poolZ = levelNode("Glass, Water and Fans/Pool").position().z;
+    const auto line = [poolZ](glm::vec3 at) {
+        return at.z > poolZ - 18.0f && at.z < poolZ + 1.0f ? -2.3f : 0.0f;
+    };
+    ASSERT_TRUE(playSteering([this] { return recorder.finished + recorder.finishedEmpty > 0; },
+                             60.0f, line))
         << "the ball got to z " << ball->node().position().z;
+    EXPECT_GE(recorder.splashes, 1) << "the ball rode the pool";
+    // The coins on its way, one that the spawner made among them, each counted once.
+    EXPECT_GT(recorder.coins, 0);
+    EXPECT_EQ(PlayerData::moneyCollectedPerLevel, recorder.coinMoney);
+    EXPECT_NE(std::find(recorder.coinNames.begin(), recorder.coinNames.end(), "Spawned Coin"),
+              recorder.coinNames.end())
+        << "a coin the spawner made was collected";
+    // The spawner's copies belong to the level, and go with it.
+    const kiln::Scene* levelScene = engine->getSceneByName("level01");
+    for (const Coin* coin : engine->findObjectsOfType<Coin>(true)) {
+        EXPECT_EQ(coin->gameObject().scene(), levelScene) << coin->gameObject().path();
+    }
     EXPECT_GT(ball->BallCount(), 0) << "the pick-up and the gates down the middle gave balls";
     // The balls still in the glass when it reaches the finish are the ones set free there.
     std::size_t released = 0;
@@ -515,11 +569,12 @@ TEST_F(LevelRunTest, TheLevelIsWonInTheGumballMachineAndTheNextRunLostOffTheEdge
     EXPECT_TRUE(screen.goWin->activeSelf());
     EXPECT_FALSE(screen.goLose->activeSelf());
     EXPECT_EQ(screen.txtLevel->text(), "Level 1");
-    EXPECT_EQ(screen.txtMoneyCollectedOnCurrentLevel->text(),
-              std::to_string(PlayerData::moneyCollectedPerLevel));
+    ASSERT_GT(recorder.coinMoney, 0);
+    EXPECT_EQ(screen.txtMoneyCollectedOnCurrentLevel->text(), std::to_string(recorder.coinMoney))
+        << "the money of the coins collected";
     EXPECT_EQ(screen.txtCurrentMoney->text(), std::to_string(PlayerData::currentMoney));
 
-    // The win moves on to the next level number, saved; the one level of the list comes again.
+    // The win moves on to the next level number, saved, and the next level of the list comes.
     continueToTheNextRun();
     EXPECT_EQ(PlayerData::currentLevel, 1);
     EXPECT_EQ(engine->preferences().getInt("currentLevel"), 1);

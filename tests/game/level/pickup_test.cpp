@@ -214,6 +214,23 @@ TEST_F(SpawnerTest, MakesACopyEveryIntervalNearItselfAndSwitchesItOn) {
     EXPECT_EQ(copies().size(), 3u);
 }
 
+// Copies stay in the spawner's part of the tree, so they go with the level that holds it.
+TEST_F(SpawnerTest, CopiesArePlacedBesideTheSpawnerOrUnderItAtTheRoot) {
+    engine->runFor(0.55f);
+    ASSERT_EQ(copies().size(), 1u);
+    EXPECT_EQ(copies()[0]->node().parent(), &spawner->node()) << "a spawner at the root";
+
+    kiln::SceneObject& group = engine->createObject("Group");
+    group.node().setPosition({10, 0, 0});
+    spawner->node().setParent(&group.node(), true);
+    engine->runFor(0.5f);
+    ASSERT_EQ(copies().size(), 2u);
+    const kiln::SceneNode& copy = copies()[1]->node();
+    EXPECT_EQ(copy.parent(), &group.node());
+    EXPECT_LE(glm::distance(copy.position(), glm::vec3(2, 3, 4)), 0.5f + 1e-4f)
+        << "at the spawner's world place";
+}
+
 TEST_F(SpawnerTest, AFrameLongerThanTheIntervalMakesOneCopyAndRestartsTheCount) {
     spawner->timeToSpawn = 0.05f;
     engine->frame(0.1f);

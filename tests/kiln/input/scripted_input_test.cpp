@@ -62,6 +62,18 @@ TEST_F(ScriptedInputTest, DragMovesEvenlyWhileHeldAndReleasesAtTheEnd) {
                                        PointerFrame{false, false, false, {30, 60}}));
 }
 
+// A tap while an earlier drag still holds the button: the drag ends there and the tap is a
+// press and a release of its own, at its own place.
+TEST_F(ScriptedInputTest, ATapDuringAHeldDragLiftsTheDragAndStillPresses) {
+    script.drag(1, {0, 0}, {0, 90}, 9);
+    script.tap(3, {40, 50});
+    EXPECT_THAT(run(1, 5), ElementsAre(PointerFrame{true, true, false, {0, 0}},
+                                       PointerFrame{false, true, false, {0, 10}},
+                                       PointerFrame{true, true, true, {40, 50}},
+                                       PointerFrame{false, false, true, {40, 50}},
+                                       PointerFrame{false, false, false, {0, 40}}));
+}
+
 TEST_F(ScriptedInputTest, DragOfZeroFramesStillMovesOnce) {
     script.drag(0, {0, 0}, {8, 0}, 0);
     EXPECT_THAT(run(0, 2), ElementsAre(PointerFrame{true, true, false, {0, 0}},

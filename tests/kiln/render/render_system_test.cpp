@@ -260,6 +260,21 @@ TEST_F(RenderSystemTest, LightShinesAlongItsNode) {
     EXPECT_NEAR(d.direction.y, -1.0f, 1e-5f);
 }
 
+// A level's own sun outshines the main scene's while it is enabled; the main scene's shines again
+// once the level's is gone.
+TEST_F(RenderSystemTest, TheLightEnabledLastShines) {
+    EXPECT_EQ(Light::current(engine), nullptr);
+    auto& main = engine.createObject("Main Sun").addComponent<Light>();
+    EXPECT_EQ(Light::current(engine), &main);
+    SceneObject& levelSun = engine.createObject("Level Sun");
+    auto& level = levelSun.addComponent<Light>();
+    EXPECT_EQ(Light::current(engine), &level);
+    levelSun.setActive(false);
+    EXPECT_EQ(Light::current(engine), &main);
+    Engine other;
+    EXPECT_EQ(Light::current(other), nullptr) << "another engine's lights are not this one's";
+}
+
 // A throw-away assets folder with a scene file, for the scene-field tests.
 class RenderSceneFiles : public ::testing::Test {
 protected:
