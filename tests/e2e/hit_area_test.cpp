@@ -3,12 +3,14 @@
 // level run headless; each screen is opened as the game opens it and its buttons measured.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "game/ball/orbel_controller.h"
+#include "game/ui/ingame/ingame_ui_controller.h"
 #include "game/ui/level_select/level_select_ui_controller.h"
 #include "game/ui/main_menu/main_menu_ui_controller.h"
 #include "game/ui/pause/pause_ui_controller.h"
@@ -41,8 +43,9 @@ protected:
         ASSERT_NE(engine->findObjectOfType<OrbelController>(), nullptr);
     }
 
-    // Every active button too small under a finger, named with its size in dp.
-    std::vector<std::string> tooSmall(const std::string& screen) {
+    // Every active button too small under a finger, named with its size in dp; `seen` gets the
+    // names of all the buttons measured.
+    std::vector<std::string> tooSmall(const std::string& screen, std::vector<std::string>& seen) {
         kiln::ui::UiSystem::of(*engine).layout();
         const float minimum = kiln::ui::dpToPixels(kiln::ui::kMinTouchTargetDp, kPhoneDpi);
         std::vector<std::string> small;
@@ -51,6 +54,7 @@ protected:
             const auto* rect = button->gameObject().getComponent<kiln::ui::RectNode>();
             if (!rect) continue;
             ++measured;
+            seen.push_back(button->gameObject().name());
             const glm::vec4 r = rect->screenRect();
             if (r.z < minimum || r.w < minimum) {
                 const float toDp = kiln::ui::kDpPerInch / kPhoneDpi;
@@ -80,27 +84,38 @@ TEST_F(HitAreaTest, EveryButtonOfEveryScreenTakesAFingertip) {
         const char* name;
         std::function<void(kiln::Engine&)> open;
         std::function<void(kiln::Engine&)> close;
+        const char* mustShow;  // a button of the screen, so that it is known to have been measured
+        int frames = 30;       // for it to come in (frames, not seconds: a pause holds time)
     };
     const auto nothing = [](kiln::Engine&) {};
     const std::vector<Screen> screens{
-        {"main menu", nothing, nothing},
+        {"main menu", nothing, nothing, "Levels"},
         {"settings", [](kiln::Engine& e) { screen<SettingsUIController>(e).ShowUI(); },
-         [](kiln::Engine& e) { screen<SettingsUIController>(e).HideUI(); }},
+         [](kiln::Engine& e) { screen<SettingsUIController>(e).HideUI(); }, "Switch"},
         {"level select",
          [](kiln::Engine& e) { screen<LevelSelectUIController>(e).OpenLevelSelect(); },
-         [](kiln::Engine& e) { screen<LevelSelectUIController>(e).OnClickClose(); }},
-        {"HUD", [](kiln::Engine&) { MainMenuUIController::onGameStarted.raise(); }, nothing},
+         [](kiln::Engine& e) { screen<LevelSelectUIController>(e).OnClickClose(); }, "Frame"},
+        // The level starts as the main menu's tap starts it.
+        {"HUD",
+         [](kiln::Engine& e) {
+             MainMenuUIController::onGameStarted.raise();
+             screen<MainMenuUIController>(e).HideUI();
+             screen<IngameUIController>(e).ShowUI();
+         },
+         nothing, "Restart"},
         {"pause", [](kiln::Engine& e) { screen<PauseUIController>(e).OpenPause(); },
-         [](kiln::Engine& e) { screen<PauseUIController>(e).OnClickResume(); }},
-        {"post-game", [](kiln::Engine& e) { screen<PostGameUIController>(e).ShowWinUI(); },
-         nothing},
+         [](kiln::Engine& e) { screen<PauseUIController>(e).OnClickResume(); }, "Resume"},
+        {"post-game", [](kiln::Engine& e) { screen<PostGameUIController>(e).ShowWinUI(); }, nothing,
+         "Play", 180},
     };
     std::vector<std::string> small;
     for (const Screen& shown : screens) {
         shown.open(*engine);
-        // Frames, not seconds: the pause screen holds game time.
-        engine->runFrames(30);
-        for (std::string& found : tooSmall(shown.name)) small.push_back(std::move(found));
+        engine->runFrames(shown.frames);
+        std::vector<std::string> seen;
+        for (std::string& found : tooSmall(shown.name, seen)) small.push_back(std::move(found));
+        EXPECT_NE(std::find(seen.begin(), seen.end(), shown.mustShow), seen.end())
+            << shown.name << " shows no " << shown.mustShow;
         shown.close(*engine);
         engine->runFrames(30);
     }
