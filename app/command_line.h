@@ -18,6 +18,9 @@ struct CommandLine {
                             // the saved one
     std::string dataDir;    // --data-dir DIR: preferences, analytics and log; empty: the user's
 
+    // Instead of a run: every scene and template loaded and each problem reported.
+    bool checkAssets = false;  // --check-assets
+
     // How to show it.
     bool headless = false;         // --headless: drawn offscreen, no window
     bool noRender = false;         // --no-render: no window and no GL at all

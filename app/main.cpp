@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "app/all_types.h"
+#include "app/check_assets.h"
 #include "app/command_line.h"
 #include "app/demo_overlay.h"
 #include "kiln/app/application.h"
@@ -111,6 +112,11 @@ int main(int argc, char** argv) {
     kiln::log::setConsoleLevel(line->consoleLevel);
     kiln::log::openFile(kiln::userDataDir() / "orbel.log");
     registerAllTypes();
+    if (line->checkAssets) {
+        return runAssetCheck(
+            kiln::AssetReader(line->assetsDir.empty() ? ORBEL_ASSETS_DIR : line->assetsDir),
+            std::cout);
+    }
     if (!line->noRender) return runWithGraphics(*line);
     return runHeadless(*line);
 }

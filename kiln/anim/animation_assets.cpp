@@ -2,7 +2,7 @@
 
 #include "kiln/anim/animator_controller.h"
 #include "kiln/assets/asset_path.h"
-#include "kiln/assets/json_file.h"
+#include "kiln/assets/asset_reader.h"
 #include "kiln/core/engine.h"
 #include "kiln/core/load_context.h"
 
@@ -26,9 +26,7 @@ std::shared_ptr<const AnimatorController> AnimationAssets::controller(
 AnimationAssets::Entry AnimationAssets::read(std::string_view assetPath) const {
     const std::string displayName = assetDisplayName(assetPath);
     std::string error;
-    const auto file = resolveAssetPath(engine_.config().assetsRoot, assetPath, error);
-    if (!file) return {nullptr, {displayName + ": " + error}};
-    const auto json = readJsonFile(*file, displayName, error);
+    const auto json = engine_.assets().readJson(assetPath, error);
     if (!json) return {nullptr, {error}};
     LoadContext context(engine_, displayName);
     auto controller = AnimatorController::parse(*json, context);

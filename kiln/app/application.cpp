@@ -55,7 +55,7 @@ bool Application::attach(Engine& engine) {
     engine.input().setScreenSize(pixels);
     AudioSettings audio;
     audio.output = settings_.audio;
-    audio_ = &engine.addSystem(std::make_unique<AudioSystem>(engine.config().assetsRoot, audio));
+    audio_ = &engine.addSystem(std::make_unique<AudioSystem>(engine.assets(), audio));
     engine.addSystem(std::make_unique<Haptics>(settings_.haptics));
     if (window_) {
         input_ = std::make_unique<SdlInput>();

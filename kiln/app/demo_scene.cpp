@@ -50,7 +50,7 @@ SceneObject& shape(Engine& engine, const char* name, std::shared_ptr<Mesh> mesh,
 }  // namespace
 
 void buildDemoScene(Engine& engine) {
-    RenderAssets& assets = RenderAssets::forRoot(engine.config().assetsRoot);
+    RenderAssets& assets = RenderAssets::of(engine.assets());
 
     SceneObject& cameraObject = engine.createObject("Main Camera");
     cameraObject.node().setPosition({0.0f, 4.2f, -8.5f});

@@ -6,23 +6,29 @@ namespace kiln {
 
 namespace fs = std::filesystem;
 
-std::optional<fs::path> resolveAssetPath(const fs::path& assetsRoot, std::string_view relative,
-                                         std::string& error) {
+bool checkAssetPath(std::string_view relative, std::string& error) {
     if (relative.empty()) {
         error = "empty asset path";
-        return std::nullopt;
+        return false;
     }
     const fs::path given(relative);
     if (given.is_absolute() || given.has_root_name() || relative.find('\\') != relative.npos) {
         error = "asset path '" + std::string(relative) + "' must be relative to assets/";
-        return std::nullopt;
+        return false;
     }
     for (const fs::path& part : given) {
         if (part == "..") {
             error = "asset path '" + std::string(relative) + "' leaves assets/";
-            return std::nullopt;
+            return false;
         }
     }
+    return true;
+}
+
+std::optional<fs::path> resolveAssetPath(const fs::path& assetsRoot, std::string_view relative,
+                                         std::string& error) {
+    if (!checkAssetPath(relative, error)) return std::nullopt;
+    const fs::path given(relative);
     std::error_code ec;
     const fs::path root = fs::weakly_canonical(assetsRoot, ec);
     const fs::path full = fs::weakly_canonical(root / given, ec);

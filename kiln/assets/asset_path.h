@@ -8,6 +8,10 @@
 
 namespace kiln {
 
+// Whether `relative` names a file inside assets/ by its spelling alone: not empty, not absolute,
+// no backslash and no ".." part; otherwise false with `error` set.
+bool checkAssetPath(std::string_view relative, std::string& error);
+
 // The file under `assetsRoot` named by `relative` ("textures/crack1.png"), or nothing with
 // `error` set when the name is empty, absolute, climbs out with "..", or leads outside the
 // folder through a link. The file need not exist.

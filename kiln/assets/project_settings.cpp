@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "kiln/assets/json_file.h"
+#include "kiln/assets/asset_reader.h"
 #include "kiln/core/log.h"
 
 namespace kiln {
@@ -49,10 +49,10 @@ std::uint32_t ProjectSettings::collisionMask(int layer) const {
     return layer >= 0 && layer < kMaxLayers ? collides_[layer] : 0u;
 }
 
-std::optional<ProjectSettings> ProjectSettings::load(const std::filesystem::path& assetsRoot) {
+std::optional<ProjectSettings> ProjectSettings::load(const AssetReader& assets) {
     const std::string display = "assets/project.json";
     std::string error;
-    auto json = readJsonFile(assetsRoot / "project.json", display, error);
+    auto json = assets.readJson("project.json", error);
     if (!json) {
         log::error(error);
         return std::nullopt;

@@ -13,13 +13,14 @@
 
 #include <array>
 #include <cstdint>
-#include <filesystem>
 #include <glm/glm.hpp>
 #include <map>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "kiln/assets/asset_reader.h"
 
 namespace kiln {
 
@@ -34,9 +35,9 @@ public:
     glm::vec3 gravity{0.0f, -9.81f, 0.0f};
     std::map<std::string, std::string> fonts;
 
-    // Reads assets/project.json under `assetsRoot`; every problem is logged with the file and
-    // its JSON path, and nothing is returned when there was any.
-    static std::optional<ProjectSettings> load(const std::filesystem::path& assetsRoot);
+    // Reads assets/project.json; every problem is logged with the file and its JSON path, and
+    // nothing is returned when there was any.
+    static std::optional<ProjectSettings> load(const AssetReader& assets);
 
     // Layer number of a name, or -1 when there is no such layer.
     int layerIndex(std::string_view name) const;

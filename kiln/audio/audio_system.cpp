@@ -36,8 +36,8 @@ struct AudioSystem::Clip {
     Mix_Music* music = nullptr;
 };
 
-AudioSystem::AudioSystem(std::filesystem::path assetsRoot, AudioSettings settings)
-    : assetsRoot_(std::move(assetsRoot)), settings_(settings) {
+AudioSystem::AudioSystem(AssetReader assets, AudioSettings settings)
+    : assets_(std::move(assets)), settings_(settings) {
     if (settings_.output == AudioOutput::Silent) return;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         log::warning(std::string("audio: no sound device (") + SDL_GetError() +
@@ -75,18 +75,10 @@ AudioSystem::Clip* AudioSystem::clip(std::string_view path, bool asMusic) {
     entry = std::make_unique<Clip>();
     const std::string name = assetDisplayName(path);
     std::string error;
-    const auto file = resolveAssetPath(assetsRoot_, path, error);
-    if (!file) {
-        log::error("audio: " + name + ": " + error);
-        return nullptr;
-    }
-    if (!std::filesystem::is_regular_file(*file)) {
-        log::error("audio: " + name + ": no such file");
-        return nullptr;
-    }
-    SDL_RWops* stream = SDL_RWFromFile(file->c_str(), "rb");
+    // The mixer pulls music from its stream while it plays; the reader outlives every clip.
+    SDL_RWops* stream = assets_.open(path, error);
     if (!stream) {
-        log::error("audio: " + name + ": cannot be opened (" + SDL_GetError() + ")");
+        log::error("audio: " + error);
         return nullptr;
     }
     if (!device_) {

@@ -4,7 +4,7 @@
 // for every effect (times the effect's own volume), master × music for the music.
 //
 //   auto& audio =
-//   engine.addSystem(std::make_unique<kiln::AudioSystem>(engine.config().assetsRoot));
+//   engine.addSystem(std::make_unique<kiln::AudioSystem>(engine.assets()));
 //   audio.playSound("audio/coin.wav");
 //   audio.playMusic("audio/music.wav");
 //   audio.setPaused(true);  // the window lost focus: everything holds, nothing new starts
@@ -20,13 +20,13 @@
 // Main thread only; SDL_mixer mixes on its own audio thread.
 #pragma once
 
-#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "kiln/assets/asset_reader.h"
 #include "kiln/core/engine_system.h"
 
 namespace kiln {
@@ -50,8 +50,9 @@ struct AudioCue {
 
 class AudioSystem : public EngineSystem {
 public:
-    // Opens the device now (Device output). `assetsRoot` is the folder clips are named in.
-    AudioSystem(std::filesystem::path assetsRoot, AudioSettings settings = {});
+    // Opens the device now (Device output). Clips are asset paths read through `assets` (an
+    // assets folder converts to its reader).
+    AudioSystem(AssetReader assets, AudioSettings settings = {});
     ~AudioSystem() override;
     AudioSystem(const AudioSystem&) = delete;
     AudioSystem& operator=(const AudioSystem&) = delete;
@@ -94,7 +95,7 @@ private:
     Clip* clip(std::string_view path, bool asMusic);
     void applyMusicVolume();
 
-    std::filesystem::path assetsRoot_;
+    AssetReader assets_;
     AudioSettings settings_;
     bool device_ = false;
     std::map<std::string, std::unique_ptr<Clip>, std::less<>> clips_;

@@ -24,6 +24,7 @@ constexpr double kTimeEpsilon = 1e-6;
 
 Engine::Engine(EngineConfig config)
     : config_(std::move(config)),
+      assets_(config_.assets ? *config_.assets : AssetReader(config_.assetsRoot)),
       random_(config_.randomSeed),
       project_(std::make_unique<ProjectSettings>()) {
     if (currentEngine) log::warning("A second engine was created; it replaces the current one");
@@ -93,8 +94,8 @@ Preferences& Engine::preferences() {
 }
 
 bool Engine::loadProjectSettings() {
-    if (config_.assetsRoot.empty()) return false;
-    auto loaded = ProjectSettings::load(config_.assetsRoot);
+    if (config_.assetsRoot.empty() && !config_.assets) return false;
+    auto loaded = ProjectSettings::load(assets_);
     if (!loaded) return false;
     *project_ = std::move(*loaded);
     time_.fixedDeltaTime = project_->fixedStep;

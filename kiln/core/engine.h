@@ -14,11 +14,13 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <vector>
 
+#include "kiln/assets/asset_reader.h"
 #include "kiln/core/component.h"
 #include "kiln/core/engine_system.h"
 #include "kiln/core/preferences.h"
@@ -44,7 +46,9 @@ struct EngineConfig {
     explicit EngineConfig(std::filesystem::path assets) : assetsRoot(std::move(assets)) {}
 
     std::filesystem::path assetsRoot;  // the assets/ folder; empty: no files can be loaded
-    bool deterministic = true;         // every frame lasts frameDuration seconds
+    // Where assets are read from instead of that folder (a pack, as inside a phone's app).
+    std::optional<AssetReader> assets;
+    bool deterministic = true;  // every frame lasts frameDuration seconds
     float frameDuration = 1.0f / 60.0f;
     std::uint32_t randomSeed = 5489u;
     // Where the preferences live; empty: "preferences.json" in the user's data folder.
@@ -70,6 +74,8 @@ public:
     Preferences& preferences();
     const ProjectSettings& project() const { return *project_; }
     const EngineConfig& config() const { return config_; }
+    // Every asset file is read through this: the configured reader, or the assets folder's.
+    const AssetReader& assets() const { return assets_; }
     // Reads assets/project.json (layers, collision matrix, fixed step, main scene). A missing or
     // invalid file logs the problem and keeps the defaults; returns whether it was read.
     bool loadProjectSettings();
@@ -265,6 +271,7 @@ private:
     Scene& addLoadedScene(std::string name, const std::vector<SceneObject*>& roots);
 
     EngineConfig config_;
+    AssetReader assets_;
     Time time_;
     Input input_;
     Random random_;

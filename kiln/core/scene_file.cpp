@@ -5,7 +5,7 @@
 #include <set>
 
 #include "kiln/assets/asset_path.h"
-#include "kiln/assets/json_file.h"
+#include "kiln/assets/asset_reader.h"
 #include "kiln/assets/project_settings.h"
 #include "kiln/core/engine.h"
 #include "kiln/core/log.h"
@@ -62,13 +62,7 @@ void readValue(const Json& json, std::string_view key, T& out, LoadContext& cont
 
 std::optional<Json> SceneFileReader::readFile(std::string_view assetPath) {
     std::string error;
-    const auto file = resolveAssetPath(engine_.config().assetsRoot, assetPath, error);
-    if (!file) {
-        errors_.push_back(error);
-        log::error(error);
-        return std::nullopt;
-    }
-    auto json = readJsonFile(*file, assetDisplayName(assetPath), error);
+    auto json = engine_.assets().readJson(assetPath, error);
     if (!json) {
         errors_.push_back(error);
         log::error(error);

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "kiln/assets/asset_path.h"
+#include "kiln/assets/asset_reader.h"
 #include "kiln/core/engine.h"
 #include "kiln/core/log.h"
 #include "kiln/physics/mesh_file.h"
@@ -11,8 +12,9 @@ namespace kiln {
 
 namespace {
 // Mesh files already read, so that many colliders on one mesh share its triangles.
-std::map<std::filesystem::path, std::weak_ptr<const TriangleMesh>>& readMeshes() {
-    static std::map<std::filesystem::path, std::weak_ptr<const TriangleMesh>> meshes;
+// Keyed by the asset source and the path.
+std::map<std::string, std::weak_ptr<const TriangleMesh>>& readMeshes() {
+    static std::map<std::string, std::weak_ptr<const TriangleMesh>> meshes;
     return meshes;
 }
 }  // namespace
@@ -24,19 +26,19 @@ void MeshCollider::Awake() {
 void MeshCollider::setMeshPath(std::string path) {
     meshPath_ = std::move(path);
     mesh_.reset();
-    std::string error;
-    auto file = resolveAssetPath(gameObject().engine().config().assetsRoot, meshPath_, error);
-    if (file) {
-        auto& cache = readMeshes();
-        mesh_ = cache[*file].lock();
-        if (!mesh_) {
-            mesh_ = readMeshFile(*file, error);
-            if (mesh_) cache[*file] = mesh_;
-        }
-    }
+    const AssetReader& assets = gameObject().engine().assets();
+    const std::string where = "MeshCollider on '" + gameObject().path() + "': ";
+    auto& cached = readMeshes()[assets.key() + "\n" + meshPath_];
+    mesh_ = cached.lock();
     if (!mesh_) {
-        log::error("MeshCollider on '" + gameObject().path() + "': " + assetDisplayName(meshPath_) +
-                   " " + error);
+        std::string error;
+        if (const auto text = assets.readText(meshPath_, error); !text) {
+            log::error(where + error);
+        } else if (mesh_ = parseMeshText(*text, error); !mesh_) {
+            log::error(where + assetDisplayName(meshPath_) + " " + error);
+        } else {
+            cached = mesh_;
+        }
     }
     shapeChanged();
 }

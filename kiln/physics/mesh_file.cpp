@@ -1,17 +1,11 @@
 #include "kiln/physics/mesh_file.h"
 
-#include <fstream>
 #include <sstream>
 
 namespace kiln {
 
-std::shared_ptr<const TriangleMesh> readMeshFile(const std::filesystem::path& file,
-                                                 std::string& error) {
-    std::ifstream in(file);
-    if (!in) {
-        error = "cannot be opened";
-        return nullptr;
-    }
+std::shared_ptr<const TriangleMesh> parseMeshText(std::string_view text, std::string& error) {
+    std::istringstream in{std::string(text)};
     auto mesh = std::make_shared<TriangleMesh>();
     std::string line;
     int lineNumber = 0;

@@ -1,18 +1,18 @@
-// Reads the triangles of a Wavefront OBJ file for mesh colliders: its "v" and "f" lines (faces
-// of any size are fanned into triangles; texture and normal indices are ignored). Private to
+// Reads the triangles of a Wavefront OBJ file's text for mesh colliders: its "v" and "f" lines
+// (faces of any size are fanned into triangles; texture and normal indices are ignored). Private to
 // kiln/physics.
 #pragma once
 
-#include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "kiln/physics/collider_shape.h"
 
 namespace kiln {
 
-// Nothing, with `error` set, when the file cannot be read or has no triangles.
-std::shared_ptr<const TriangleMesh> readMeshFile(const std::filesystem::path& file,
-                                                 std::string& error);
+// Nothing, with `error` set ("line 3: ...", "has no faces"), when the text has bad lines or no
+// triangles.
+std::shared_ptr<const TriangleMesh> parseMeshText(std::string_view text, std::string& error);
 
 }  // namespace kiln

@@ -1,10 +1,8 @@
 #include "kiln/render/obj_loader.h"
 
 #include <charconv>
-#include <fstream>
 #include <glm/geometric.hpp>
 #include <map>
-#include <sstream>
 #include <tuple>
 #include <vector>
 
@@ -167,25 +165,6 @@ std::shared_ptr<Mesh> parseObj(std::string_view text, const std::string& sourceN
 std::shared_ptr<Mesh> parseObj(std::string_view text, const std::string& sourceName) {
     std::string error;
     auto mesh = parseObj(text, sourceName, error);
-    if (!mesh) log::error(error);
-    return mesh;
-}
-
-std::shared_ptr<Mesh> loadObj(const std::filesystem::path& file, const std::string& displayName,
-                              std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = displayName + ": cannot open the mesh file";
-        return nullptr;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return parseObj(text.str(), displayName, error);
-}
-
-std::shared_ptr<Mesh> loadObj(const std::filesystem::path& file) {
-    std::string error;
-    auto mesh = loadObj(file, file.string(), error);
     if (!mesh) log::error(error);
     return mesh;
 }

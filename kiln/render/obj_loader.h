@@ -3,7 +3,6 @@
 // smoothing lines are ignored. Faces without normals get flat normals.
 #pragma once
 
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -16,14 +15,8 @@ namespace kiln {
 // set to "<sourceName>:<line>: <problem>".
 std::shared_ptr<Mesh> parseObj(std::string_view text, const std::string& sourceName,
                                std::string& error);
-// Reads and parses a file, naming it `displayName` in `error` ("assets/shapes/gem.obj" for an
-// asset); a missing or unreadable file is an error too.
-std::shared_ptr<Mesh> loadObj(const std::filesystem::path& file, const std::string& displayName,
-                              std::string& error);
-
-// The same two for callers with no error to pass on: the error is logged, the file named by
-// `sourceName` or by its path.
+// The same for callers with no error to pass on: the error is logged. Mesh files under assets/
+// are read through RenderAssets::mesh.
 std::shared_ptr<Mesh> parseObj(std::string_view text, const std::string& sourceName);
-std::shared_ptr<Mesh> loadObj(const std::filesystem::path& file);
 
 }  // namespace kiln

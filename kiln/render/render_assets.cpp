@@ -1,9 +1,9 @@
 #include "kiln/render/render_assets.h"
 
+#include <filesystem>
 #include <nlohmann/json.hpp>
 
 #include "kiln/assets/asset_path.h"
-#include "kiln/assets/json_file.h"
 #include "kiln/render/material.h"
 #include "kiln/render/obj_loader.h"
 #include "kiln/render/primitives.h"
@@ -41,12 +41,12 @@ bool parseHexColour(const std::string& text, glm::vec4& out) {
 
 }  // namespace
 
-RenderAssets::RenderAssets(std::filesystem::path assetsRoot) : root_(std::move(assetsRoot)) {}
+RenderAssets::RenderAssets(AssetReader assets) : assets_(std::move(assets)) {}
 
-RenderAssets& RenderAssets::forRoot(const std::filesystem::path& assetsRoot) {
-    static std::map<std::filesystem::path, std::unique_ptr<RenderAssets>> caches;
-    auto& cache = caches[assetsRoot];
-    if (!cache) cache = std::make_unique<RenderAssets>(assetsRoot);
+RenderAssets& RenderAssets::of(const AssetReader& assets) {
+    static std::map<std::string, std::unique_ptr<RenderAssets>, std::less<>> caches;
+    auto& cache = caches[assets.key()];
+    if (!cache) cache = std::make_unique<RenderAssets>(assets);
     return *cache;
 }
 
@@ -54,19 +54,16 @@ std::shared_ptr<Mesh> RenderAssets::mesh(std::string_view name, std::string& err
     if (auto it = meshes_.find(name); it != meshes_.end()) return it->second;
     std::shared_ptr<Mesh> mesh = builtinMesh(name);
     if (!mesh) {
-        const auto file = resolveAssetPath(root_, name, error);
-        if (!file) return nullptr;
-        if (file->extension() != ".obj") {
+        if (!checkAssetPath(name, error)) return nullptr;
+        if (!name.ends_with(".obj")) {
             error = assetDisplayName(name) +
                     ": meshes are OBJ files or built-in shapes (Sphere, "
                     "Box, Cylinder, Capsule, Plane, Torus)";
             return nullptr;
         }
-        if (!std::filesystem::exists(*file)) {
-            error = assetDisplayName(name) + ": no such file";
-            return nullptr;
-        }
-        mesh = loadObj(*file, assetDisplayName(name), error);
+        const auto text = assets_.readText(name, error);
+        if (!text) return nullptr;
+        mesh = parseObj(*text, assetDisplayName(name), error);
         if (!mesh) return nullptr;
     }
     meshes_.emplace(std::string(name), mesh);
@@ -75,13 +72,11 @@ std::shared_ptr<Mesh> RenderAssets::mesh(std::string_view name, std::string& err
 
 std::shared_ptr<Texture> RenderAssets::texture(std::string_view path, std::string& error) {
     if (auto it = textures_.find(path); it != textures_.end()) return it->second;
-    const auto file = resolveAssetPath(root_, path, error);
-    if (!file) return nullptr;
-    if (!std::filesystem::exists(*file)) {
-        error = assetDisplayName(path) + ": no such file";
-        return nullptr;
-    }
-    auto texture = Texture::loadPng(*file, assetDisplayName(path), error);
+    const auto bytes = assets_.read(path, error);
+    if (!bytes) return nullptr;
+    auto texture =
+        Texture::decodePng(*bytes, std::filesystem::path(std::string(path)).stem().string(),
+                           assetDisplayName(path), error);
     if (!texture) return nullptr;
     textures_.emplace(std::string(path), texture);
     return texture;
@@ -89,10 +84,8 @@ std::shared_ptr<Texture> RenderAssets::texture(std::string_view path, std::strin
 
 std::shared_ptr<Material> RenderAssets::material(std::string_view path, std::string& error) {
     if (auto it = materials_.find(path); it != materials_.end()) return it->second;
-    const auto file = resolveAssetPath(root_, path, error);
-    if (!file) return nullptr;
     const std::string display = assetDisplayName(path);
-    const auto json = readJsonFile(*file, display, error);
+    const auto json = assets_.readJson(path, error);
     if (!json) return nullptr;
     auto material = parseMaterial(*json, display, error);
     if (!material) return nullptr;
@@ -164,7 +157,7 @@ std::shared_ptr<Material> RenderAssets::parseMaterial(const nlohmann::json& json
 
 std::shared_ptr<SpriteSheet> RenderAssets::spriteSheet(std::string_view resourceName) {
     if (auto it = sheets_.find(resourceName); it != sheets_.end()) return it->second;
-    auto sheet = SpriteSheet::loadResource(root_, resourceName);
+    auto sheet = SpriteSheet::loadResource(assets_, resourceName);
     if (sheet) sheets_.emplace(std::string(resourceName), sheet);
     return sheet;
 }

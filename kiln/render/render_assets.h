@@ -1,4 +1,4 @@
-// RenderAssets: the meshes, textures, materials and sprite sheets of one assets folder, each
+// RenderAssets: the meshes, textures, materials and sprite sheets of one asset source, each
 // read once and shared. Names are asset paths under assets/ ("materials/glass.json"); meshes
 // may also be built-in shapes by name ("Sphere", "Box", "Cylinder", "Capsule", "Plane",
 // "Torus", at their unit sizes).
@@ -11,12 +11,13 @@
 // / "#rrggbbaa" strings colours, other strings texture paths.
 #pragma once
 
-#include <filesystem>
 #include <map>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
+
+#include "kiln/assets/asset_reader.h"
 
 namespace kiln {
 
@@ -27,10 +28,10 @@ class Texture;
 
 class RenderAssets {
 public:
-    explicit RenderAssets(std::filesystem::path assetsRoot);
+    explicit RenderAssets(AssetReader assets);
 
-    // The shared cache of an assets folder.
-    static RenderAssets& forRoot(const std::filesystem::path& assetsRoot);
+    // The shared cache of an asset source (engines reading the same folder share it).
+    static RenderAssets& of(const AssetReader& assets);
 
     // Each returns nullptr with `error` set ("assets/<path>: <problem>") when it cannot load.
     std::shared_ptr<Mesh> mesh(std::string_view name, std::string& error);
@@ -42,14 +43,14 @@ public:
     // Sprite sheets by resource name (see SpriteSheet::loadResource); errors are logged.
     std::shared_ptr<SpriteSheet> spriteSheet(std::string_view resourceName);
 
-    const std::filesystem::path& root() const { return root_; }
+    const AssetReader& assets() const { return assets_; }
 
     // Forgets every asset that only the cache holds (it is read again when next asked for);
     // returns how many were dropped. Assets in use stay shared.
     int releaseUnused();
 
 private:
-    std::filesystem::path root_;
+    AssetReader assets_;
     std::map<std::string, std::shared_ptr<Mesh>, std::less<>> meshes_;
     std::map<std::string, std::shared_ptr<Texture>, std::less<>> textures_;
     std::map<std::string, std::shared_ptr<Material>, std::less<>> materials_;

@@ -1,10 +1,12 @@
 #include "kiln/render/sprite_sheet.h"
 
 #include <cmath>
+#include <filesystem>
 #include <limits>
 #include <nlohmann/json.hpp>
 
-#include "kiln/assets/json_file.h"
+#include "kiln/assets/asset_path.h"
+#include "kiln/assets/asset_reader.h"
 #include "kiln/core/log.h"
 #include "kiln/render/texture.h"
 
@@ -45,10 +47,11 @@ bool readFloat(const json& j, float& out) {
 
 }  // namespace
 
-std::shared_ptr<SpriteSheet> SpriteSheet::load(const std::filesystem::path& jsonFile) {
-    const std::string file = jsonFile.string();
+std::shared_ptr<SpriteSheet> SpriteSheet::load(const AssetReader& assets,
+                                               std::string_view jsonPath) {
+    const std::string file = assetDisplayName(jsonPath);
     std::string error;
-    const auto parsed = readJsonFile(jsonFile, file, error);
+    const auto parsed = assets.readJson(jsonPath, error);
     if (!parsed) {
         log::error(error);
         return nullptr;
@@ -61,13 +64,18 @@ std::shared_ptr<SpriteSheet> SpriteSheet::load(const std::filesystem::path& json
     if (!doc.is_object()) return fail("/", "expected an object");
     auto image = doc.find("image");
     if (image == doc.end() || !image->is_string()) return fail("/image", "expected a file name");
-    const std::filesystem::path imagePath = jsonFile.parent_path() / image->get<std::string>();
     const std::filesystem::path relative = std::filesystem::path(image->get<std::string>());
     if (relative.is_absolute() || relative.lexically_normal().string().starts_with("..")) {
         return fail("/image", "the image must lie beside the sheet");
     }
+    const std::filesystem::path jsonFile{std::string(jsonPath)};
+    const std::string imagePath =
+        (jsonFile.parent_path() / relative).lexically_normal().generic_string();
     std::string imageError;
-    auto texture = Texture::loadPng(imagePath, imagePath.string(), imageError);
+    const auto png = assets.read(imagePath, imageError);
+    auto texture = png ? Texture::decodePng(*png, relative.stem().string(),
+                                            assetDisplayName(imagePath), imageError)
+                       : nullptr;
     if (!texture) return fail("/image", imageError);
 
     auto sheet = std::make_shared<SpriteSheet>();
@@ -140,24 +148,28 @@ std::shared_ptr<SpriteSheet> SpriteSheet::load(const std::filesystem::path& json
     return sheet;
 }
 
-std::shared_ptr<SpriteSheet> SpriteSheet::loadResource(const std::filesystem::path& assetsRoot,
+std::shared_ptr<SpriteSheet> SpriteSheet::loadResource(const AssetReader& assets,
                                                        std::string_view name) {
     const std::string n(name);
     if (n.empty() || n.find("..") != std::string::npos || n.front() == '/') {
         log::error("sprite resource '" + n + "': not a resource name");
         return nullptr;
     }
-    const std::filesystem::path base = assetsRoot / "resources";
-    const std::filesystem::path json = base / (n + ".json");
-    if (std::filesystem::exists(json)) return load(json);
-    const std::filesystem::path png = base / (n + ".png");
-    if (!std::filesystem::exists(png)) {
-        log::error("sprite resource '" + n + "': neither " + json.string() + " nor " +
-                   png.string() + " exists");
+    const std::string json = "resources/" + n + ".json";
+    if (assets.isFile(json)) return load(assets, json);
+    const std::string png = "resources/" + n + ".png";
+    if (!assets.isFile(png)) {
+        log::error("sprite resource '" + n + "': neither " + assetDisplayName(json) + " nor " +
+                   assetDisplayName(png) + " exists");
         return nullptr;
     }
-    auto texture = Texture::loadPng(png);
-    if (!texture) return nullptr;
+    std::string error;
+    const auto bytes = assets.read(png, error);
+    auto texture = bytes ? Texture::decodePng(*bytes, n, assetDisplayName(png), error) : nullptr;
+    if (!texture) {
+        log::error(error);
+        return nullptr;
+    }
     auto sheet = std::make_shared<SpriteSheet>();
     sheet->name_ = n;
     Sprite s;

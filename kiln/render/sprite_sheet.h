@@ -8,7 +8,6 @@
 // Grid sprites are named "<sheet>_<index>".
 #pragma once
 
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -18,14 +17,16 @@
 
 namespace kiln {
 
+class AssetReader;
+
 class SpriteSheet {
 public:
-    // Reads the JSON and its image. On bad data: nullptr and one error line naming the file and
-    // the JSON path of the problem.
-    static std::shared_ptr<SpriteSheet> load(const std::filesystem::path& jsonFile);
-    // The sheet of a resource name: `<assetsRoot>/resources/<name>.json`, or, with no JSON, the
-    // whole of `<assetsRoot>/resources/<name>.png` as one sprite. Missing: nullptr, one error.
-    static std::shared_ptr<SpriteSheet> loadResource(const std::filesystem::path& assetsRoot,
+    // Reads the JSON at an asset path and its image. On bad data: nullptr and one error line
+    // naming the file and the JSON path of the problem.
+    static std::shared_ptr<SpriteSheet> load(const AssetReader& assets, std::string_view jsonPath);
+    // The sheet of a resource name: `assets/resources/<name>.json`, or, with no JSON, the whole
+    // of `assets/resources/<name>.png` as one sprite. Missing: nullptr, one error.
+    static std::shared_ptr<SpriteSheet> loadResource(const AssetReader& assets,
                                                      std::string_view name);
 
     const std::string& name() const { return name_; }

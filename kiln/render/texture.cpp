@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <fstream>
 #include <glm/common.hpp>
+#include <iterator>
+#include <limits>
 
 #include "kiln/core/log.h"
 #include "kiln/render/gl.h"
@@ -39,13 +42,19 @@ Texture::~Texture() {
     release();
 }
 
-std::shared_ptr<Texture> Texture::loadPng(const std::filesystem::path& file,
-                                          const std::string& displayName, std::string& error) {
-    const std::string name = file.string();
+std::shared_ptr<Texture> Texture::decodePng(const std::vector<std::uint8_t>& png,
+                                            const std::string& name, const std::string& displayName,
+                                            std::string& error) {
     int w = 0;
     int h = 0;
     int channels = 0;
-    if (!stbi_info(name.c_str(), &w, &h, &channels)) {
+    // stb_image takes an int length; nothing the game ships comes near it.
+    if (png.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
+        error = displayName + ": file too large for an image";
+        return nullptr;
+    }
+    const int length = static_cast<int>(png.size());
+    if (!stbi_info_from_memory(png.data(), length, &w, &h, &channels)) {
         error = displayName + ": not a readable PNG image (" + stbi_failure_reason() + ")";
         return nullptr;
     }
@@ -54,7 +63,7 @@ std::shared_ptr<Texture> Texture::loadPng(const std::filesystem::path& file,
                 ", larger than the " + std::to_string(kMaxSide) + " pixels allowed per side";
         return nullptr;
     }
-    stbi_uc* data = stbi_load(name.c_str(), &w, &h, &channels, 4);
+    stbi_uc* data = stbi_load_from_memory(png.data(), length, &w, &h, &channels, 4);
     if (data == nullptr) {
         error = displayName + ": cannot decode the PNG image (" + stbi_failure_reason() + ")";
         return nullptr;
@@ -67,12 +76,19 @@ std::shared_ptr<Texture> Texture::loadPng(const std::filesystem::path& file,
                     data + static_cast<std::size_t>(y) * rowBytes, rowBytes);
     }
     stbi_image_free(data);
-    return std::make_shared<Texture>(file.stem().string(), w, h, std::move(rgba));
+    return std::make_shared<Texture>(name, w, h, std::move(rgba));
 }
 
 std::shared_ptr<Texture> Texture::loadPng(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        log::error(file.string() + ": cannot be read");
+        return nullptr;
+    }
+    const std::vector<std::uint8_t> png{std::istreambuf_iterator<char>(in),
+                                        std::istreambuf_iterator<char>()};
     std::string error;
-    auto texture = loadPng(file, file.string(), error);
+    auto texture = decodePng(png, file.stem().string(), file.string(), error);
     if (!texture) log::error(error);
     return texture;
 }

@@ -26,11 +26,14 @@ public:
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
 
-    // Loads a PNG the game ships (stb_image is not hardened against hostile files). On failure:
-    // nullptr with `error` naming the file as `displayName` ("assets/textures/crack1.png").
-    static std::shared_ptr<Texture> loadPng(const std::filesystem::path& file,
-                                            const std::string& displayName, std::string& error);
-    // The same, logging the error line with the file's path, for callers with no error to pass on.
+    // Decodes a PNG the game ships (stb_image is not hardened against hostile files) into a
+    // texture called `name`. On failure: nullptr with `error` naming the file as `displayName`
+    // ("assets/textures/crack1.png"). Asset textures come through RenderAssets.
+    static std::shared_ptr<Texture> decodePng(const std::vector<std::uint8_t>& png,
+                                              const std::string& name,
+                                              const std::string& displayName, std::string& error);
+    // A PNG file that is not an asset (a screenshot the game took), read by its own path; an
+    // error is logged with the path.
     static std::shared_ptr<Texture> loadPng(const std::filesystem::path& file);
     // A 1×1 texture of one colour (components 0..1).
     static std::shared_ptr<Texture> solid(const std::string& name, glm::vec4 colour);

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <fstream>
-#include <iterator>
 #include <unordered_map>
 
 #define STBTT_STATIC
@@ -12,6 +10,7 @@
 #include <stb/stb_truetype.h>
 
 #include "kiln/assets/asset_path.h"
+#include "kiln/assets/asset_reader.h"
 #include "kiln/render/texture.h"
 
 namespace kiln::ui {
@@ -65,20 +64,16 @@ bool packShelves(std::vector<PackedGlyph>& glyphs, int side) {
 
 Font::~Font() = default;
 
-std::shared_ptr<const Font> Font::load(const std::filesystem::path& file,
-                                       const std::string& displayName, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = displayName + ": cannot open the font file";
-        return nullptr;
-    }
+std::shared_ptr<const Font> Font::parse(std::vector<unsigned char> data,
+                                        const std::string& displayName, std::string& error) {
     std::shared_ptr<Font> font(new Font());
     font->name_ = displayName;
-    font->data_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    const int offset = stbtt_GetFontOffsetForIndex(font->data_.data(), 0);
+    font->data_ = std::move(data);
     font->info_ = std::make_unique<stbtt_fontinfo>();
-    if (font->data_.size() < 12 || offset < 0 ||
-        !stbtt_InitFont(font->info_.get(), font->data_.data(), offset)) {
+    // The size check comes first: stb_truetype reads the header without knowing the length.
+    const int offset =
+        font->data_.size() < 12 ? -1 : stbtt_GetFontOffsetForIndex(font->data_.data(), 0);
+    if (offset < 0 || !stbtt_InitFont(font->info_.get(), font->data_.data(), offset)) {
         error = displayName + ": not a TrueType font";
         return nullptr;
     }
@@ -86,13 +81,15 @@ std::shared_ptr<const Font> Font::load(const std::filesystem::path& file,
     return font;
 }
 
-std::shared_ptr<const Font> Font::fromAssets(const std::filesystem::path& assetsRoot,
-                                             std::string_view assetPath, std::string& error) {
+std::shared_ptr<const Font> Font::fromAssets(const AssetReader& assets, std::string_view assetPath,
+                                             std::string& error) {
     static std::unordered_map<std::string, std::shared_ptr<const Font>> cache;
-    const auto file = resolveAssetPath(assetsRoot, assetPath, error);
-    if (!file) return nullptr;
-    auto& cached = cache[file->string()];
-    if (!cached) cached = load(*file, assetDisplayName(assetPath), error);
+    if (!checkAssetPath(assetPath, error)) return nullptr;
+    auto& cached = cache[assets.key() + "\n" + std::string(assetPath)];
+    if (cached) return cached;
+    auto data = assets.read(assetPath, error);
+    if (!data) return nullptr;
+    cached = parse(std::move(*data), assetDisplayName(assetPath), error);
     return cached;
 }
 

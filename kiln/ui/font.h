@@ -4,7 +4,6 @@
 // A Font is used on the engine's thread only.
 #pragma once
 
-#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -14,6 +13,10 @@
 #include "kiln/ui/glyph_atlas.h"
 
 struct stbtt_fontinfo;
+
+namespace kiln {
+class AssetReader;
+}
 
 namespace kiln::ui {
 
@@ -25,11 +28,12 @@ public:
     static constexpr int kMinPixelSize = 6;
     static constexpr int kMaxPixelSize = 160;
 
-    // Reads a font file. On failure: nullptr, with `error` naming the file and the problem.
-    static std::shared_ptr<const Font> load(const std::filesystem::path& file,
-                                            const std::string& displayName, std::string& error);
-    // A font under `assetsRoot` by asset path, read once and shared.
-    static std::shared_ptr<const Font> fromAssets(const std::filesystem::path& assetsRoot,
+    // A font from the bytes of its file. On failure: nullptr, with `error` naming the file as
+    // `displayName` and the problem.
+    static std::shared_ptr<const Font> parse(std::vector<unsigned char> data,
+                                             const std::string& displayName, std::string& error);
+    // A font by asset path, read once per asset source and shared.
+    static std::shared_ptr<const Font> fromAssets(const AssetReader& assets,
                                                   std::string_view assetPath, std::string& error);
 
     ~Font();

@@ -24,12 +24,7 @@ std::shared_ptr<const Font> Text::font() const {
     if (font_) return font_;
     if (!defaultFont_ && !reportedFont_) {
         std::string error;
-        const auto& root = gameObject().engine().config().assetsRoot;
-        if (root.empty()) {
-            error = "no assets folder to read " + std::string(Font::kDefaultAsset) + " from";
-        } else {
-            defaultFont_ = Font::fromAssets(root, Font::kDefaultAsset, error);
-        }
+        defaultFont_ = Font::fromAssets(gameObject().engine().assets(), Font::kDefaultAsset, error);
         if (!defaultFont_) {
             log::error(detail::describe(*this) + ": no font: " + error);
             reportedFont_ = true;

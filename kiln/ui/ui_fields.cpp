@@ -17,7 +17,7 @@ void FieldCodec<std::shared_ptr<const Sprite>>::load(std::shared_ptr<const Sprit
     if (json.is_null()) return;
     if (!json.is_string()) return context.error("expected a sprite name or null");
     const std::string name = json.get<std::string>();
-    RenderAssets& assets = RenderAssets::forRoot(context.engine().config().assetsRoot);
+    RenderAssets& assets = RenderAssets::of(context.engine().assets());
     if (name.size() > 4 && name.compare(name.size() - 4, 4, ".png") == 0) {
         std::string error;
         std::shared_ptr<Texture> texture = assets.texture(name, error);
@@ -54,8 +54,7 @@ void FieldCodec<std::shared_ptr<const ui::Font>>::load(std::shared_ptr<const ui:
     if (json.is_null()) return;
     if (!json.is_string()) return context.error("expected a font path or null");
     std::string error;
-    out =
-        ui::Font::fromAssets(context.engine().config().assetsRoot, json.get<std::string>(), error);
+    out = ui::Font::fromAssets(context.engine().assets(), json.get<std::string>(), error);
     if (!out) context.error(error);
 }
 

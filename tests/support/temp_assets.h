@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "kiln/assets/asset_reader.h"
 #include "kiln/assets/project_settings.h"
 #include "support/temp_dir.h"
 
@@ -14,7 +15,7 @@ namespace kiln::test {
 // The game's layers as assets/project.json lists them, as a JSON array ("[\"Default\", ...]"),
 // so tests name the same layers the game has.
 inline std::string projectLayers() {
-    const auto settings = ProjectSettings::load(ORBEL_ASSETS_DIR);
+    const auto settings = ProjectSettings::load(AssetReader(ORBEL_ASSETS_DIR));
     if (!settings) throw std::runtime_error("assets/project.json cannot be read");
     std::string list;
     for (const std::string& name : settings->layers()) {

@@ -11,7 +11,6 @@
 #include "game/level/chain_parent.h"
 #include "kiln/anim/anim_types.h"
 #include "kiln/assets/asset_path.h"
-#include "kiln/assets/json_file.h"
 #include "kiln/core/engine.h"
 #include "kiln/core/scene_file.h"
 #include "kiln/fx/fx_types.h"

@@ -119,7 +119,7 @@ std::shared_ptr<const kiln::Sprite> LevelSelectUIController::LevelPicture(
     std::shared_ptr<const kiln::Sprite>& picture = m_pictureCache[p_sceneName];
     std::string error;
     std::shared_ptr<kiln::Texture> texture =
-        kiln::RenderAssets::forRoot(kiln::engine().config().assetsRoot)
+        kiln::RenderAssets::of(kiln::engine().assets())
             .texture(m_levelPictures + "/" + p_sceneName + ".png", error);
     if (!texture) {
         kiln::log::error("Level select: no picture of level " + p_sceneName + ": " + error);

@@ -21,8 +21,7 @@ void UI_spritesheet_anim_script::Start() {
 
 void UI_spritesheet_anim_script::LoadSpriteSheet() {
     const std::shared_ptr<kiln::SpriteSheet> sheet =
-        kiln::RenderAssets::forRoot(kiln::engine().config().assetsRoot)
-            .spriteSheet(kSpriteSheetResource);
+        kiln::RenderAssets::of(kiln::engine().assets()).spriteSheet(kSpriteSheetResource);
     mSprites.clear();
     if (sheet) {
         // Each sprite keeps the sheet, and so its texture, alive.

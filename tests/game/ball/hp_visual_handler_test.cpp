@@ -291,7 +291,7 @@ protected:
         kiln::registerRenderTypes();
         engine = env.makeGameEngine();
         ASSERT_TRUE(engine->loadProjectSettings());
-        kiln::RenderAssets& assets = kiln::RenderAssets::forRoot(ORBEL_ASSETS_DIR);
+        kiln::RenderAssets& assets = kiln::RenderAssets::of(kiln::AssetReader(ORBEL_ASSETS_DIR));
         std::string error;
         material = assets.material("materials/glass_ball.json", error);
         ASSERT_NE(material, nullptr) << error;

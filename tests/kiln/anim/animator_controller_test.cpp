@@ -10,7 +10,6 @@
 #include "anim_test_kit.h"
 #include "kiln/anim/anim_types.h"
 #include "kiln/anim/animation_assets.h"
-#include "kiln/assets/json_file.h"
 #include "kiln/core/log.h"
 #include "support/temp_assets.h"
 

@@ -382,7 +382,7 @@ TEST_F(Components, AMeshColliderReadsItsMeshFile) {
 
     LogCapture capture;
     engine.createObject("broken").addComponent<MeshCollider>().setMeshPath("meshes/none.obj");
-    EXPECT_EQ(capture.countContaining("assets/meshes/none.obj cannot be opened"), 1u);
+    EXPECT_EQ(capture.countContaining("assets/meshes/none.obj: no such file"), 1u);
 }
 
 }  // namespace

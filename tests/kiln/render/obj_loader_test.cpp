@@ -4,7 +4,9 @@
 
 #include <glm/geometric.hpp>
 
+#include "kiln/assets/asset_reader.h"
 #include "kiln/core/log.h"
+#include "kiln/render/render_assets.h"
 
 namespace kiln {
 namespace {
@@ -74,15 +76,17 @@ INSTANTIATE_TEST_SUITE_P(Cases, BadObjTest,
                                            BadObj{"NoFaces", "v 0 0 0\n", "bad.obj:0: no faces"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(ObjLoader, MissingFileIsNamed) {
-    LogCapture capture;
-    EXPECT_EQ(loadObj("/nonexistent/shape.obj"), nullptr);
-    EXPECT_TRUE(capture.contains("/nonexistent/shape.obj: cannot open the mesh file"));
+TEST(ObjLoader, AMissingMeshFileIsNamed) {
+    std::string error;
+    EXPECT_EQ(RenderAssets::of(AssetReader(ORBEL_ASSETS_DIR)).mesh("meshes/none.obj", error),
+              nullptr);
+    EXPECT_EQ(error, "assets/meshes/none.obj: no such file");
 }
 
 TEST(ObjLoader, LoadsTheDemoShape) {
-    const auto mesh = loadObj(std::string(ORBEL_ASSETS_DIR) + "/demo/gem.obj");
-    ASSERT_NE(mesh, nullptr);
+    std::string error;
+    const auto mesh = RenderAssets::of(AssetReader(ORBEL_ASSETS_DIR)).mesh("demo/gem.obj", error);
+    ASSERT_NE(mesh, nullptr) << error;
     EXPECT_GT(mesh->triangleCount(), 4u);
 }
 

@@ -19,7 +19,7 @@ namespace {
 
 class RenderAssetsTest : public ::testing::Test {
 protected:
-    RenderAssets assets{ORBEL_ASSETS_DIR};
+    RenderAssets assets{AssetReader(ORBEL_ASSETS_DIR)};
     std::string error;
 };
 

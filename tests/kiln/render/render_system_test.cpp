@@ -334,7 +334,7 @@ TEST_F(RenderSceneFiles, ComponentsReadTheirFields) {
     // Two renderers of one material file share it.
     std::string error;
     EXPECT_EQ(ball->sharedMaterial(),
-              RenderAssets::forRoot(root).material("materials/glass.json", error));
+              RenderAssets::of(root).material("materials/glass.json", error));
 }
 
 struct BadField {

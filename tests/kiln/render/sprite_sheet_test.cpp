@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "kiln/assets/asset_reader.h"
 #include "kiln/core/log.h"
 #include "kiln/render/image.h"
 #include "kiln/render/texture.h"
@@ -49,7 +50,7 @@ TEST_F(SpriteSheetTest, GridSlicesRowByRowFromTheTop) {
 TEST_F(SpriteSheetTest, NamedRectanglesCountFromTheTopLeft) {
     writeJson("icons.json", R"({"image": "sheet.png", "sprites": [
         {"name": "coin", "rect": [5, 2, 10, 8], "pivot": [0.5, 0]}]})");
-    const auto sheet = SpriteSheet::load(root / "resources" / "icons.json");
+    const auto sheet = SpriteSheet::load(root, "resources/icons.json");
     ASSERT_NE(sheet, nullptr);
     const Sprite* coin = sheet->find("coin");
     ASSERT_NE(coin, nullptr);
@@ -81,7 +82,7 @@ TEST_P(BadSheetTest, NamesTheFileAndThePlace) {
     writeJson("bad.json", GetParam().json);
     LogCapture capture;
     EXPECT_EQ(SpriteSheet::loadResource(root, "bad"), nullptr);
-    const std::string expected = (root / "resources" / "bad.json").string() + GetParam().error;
+    const std::string expected = std::string("assets/resources/bad.json") + GetParam().error;
     EXPECT_TRUE(capture.contains(expected)) << ::testing::PrintToString(capture.texts());
 }
 
@@ -120,18 +121,19 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(SpriteResource, AMissingResourceIsAnError) {
     LogCapture capture;
-    EXPECT_EQ(SpriteSheet::loadResource("/nonexistent", "tick-icon_spritesheet"), nullptr);
+    EXPECT_EQ(SpriteSheet::loadResource(AssetReader("/nonexistent"), "tick-icon_spritesheet"),
+              nullptr);
     EXPECT_EQ(capture.countContaining("sprite resource 'tick-icon_spritesheet'"), 1u);
 }
 
 TEST(SpriteResource, NamesCannotLeaveTheResources) {
     LogCapture capture;
-    EXPECT_EQ(SpriteSheet::loadResource("/tmp", "../etc/passwd"), nullptr);
+    EXPECT_EQ(SpriteSheet::loadResource(AssetReader("/tmp"), "../etc/passwd"), nullptr);
     EXPECT_EQ(capture.countContaining("not a resource name"), 1u);
 }
 
 TEST(SpriteResource, TheDemoSheetLoads) {
-    const auto sheet = SpriteSheet::load(std::string(ORBEL_ASSETS_DIR) + "/demo/sparkle.json");
+    const auto sheet = SpriteSheet::load(AssetReader(ORBEL_ASSETS_DIR), "demo/sparkle.json");
     ASSERT_NE(sheet, nullptr);
     EXPECT_EQ(sheet->sprites().size(), 8u);
 }

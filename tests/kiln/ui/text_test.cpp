@@ -17,7 +17,7 @@ class TextTest : public UiTest {
 protected:
     TextTest() {
         std::string error;
-        font = ui::Font::fromAssets(ORBEL_ASSETS_DIR, ui::Font::kDefaultAsset, error);
+        font = ui::Font::fromAssets(AssetReader(ORBEL_ASSETS_DIR), ui::Font::kDefaultAsset, error);
         EXPECT_TRUE(font) << error;
     }
     float width(const std::string& text, float size) const {
