@@ -17,7 +17,7 @@
 namespace kiln {
 
 int RenderSystem::releaseMemory() {
-    return RenderAssets::forRoot(engine_.config().assetsRoot).releaseUnused();
+    return RenderAssets::of(engine_.assets()).releaseUnused();
 }
 
 void registerRenderTypes() {
