@@ -78,6 +78,7 @@ void declareOptions(CLI::App& app, CommandLine& line, RawOptions& raw) {
     app.add_flag("--no-render", line.noRender, "no window and no drawing at all");
     app.add_option("--size", raw.size, "window or offscreen frame size in pixels (default 1280x720)")->option_text("WxH")->check(checkSize);
     app.add_flag("--fullscreen", line.fullscreen, "open the window full screen (F11 toggles)");
+    app.add_flag("--gles", line.gles, "draw through OpenGL ES 3.0, as phones do, instead of OpenGL 3.3 core");
     app.add_option("--screenshot", line.screenshot, "write the last frame to a PNG file")->option_text("FILE");
     app.add_option("--screenshot-every", raw.screenshotEvery, "write a PNG into DIR every SECONDS of game time")->option_text("SECONDS DIR")->expected(2);
     app.add_flag("--autoplay", line.autoplay, "the autopilot plays, through the same input as a player");

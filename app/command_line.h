@@ -26,6 +26,7 @@ struct CommandLine {
     bool noRender = false;         // --no-render: no window and no GL at all
     glm::ivec2 size{1280, 720};    // --size WxH
     bool fullscreen = false;       // --fullscreen
+    bool gles = false;             // --gles: OpenGL ES 3.0 as on phones (their default anyway)
     std::string screenshot;        // --screenshot FILE: the last frame
     float screenshotEvery = 0.0f;  // --screenshot-every SECONDS DIR: game seconds between shots
     std::string screenshotDir;     //   ... and the folder they go to

@@ -73,6 +73,7 @@ int runWithGraphics(const CommandLine& line) {
     settings.mode = line.headless ? kiln::AppMode::Offscreen : kiln::AppMode::Windowed;
     settings.size = line.size;
     settings.fullscreen = line.fullscreen;
+    settings.gl = line.gles ? kiln::GlApi::Es30 : kiln::defaultGlApi();
     if (line.headless) {
         // No one listens or holds the phone: sound and vibrations are only journalled.
         settings.audio = kiln::AudioOutput::Silent;

@@ -62,14 +62,16 @@ struct BallScene {
     kiln::RenderSystem* system = nullptr;
 };
 
-void BallsFrame(benchmark::State& state) {
+// One frame of the ball pit drawn through a context of `api`.
+void drawBalls(benchmark::State& state, kiln::GlApi api) {
     kiln::log::setConsoleLevel(kiln::LogLevel::Warning);
     kiln::WindowSettings settings;
     settings.mode = kiln::WindowMode::Offscreen;
     settings.size = {640, 360};
+    settings.api = api;
     auto window = kiln::Window::open(settings);
     if (!window) {
-        state.SkipWithError("no offscreen GL context");
+        state.SkipWithError("no offscreen GL context of the asked kind");
         return;
     }
     {
@@ -106,8 +108,22 @@ void BallsFrame(benchmark::State& state) {
     }
     window.reset();
 }
+void BallsFrame(benchmark::State& state) {
+    drawBalls(state, kiln::GlApi::Core33);
+}
+// The same through OpenGL ES 3.0, the phones' path: the same calls, so about the same figures.
+void BallsFrameEs(benchmark::State& state) {
+    drawBalls(state, kiln::GlApi::Es30);
+}
 // A fixed count: the timed share is small beside the emulated GPU, which would run for minutes.
 BENCHMARK(BallsFrame)
+    ->Arg(100)
+    ->Arg(500)
+    ->Arg(1000)
+    ->Iterations(40)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BallsFrameEs)
     ->Arg(100)
     ->Arg(500)
     ->Arg(1000)

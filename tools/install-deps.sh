@@ -9,6 +9,7 @@ packages=(
   libgl-dev libegl-dev libegl1-mesa-dev libgl1-mesa-dri
   libgtest-dev libgmock-dev googletest libbenchmark-dev libcli11-dev
   fonts-dejavu-core clang-format git python3
+  glslang-tools libgles-dev
 )
 
 missing=()

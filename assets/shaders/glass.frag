@@ -1,4 +1,3 @@
-#version 330 core
 // See-through glass: mostly clear face-on, reflective at grazing angles (fresnel), with a
 // highlight from the light. With _Use_Crack = 1 the black-and-white crack map is laid over it:
 // white texels are cracks, black ones clear glass.

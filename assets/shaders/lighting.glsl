@@ -6,7 +6,7 @@ uniform vec3 u_ambient;
 uniform sampler2DShadow u_shadowMap;
 uniform int u_shadowsOn;
 uniform float u_shadowTexel;
-uniform float u_shadowStrength = 0.75;
+uniform float u_shadowStrength;  // set by every pass (the light's, 0.75 by default)
 
 float shadowFactor(vec4 lightPos, vec3 n) {
     if (u_shadowsOn == 0) return 1.0;

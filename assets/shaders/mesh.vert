@@ -1,4 +1,3 @@
-#version 330 core
 // Shared by the lit, unlit and glass shaders: one instance per drawn object.
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;

@@ -1,4 +1,3 @@
-#version 330 core
 // Camera-facing quads, one instance per particle.
 layout(location = 0) in vec3 a_position;  // quad corner, -0.5..0.5
 layout(location = 2) in vec2 a_uv;

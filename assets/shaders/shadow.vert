@@ -1,4 +1,3 @@
-#version 330 core
 // Depth of shadow casters as the light sees them.
 layout(location = 0) in vec3 a_position;
 layout(location = 3) in mat4 a_world;

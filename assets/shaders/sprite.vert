@@ -1,4 +1,3 @@
-#version 330 core
 // Screen rectangles, one instance per sprite.
 layout(location = 0) in vec3 a_position;  // quad corner, -0.5..0.5
 layout(location = 3) in vec4 a_rect;      // x, y, width, height

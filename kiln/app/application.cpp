@@ -34,13 +34,15 @@ bool Application::attach(Engine& engine) {
         w.mode = mode_ == AppMode::Offscreen ? WindowMode::Offscreen : WindowMode::Windowed;
         w.vsync = settings_.vsync;
         w.fullscreen = settings_.fullscreen;
+        w.api = settings_.gl;
         window_ = Window::open(w);
         if (!window_ && mode_ == AppMode::Windowed) return false;
         if (!window_) {
             log::error("app: running without graphics, since no offscreen frame could be opened");
             mode_ = AppMode::NoGraphics;
         } else {
-            log::info("app: " + window_->glDescription());
+            log::info("app: drawing through " + std::string(glApiName(settings_.gl)) + ": " +
+                      window_->glDescription());
             const float dpi = window_->dpi();
             log::info("app: display at " + std::to_string(static_cast<int>(dpi)) +
                       " dpi; a finger-sized button (48 dp) is " +

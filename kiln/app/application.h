@@ -18,6 +18,7 @@
 #include "kiln/audio/audio_system.h"
 #include "kiln/core/engine.h"
 #include "kiln/haptics/haptics.h"
+#include "kiln/render/gpu_context.h"
 
 union SDL_Event;
 
@@ -40,6 +41,7 @@ struct AppSettings {
     std::filesystem::path screenshot;  // written after the last frame, when set
     AudioOutput audio = AudioOutput::Device;
     HapticsOutput haptics = HapticsOutput::Device;
+    GlApi gl = defaultGlApi();  // the kind of GL context drawn through (--gles: ES 3.0)
 };
 
 class Application {

@@ -19,10 +19,12 @@ struct Window::Handles {
 
 namespace {
 
-void setContextAttributes(int samples) {
+void setContextAttributes(GlApi api, int samples) {
+    const bool es = api == GlApi::Es30;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, es ? 0 : 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                        es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
@@ -66,7 +68,7 @@ std::unique_ptr<Window> Window::open(const WindowSettings& settings) {
         return nullptr;
     }
     const int samples = offscreen ? 0 : settings.msaaSamples;
-    setContextAttributes(samples);
+    setContextAttributes(settings.api, samples);
     Uint32 flags = SDL_WINDOW_OPENGL;
     if (offscreen) {
         flags |= SDL_WINDOW_HIDDEN;
@@ -80,7 +82,7 @@ std::unique_ptr<Window> Window::open(const WindowSettings& settings) {
                                           SDL_WINDOWPOS_CENTERED, size.x, size.y, flags);
     if (!window && samples > 0) {
         // Some drivers refuse multisampling; a plain window is better than none.
-        setContextAttributes(0);
+        setContextAttributes(settings.api, 0);
         window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                   SDL_WINDOWPOS_CENTERED, size.x, size.y, flags);
     }
@@ -91,7 +93,8 @@ std::unique_ptr<Window> Window::open(const WindowSettings& settings) {
     }
     SDL_GLContext context = SDL_GL_CreateContext(window);
     if (!context) {
-        log::error(std::string("window: no OpenGL 3.3 core context: ") + SDL_GetError());
+        log::error("window: no " + std::string(glApiName(settings.api)) +
+                   " context: " + SDL_GetError());
         SDL_DestroyWindow(window);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
@@ -102,7 +105,7 @@ std::unique_ptr<Window> Window::open(const WindowSettings& settings) {
         if (settings.vsync && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
         if (!settings.vsync) SDL_GL_SetSwapInterval(0);
     }
-    gpu::contextCreated();
+    gpu::contextCreated(settings.api);
 
     std::unique_ptr<Window> result(new Window());
     result->handles_ = std::make_unique<Handles>();
@@ -110,7 +113,10 @@ std::unique_ptr<Window> Window::open(const WindowSettings& settings) {
     result->handles_->context = context;
     result->mode_ = settings.mode;
     result->fullscreen_ = !offscreen && settings.fullscreen;
-    if (samples > 0) glEnable(GL_MULTISAMPLE);
+#ifdef GL_MULTISAMPLE
+    // ES has no switch: a multisampled surface always resolves.
+    if (samples > 0 && settings.api == GlApi::Core33) glEnable(GL_MULTISAMPLE);
+#endif
     return result;
 }
 

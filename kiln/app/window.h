@@ -1,4 +1,4 @@
-// Window: the SDL window and its OpenGL 3.3 core context, on screen or offscreen.
+// Window: the SDL window and its OpenGL 3.3 core or OpenGL ES 3.0 context, on screen or offscreen.
 // Offscreen windows use SDL's "offscreen" video driver, which draws through Mesa's EGL with no
 // display; the renderer runs there exactly as on screen. One window at a time; create, use and
 // destroy it on the main thread.
@@ -9,6 +9,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+
+#include "kiln/render/gpu_context.h"
 
 union SDL_Event;
 
@@ -24,18 +26,21 @@ struct WindowSettings {
     bool resizable = true;    // windowed only
     bool fullscreen = false;  // desktop fullscreen, windowed only
     int msaaSamples = 4;      // windowed only; offscreen frames are never multisampled
+    // The kind of context; ES 3.0 opens offscreen too, through Mesa's EGL.
+    GlApi api = defaultGlApi();
 };
 
 class Window {
 public:
-    // Opens the window and makes its context current. On failure (no display, no GL 3.3):
-    // nullptr and one error line saying why.
+    // Opens the window and makes its context current. On failure (no display, no context of
+    // the asked kind): nullptr and one error line saying why.
     static std::unique_ptr<Window> open(const WindowSettings& settings);
     // An offscreen context with a drawable of `size` pixels (for tests and tools).
-    static std::unique_ptr<Window> openOffscreen(glm::ivec2 size) {
+    static std::unique_ptr<Window> openOffscreen(glm::ivec2 size, GlApi api = defaultGlApi()) {
         WindowSettings settings;
         settings.mode = WindowMode::Offscreen;
         settings.size = size;
+        settings.api = api;
         return open(settings);
     }
     ~Window();

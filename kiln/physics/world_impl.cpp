@@ -35,6 +35,40 @@ btVector3 freezeFactor(std::uint8_t freeze, int firstBit) {
 
 }  // namespace
 
+// --- The library's world -------------------------------------------------------------------------
+
+void bullet::World::updateAabbs() {
+    btBroadphaseInterface& broadphase = *getBroadphase();
+    for (int i = 0; i < m_collisionObjects.size(); ++i) {
+        btCollisionObject& object = *m_collisionObjects[i];
+        if (!m_forceUpdateAllAabbs && !object.isActive()) continue;
+        const btCollisionShape& shape = *object.getCollisionShape();
+        const btScalar reach =
+            std::min(shape.getContactBreakingThreshold(gContactBreakingThreshold),
+                     gContactBreakingThreshold);
+        const btVector3 pad(reach, reach, reach);
+        btVector3 low, high;
+        shape.getAabb(object.getWorldTransform(), low, high);
+        // A body's bounds reach to where this step's motion takes it, as the library's own do.
+        if (getDispatchInfo().m_useContinuous &&
+            object.getInternalType() == btCollisionObject::CO_RIGID_BODY &&
+            !object.isStaticOrKinematicObject()) {
+            btVector3 lowNext, highNext;
+            shape.getAabb(object.getInterpolationWorldTransform(), lowNext, highNext);
+            low.setMin(lowNext);
+            high.setMax(highNext);
+        }
+        low -= pad;
+        high += pad;
+        // A moving object this large has run away; the library's own check takes it out.
+        if (!object.isStaticObject() && (high - low).length2() >= btScalar(1e12)) {
+            updateSingleAabb(&object);
+            continue;
+        }
+        broadphase.setAabb(object.getBroadphaseHandle(), low, high, m_dispatcher1);
+    }
+}
+
 // --- Construction ------------------------------------------------------------------------------
 
 PhysicsWorld::Impl::Impl(const WorldSettings& worldSettings)

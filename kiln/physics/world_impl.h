@@ -111,6 +111,22 @@ struct JointRecord {
     bool dirty = true;
 };
 
+namespace bullet {
+
+// The library's world with the bounds of its moving objects padded by each object's own reach
+// for contacts. The library pads every object by one width made for objects a metre across; a
+// small ball padded by half its radius overlaps the bounds of dozens of balls in a pile, and each
+// of those pairs is tested every step although no contact can come of it. No contact the
+// narrowphase could report is lost: a contact persists only within the smaller of the two
+// objects' breaking thresholds, and each object is padded by at least its own.
+class World : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    void updateAabbs() override;
+};
+
+}  // namespace bullet
+
 struct PhysicsWorld::Impl {
     explicit Impl(const WorldSettings& settings);
     ~Impl();
@@ -183,7 +199,7 @@ struct PhysicsWorld::Impl {
     btCollisionDispatcher dispatcher;
     bt32BitAxisSweep3 broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world;
+    bullet::World world;
     std::unique_ptr<btOverlapFilterCallback> pairFilter;
     std::vector<std::unique_ptr<btCollisionAlgorithmCreateFunc>> layerFilters;
     // Spheres at a hollow sphere's wall this step, checked again once the step has moved them.

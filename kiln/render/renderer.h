@@ -1,7 +1,8 @@
-// Renderer: draws DrawLists through OpenGL 3.3 core. Opaque items are sorted by shader, material
-// and mesh, and each run of one mesh with one material is a single instanced draw call;
-// transparent items draw back to front, merging only neighbours that share mesh and material.
-// One directional light casts a shadow map. Sprites draw on top in screen pixels.
+// Renderer: draws DrawLists through OpenGL 3.3 core or OpenGL ES 3.0, with only the calls both
+// have. Opaque items are sorted by shader, material and mesh, and each run of one mesh with one
+// material is a single instanced draw call; transparent items draw back to front, merging only
+// neighbours that share mesh and material. One directional light casts a shadow map. Sprites draw
+// on top in screen pixels.
 //
 // A Renderer needs a current GL context from construction to destruction, on the same thread.
 #pragma once

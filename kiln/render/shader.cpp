@@ -5,14 +5,26 @@
 
 #include "kiln/core/log.h"
 #include "kiln/render/gl.h"
-#include "kiln/render/shader_sources.h"
+#include "kiln/render/glsl_source.h"
 #include "kiln/render/texture.h"
 
 namespace kiln {
 
 namespace {
 
-GLuint compile(GLenum stage, const std::string& source, const std::string& shaderName) {
+// The driver's messages on one log line: "0:4(29): error: ...; 0:4(19): error: ...".
+std::string oneLine(const char* info) {
+    std::string text(info);
+    while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
+    for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at)) {
+        text.replace(at, 1, "; ");
+    }
+    return text;
+}
+
+GLuint compile(GLenum stage, std::string_view body, const std::string& shaderName) {
+    const GlApi api = gpu::api();
+    const std::string source = glslForContext(api, body);
     GLuint id = glCreateShader(stage);
     const char* text = source.c_str();
     glShaderSource(id, 1, &text, nullptr);
@@ -24,47 +36,20 @@ GLuint compile(GLenum stage, const std::string& source, const std::string& shade
         glGetShaderInfoLog(id, sizeof info, nullptr, info);
         log::error("shader '" + shaderName + "': the " +
                    (stage == GL_VERTEX_SHADER ? "vertex" : "fragment") +
-                   " stage does not compile: " + info);
+                   " stage does not compile for " + std::string(glApiName(api)) + ": " +
+                   oneLine(info));
         glDeleteShader(id);
         return 0;
     }
     return id;
 }
 
-// A shader file with its `#include "file"` lines replaced by those files (one level deep).
-std::string source(std::string_view file) {
-    const std::string_view text = embeddedShaderSource(file);
-    if (text.empty()) log::error("shader source '" + std::string(file) + "' is not built in");
-    std::string out;
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        std::size_t eol = text.find('\n', pos);
-        if (eol == std::string_view::npos) eol = text.size();
-        const std::string_view line = text.substr(pos, eol - pos);
-        constexpr std::string_view kInclude = "#include \"";
-        if (line.starts_with(kInclude) && line.size() > kInclude.size() + 1 && line.back() == '"') {
-            const std::string_view name =
-                line.substr(kInclude.size(), line.size() - kInclude.size() - 1);
-            const std::string_view included = embeddedShaderSource(name);
-            if (included.empty()) {
-                log::error("shader source '" + std::string(file) + "' includes unknown '" +
-                           std::string(name) + "'");
-            }
-            out.append(included);
-        } else {
-            out.append(line);
-        }
-        out.push_back('\n');
-        pos = eol + 1;
-    }
-    return out;
-}
-
 std::shared_ptr<const Shader> makeBuiltin(std::string_view name) {
     const glm::vec4 white(1.0f);
     if (name == "Lit") {
         return std::make_shared<Shader>(
-            "Lit", source("mesh.vert"), source("lit.frag"), ShaderState{},
+            "Lit", expandedShaderSource("mesh.vert"), expandedShaderSource("lit.frag"),
+            ShaderState{},
             std::vector<MaterialProperty>{
                 {"_Color", white}, {"_MainTex", Texture::white()}, {"_Glossiness", 0.3f}});
     }
@@ -72,7 +57,7 @@ std::shared_ptr<const Shader> makeBuiltin(std::string_view name) {
         ShaderState state;
         state.castsShadows = true;
         return std::make_shared<Shader>(
-            "Unlit", source("mesh.vert"), source("unlit.frag"), state,
+            "Unlit", expandedShaderSource("mesh.vert"), expandedShaderSource("unlit.frag"), state,
             std::vector<MaterialProperty>{{"_Color", white}, {"_MainTex", Texture::white()}});
     }
     if (name == "Glass") {
@@ -83,7 +68,7 @@ std::shared_ptr<const Shader> makeBuiltin(std::string_view name) {
         state.depthWrite = false;
         state.castsShadows = false;
         return std::make_shared<Shader>(
-            "Glass", source("mesh.vert"), source("glass.frag"), state,
+            "Glass", expandedShaderSource("mesh.vert"), expandedShaderSource("glass.frag"), state,
             std::vector<MaterialProperty>{{"_Color", glm::vec4(0.85f, 0.95f, 1.0f, 0.15f)},
                                           {"_FresnelPower", 3.0f},
                                           {"_Use_Crack", 0},
@@ -98,7 +83,8 @@ std::shared_ptr<const Shader> makeBuiltin(std::string_view name) {
         state.depthWrite = false;
         state.castsShadows = false;
         return std::make_shared<Shader>(
-            "Particle", source("particle.vert"), source("particle.frag"), state,
+            "Particle", expandedShaderSource("particle.vert"),
+            expandedShaderSource("particle.frag"), state,
             std::vector<MaterialProperty>{{"_Color", white}, {"_MainTex", Texture::white()}});
     }
     if (name == "Sprite") {
@@ -109,12 +95,13 @@ std::shared_ptr<const Shader> makeBuiltin(std::string_view name) {
         state.depthWrite = false;
         state.castsShadows = false;
         return std::make_shared<Shader>(
-            "Sprite", source("sprite.vert"), source("sprite.frag"), state,
-            std::vector<MaterialProperty>{{"_MainTex", Texture::white()}});
+            "Sprite", expandedShaderSource("sprite.vert"), expandedShaderSource("sprite.frag"),
+            state, std::vector<MaterialProperty>{{"_MainTex", Texture::white()}});
     }
     if (name == "ShadowDepth") {
-        return std::make_shared<Shader>("ShadowDepth", source("shadow.vert"), source("shadow.frag"),
-                                        ShaderState{}, std::vector<MaterialProperty>{});
+        return std::make_shared<Shader>("ShadowDepth", expandedShaderSource("shadow.vert"),
+                                        expandedShaderSource("shadow.frag"), ShaderState{},
+                                        std::vector<MaterialProperty>{});
     }
     return nullptr;
 }
@@ -180,7 +167,7 @@ void Shader::build() const {
     if (ok != GL_TRUE) {
         char info[2048] = {};
         glGetProgramInfoLog(id, sizeof info, nullptr, info);
-        log::error("shader '" + name_ + "' does not link: " + info);
+        log::error("shader '" + name_ + "' does not link: " + oneLine(info));
         glDeleteProgram(id);
         failedGeneration_ = gpu::generation();
         return;

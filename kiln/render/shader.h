@@ -38,6 +38,8 @@ public:
         std::uint32_t type = 0;
     };
 
+    // The sources carry no #version line: the context's version and precision header goes in
+    // front when the program is built (glsl_source.h), so one text serves GL 3.3 and ES 3.0.
     Shader(std::string name, std::string vertexSource, std::string fragmentSource,
            ShaderState state, std::vector<MaterialProperty> defaults);
     ~Shader();
@@ -54,8 +56,8 @@ public:
     const ShaderState& state() const { return state_; }
     const std::vector<MaterialProperty>& defaults() const { return defaults_; }
 
-    // Renderer use (needs a current GL context). The program, compiled and linked on first use;
-    // 0 if it failed to build (logged once, naming the shader).
+    // Renderer use (needs a current GL context). The program, compiled and linked on first use
+    // for the current context's kind; 0 if it failed to build (logged once, naming the shader).
     std::uint32_t program() const;
     // The program's uniform of that name, or nullptr if it has none.
     const Uniform* uniform(std::string_view name) const;

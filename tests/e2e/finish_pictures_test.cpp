@@ -1,14 +1,9 @@
 // The end of the first level drawn offscreen: the glass ball breaking open at the finish line,
 // and the gumball machine filling with the coloured balls it set free. The README's pictures:
 // each is checked for what must show and written as a PNG to $ORBEL_SCREENSHOT_DIR
-// (docs/screenshots for the README) or to a throw-away folder.
-#include <gtest/gtest.h>
-
+// (docs/screenshots for the README) or to a throw-away folder. Drawn on GL 3.3 core and on ES
+// 3.0, each checked the same way.
 #include <algorithm>
-#include <cstdlib>
-#include <filesystem>
-#include <functional>
-#include <memory>
 #include <string>
 
 #include "game/ball/hp_visual_handler.h"
@@ -18,17 +13,14 @@
 #include "game/level/gate.h"
 #include "game/level/gumball_machine.h"
 #include "game/level/level.h"
-#include "game_test_env.h"
-#include "kiln/anim/anim_types.h"
-#include "kiln/app/application.h"
-#include "kiln/assets/project_settings.h"
 #include "kiln/core/engine.h"
-#include "kiln/input/scripted_input.h"
 #include "kiln/render/camera.h"
-#include "kiln/render/render_system.h"
-#include "kiln/render/texture.h"
+#include "picture_fixture.h"
 
 namespace {
+
+using orbel_test::colourful;
+using orbel_test::countPixels;
 
 struct EndRecorder {
     int finished = 0;
@@ -37,91 +29,41 @@ struct EndRecorder {
     void OnBrokenOpen(glm::vec3) { ++brokenOpen; }
 };
 
-class FinishPicturesTest : public ::testing::Test {
+class FinishPicturesTest : public orbel_test::PictureTest {
 protected:
+    FinishPicturesTest() { size = {432, 768}; }
     void SetUp() override {
-        kiln::registerRenderTypes();
-        kiln::registerAnimTypes();
-        const char* folder = std::getenv("ORBEL_SCREENSHOT_DIR");
-        output = folder ? std::filesystem::path(folder) : scratch.path();
-        kiln::EngineConfig config;
-        config.assetsRoot = ORBEL_ASSETS_DIR;
-        config.preferencesFile = env.preferencesFile();
-        config.deterministic = true;
-        engine = std::make_unique<kiln::Engine>(config);
-        kiln::AppSettings settings;
-        settings.mode = kiln::AppMode::Offscreen;
-        settings.size = {432, 768};
-        settings.vsync = false;
-        app = std::make_unique<kiln::Application>(settings);
-        app->attach(*engine);
-        ASSERT_NE(app->renderer(), nullptr) << "no offscreen GL context";
-        script = std::make_unique<kiln::ScriptedInput>(engine->input());
-        ASSERT_TRUE(engine->loadProjectSettings());
-        ASSERT_TRUE(engine->loadScene(engine->project().mainScene));
+        PictureTest::SetUp();
         FinishLine::onReachedFinishLine.add(&seen, &EndRecorder::OnFinished);
         OrbelController::onBreakBall.add(&seen, &EndRecorder::OnBrokenOpen);
     }
     void TearDown() override {
         FinishLine::onReachedFinishLine.remove(&seen, &EndRecorder::OnFinished);
         OrbelController::onBreakBall.remove(&seen, &EndRecorder::OnBrokenOpen);
-        app.reset();
-        engine.reset();
+        PictureTest::TearDown();
     }
 
-    void step() {
-        script->feed(engine->time().frameCount + 1);
-        app->step();
-    }
+    void step() { run(1); }
     bool runUntil(const std::function<bool()>& done, int maxFrames) {
         for (; !done() && maxFrames > 0; --maxFrames) step();
         return done();
     }
     // Draws one more frame into `file` and reads it back. Drawing every frame of the level
     // would take minutes offscreen, so the camera draws only the pictures.
-    std::shared_ptr<kiln::Texture> picture(const std::filesystem::path& file) {
+    std::shared_ptr<kiln::Texture> cameraPicture(const std::filesystem::path& file) {
         kiln::Camera* camera = engine->findObjectOfType<kiln::Camera>(true);
         if (!camera) return nullptr;
         camera->setEnabled(true);
-        app->requestScreenshot(file);
-        step();
+        auto drawn = picture(file);
         camera->setEnabled(false);
-        return kiln::Texture::loadPng(file);
-    }
-    glm::vec2 screen(glm::vec2 share) const {
-        return share * glm::vec2(engine->input().screenSize());
+        return drawn;
     }
 
-    orbel_test::GameTestEnv env;
-    kiln::test::TempDir scratch;
-    std::filesystem::path output;
-    std::unique_ptr<kiln::Engine> engine;
-    std::unique_ptr<kiln::Application> app;
-    std::unique_ptr<kiln::ScriptedInput> script;
     EndRecorder seen;
 };
+INSTANTIATE_TEST_SUITE_P(, FinishPicturesTest, kiln::test::kBothGlApis, kiln::test::glApiTestName);
 
-// Counts the pixels of a picture that pass `test` in a box given as shares of its width and of
-// its height from the bottom.
-int countPixels(const kiln::Texture& picture, glm::vec4 box,
-                const std::function<bool(glm::u8vec4)>& test) {
-    int count = 0;
-    for (int y = int(box.y * picture.height()); y < int(box.w * picture.height()); ++y) {
-        for (int x = int(box.x * picture.width()); x < int(box.z * picture.width()); ++x) {
-            count += test(picture.texel(x, y)) ? 1 : 0;
-        }
-    }
-    return count;
-}
-
-// Strongly coloured, unlike the pale road and the clear glass: the coloured balls among others.
-bool colourful(glm::u8vec4 p) {
-    const int high = std::max({p.r, p.g, p.b});
-    const int low = std::min({p.r, p.g, p.b});
-    return high - low > 90;
-}
-
-TEST_F(FinishPicturesTest, TheGlassBreaksOpenAtTheFinishAndTheGumballMachineFills) {
+TEST_P(FinishPicturesTest, TheGlassBreaksOpenAtTheFinishAndTheGumballMachineFills) {
     for (int i = 0; i < 80; ++i) step();  // the level loads and fades in
     kiln::Camera* camera = engine->findObjectOfType<kiln::Camera>();
     ASSERT_NE(camera, nullptr);
@@ -143,7 +85,7 @@ TEST_F(FinishPicturesTest, TheGlassBreaksOpenAtTheFinishAndTheGumballMachineFill
         << "to the finish; the ball got to z " << ball->node().position().z;
     ASSERT_EQ(seen.brokenOpen, 1);
     for (int i = 0; i < 20; ++i) step();  // the shards fly apart
-    auto breaking = picture(output / "finish_glass_breaking.png");
+    auto breaking = cameraPicture(kept("finish_glass_breaking.png"));
     ASSERT_NE(breaking, nullptr);
     // The ball is framed in the middle of the screen, a little below its centre.
     const int inBall = countPixels(*breaking, {0.35f, 0.3f, 0.62f, 0.55f}, colourful);
@@ -159,14 +101,14 @@ TEST_F(FinishPicturesTest, TheGlassBreaksOpenAtTheFinishAndTheGumballMachineFill
         [&] { return CameraManager::Instance->ActiveCam() == level->cameraFocus[1].get(); },
         6 * 60))
         << "the glass panel broke";
-    auto empty = picture(scratch.path() / "gumball_machine_empty.png");
+    auto empty = cameraPicture(scratch.path() / "gumball_machine_empty.png");
     auto* machine = engine->findObjectOfType<GumballMachine>();
     ASSERT_NE(machine, nullptr);
     ASSERT_TRUE(runUntil([machine] { return machine->allBallsToSuck.size() >= 12; }, 10 * 60))
         << "balls reached the machine: " << machine->allBallsToSuck.size() << " of "
         << ball->BallCount();
     for (int i = 0; i < 75; ++i) step();  // the last of them parked
-    auto filling = picture(output / "gumball_machine_filling.png");
+    auto filling = cameraPicture(kept("gumball_machine_filling.png"));
     ASSERT_NE(empty, nullptr);
     ASSERT_NE(filling, nullptr);
     // The dome stands in the upper middle of the machine's framing.

@@ -2,68 +2,25 @@
 // collects the ball pick-up, sees the first gate group ahead with its green and red planes and
 // labels, and passes the middle gate, after which the group has counted once. The pictures are
 // checked for what must show and written as PNGs to $ORBEL_SCREENSHOT_DIR (docs/screenshots for
-// the README) or to a throw-away folder.
-#include <gtest/gtest.h>
-
+// the README) or to a throw-away folder. Drawn on GL 3.3 core and on ES 3.0, each checked the
+// same way.
 #include <algorithm>
-#include <cstdlib>
-#include <filesystem>
-#include <functional>
-#include <memory>
 #include <stdexcept>
 #include <string>
 
 #include "game/ball/orbel_controller.h"
 #include "game/level/gate.h"
 #include "game/level/level.h"
-#include "game_test_env.h"
-#include "kiln/anim/anim_types.h"
-#include "kiln/app/application.h"
-#include "kiln/assets/project_settings.h"
 #include "kiln/core/engine.h"
-#include "kiln/input/scripted_input.h"
 #include "kiln/render/camera.h"
-#include "kiln/render/render_system.h"
-#include "kiln/render/texture.h"
+#include "picture_fixture.h"
 
 namespace {
 
-class GatesPictureTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        kiln::registerRenderTypes();
-        kiln::registerAnimTypes();
-        const char* folder = std::getenv("ORBEL_SCREENSHOT_DIR");
-        output = folder ? std::filesystem::path(folder) : scratch.path();
-        kiln::EngineConfig config;
-        config.assetsRoot = ORBEL_ASSETS_DIR;
-        config.preferencesFile = env.preferencesFile();
-        engine = std::make_unique<kiln::Engine>(config);
-        kiln::AppSettings settings;
-        // Pictures only: the music of the main scene stays off the developer's speakers.
-        settings.audio = kiln::AudioOutput::Silent;
-        settings.haptics = kiln::HapticsOutput::Silent;
-        settings.mode = kiln::AppMode::Offscreen;
-        settings.size = {540, 960};
-        settings.vsync = false;
-        app = std::make_unique<kiln::Application>(settings);
-        app->attach(*engine);
-        ASSERT_NE(app->renderer(), nullptr) << "no offscreen GL context";
-        script = std::make_unique<kiln::ScriptedInput>(engine->input());
-        ASSERT_TRUE(engine->loadProjectSettings());
-        ASSERT_TRUE(engine->loadScene(engine->project().mainScene));
-    }
-    void TearDown() override {
-        app.reset();
-        engine.reset();
-    }
+using orbel_test::countPixels;
 
-    void run(int frames) {
-        for (; frames > 0; --frames) {
-            script->feed(engine->time().frameCount + 1);
-            app->step();
-        }
-    }
+class GatesPictureTest : public orbel_test::PictureTest {
+protected:
     // Runs until the ball has rolled past `z`, for at most 20 s. The world is not drawn
     // meanwhile (the emulated GPU would spend most of the test on frames nobody looks at).
     void runUntilBallPasses(float z) {
@@ -73,14 +30,6 @@ protected:
         for (int frames = 0; frames < 20 * 60 && ball->node().position().z < z; ++frames) run(1);
         camera->setEnabled(true);
         ASSERT_GE(ball->node().position().z, z) << "the ball rolls down the road";
-    }
-    std::shared_ptr<kiln::Texture> picture(const std::filesystem::path& file) {
-        app->requestScreenshot(file);
-        run(1);
-        return kiln::Texture::loadPng(file);
-    }
-    glm::vec2 screen(glm::vec2 share) const {
-        return share * glm::vec2(engine->input().screenSize());
     }
     kiln::SceneNode& levelNode(const std::string& path) {
         Level* level = engine->findObjectOfType<Level>();
@@ -94,27 +43,9 @@ protected:
         return *gate;
     }
 
-    orbel_test::GameTestEnv env;
-    kiln::test::TempDir scratch;
-    std::filesystem::path output;
-    std::unique_ptr<kiln::Engine> engine;
-    std::unique_ptr<kiln::Application> app;
-    std::unique_ptr<kiln::ScriptedInput> script;
     OrbelController* ball = nullptr;
 };
-
-// Counts the pixels of a picture that pass `test` in a box given as shares of its width and of
-// its height from the bottom.
-int countPixels(const kiln::Texture& picture, glm::vec4 box,
-                const std::function<bool(glm::u8vec4)>& test) {
-    int count = 0;
-    for (int y = int(box.y * picture.height()); y < int(box.w * picture.height()); ++y) {
-        for (int x = int(box.x * picture.width()); x < int(box.z * picture.width()); ++x) {
-            count += test(picture.texel(x, y)) ? 1 : 0;
-        }
-    }
-    return count;
-}
+INSTANTIATE_TEST_SUITE_P(, GatesPictureTest, kiln::test::kBothGlApis, kiln::test::glApiTestName);
 
 bool greenPlane(glm::u8vec4 p) {
     return p.g > p.r + 50 && p.g > p.b + 40;
@@ -129,7 +60,7 @@ bool whiteLabel(glm::u8vec4 p) {
     return std::min({p.r, p.g, p.b}) > 235;
 }
 
-TEST_F(GatesPictureTest, TheBallPicksUpBallsAndMeetsAGateGroupThatCountsOnce) {
+TEST_P(GatesPictureTest, TheBallPicksUpBallsAndMeetsAGateGroupThatCountsOnce) {
     run(90);
     ball = engine->findObjectOfType<OrbelController>();
     ASSERT_NE(ball, nullptr);
@@ -146,18 +77,18 @@ TEST_F(GatesPictureTest, TheBallPicksUpBallsAndMeetsAGateGroupThatCountsOnce) {
     }
 
     run(40);  // the camera has blended to the main framing
-    auto before = picture(output / "pickups.png");
+    auto before = picture(kept("pickups.png"));
     ASSERT_NE(before, nullptr);
     EXPECT_GT(countPixels(*before, {0.0f, 0.3f, 1.0f, 0.75f}, coinGold), 300) << "the coins";
 
     runUntilBallPasses(pickUp.position().z + 1.0f);
-    auto pickedUp = picture(output / "ball_pickup.png");
+    auto pickedUp = picture(kept("ball_pickup.png"));
     ASSERT_NE(pickedUp, nullptr);
     const int pickUpBalls = 5;
     EXPECT_EQ(ball->BallCount(), pickUpBalls);
 
     runUntilBallPasses(group.position().z - 7.0f);  // the group ahead
-    auto ahead = picture(output / "gates.png");
+    auto ahead = picture(kept("gates.png"));
     ASSERT_NE(ahead, nullptr);
     const glm::vec4 upper{0.0f, 0.45f, 1.0f, 1.0f};
     EXPECT_GT(countPixels(*ahead, upper, greenPlane), 2000) << "green planes of + and x gates";

@@ -2,103 +2,35 @@
 // README's picture. A handful of coloured balls roll down the run-out into the panel; the picture
 // is taken as the last pane flies apart, checked for what must show, and written as a PNG to
 // $ORBEL_SCREENSHOT_DIR/glass_panel.png (docs/screenshots for the README) or to a throw-away
-// folder.
-#include <gtest/gtest.h>
-
+// folder. Drawn on GL 3.3 core and on ES 3.0, each checked the same way.
 #include <algorithm>
-#include <cstdlib>
-#include <filesystem>
-#include <functional>
-#include <memory>
 #include <string>
 
 #include "game/ball/colorful_ball.h"
 #include "game/camera/camera_manager.h"
 #include "game/level/breakable_glass.h"
-#include "game_test_env.h"
-#include "kiln/anim/anim_types.h"
-#include "kiln/app/application.h"
-#include "kiln/assets/project_settings.h"
 #include "kiln/core/engine.h"
 #include "kiln/core/object_template.h"
-#include "kiln/fx/fx_types.h"
 #include "kiln/fx/glass_pane.h"
-#include "kiln/input/scripted_input.h"
 #include "kiln/physics/rigidbody.h"
-#include "kiln/render/render_system.h"
-#include "kiln/render/texture.h"
 #include "kiln/vcam/virtual_camera.h"
+#include "picture_fixture.h"
 
 namespace {
 
-class GlassPanelPictureTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        kiln::registerRenderTypes();
-        kiln::registerAnimTypes();
-        kiln::registerFxTypes();
-        const char* folder = std::getenv("ORBEL_SCREENSHOT_DIR");
-        output = folder ? std::filesystem::path(folder) : scratch.path();
-        kiln::EngineConfig config;
-        config.assetsRoot = ORBEL_ASSETS_DIR;
-        config.preferencesFile = env.preferencesFile();
-        engine = std::make_unique<kiln::Engine>(config);
-        kiln::AppSettings settings;
-        settings.mode = kiln::AppMode::Offscreen;
-        settings.size = {540, 960};
-        settings.vsync = false;
-        app = std::make_unique<kiln::Application>(settings);
-        app->attach(*engine);
-        ASSERT_NE(app->renderer(), nullptr) << "no offscreen GL context";
-        script = std::make_unique<kiln::ScriptedInput>(engine->input());
-        ASSERT_TRUE(engine->loadProjectSettings());
-        ASSERT_TRUE(engine->loadScene(engine->project().mainScene));
-    }
-    void TearDown() override {
-        app.reset();
-        engine.reset();
-    }
+using orbel_test::colourful;
+using orbel_test::countPixels;
 
-    void run(int frames) {
-        for (; frames > 0; --frames) {
-            script->feed(engine->time().frameCount + 1);
-            app->step();
-        }
-    }
-    std::shared_ptr<kiln::Texture> picture(const std::filesystem::path& file) {
-        app->requestScreenshot(file);
-        run(1);
-        return kiln::Texture::loadPng(file);
-    }
+class GlassPanelPictureTest : public orbel_test::PictureTest {};
+INSTANTIATE_TEST_SUITE_P(, GlassPanelPictureTest, kiln::test::kBothGlApis,
+                         kiln::test::glApiTestName);
 
-    orbel_test::GameTestEnv env;
-    kiln::test::TempDir scratch;
-    std::filesystem::path output;
-    std::unique_ptr<kiln::Engine> engine;
-    std::unique_ptr<kiln::Application> app;
-    std::unique_ptr<kiln::ScriptedInput> script;
-};
-
-int countPixels(const kiln::Texture& picture, glm::vec4 box,
-                const std::function<bool(glm::u8vec4)>& test) {
-    int count = 0;
-    for (int y = int(box.y * picture.height()); y < int(box.w * picture.height()); ++y) {
-        for (int x = int(box.x * picture.width()); x < int(box.z * picture.width()); ++x) {
-            count += test(picture.texel(x, y)) ? 1 : 0;
-        }
-    }
-    return count;
-}
-
-bool colourful(glm::u8vec4 p) {
-    return std::max({p.r, p.g, p.b}) - std::min({p.r, p.g, p.b}) > 90;
-}
 // Glass catches the light: bright, nearly white pixels.
 bool glassy(glm::u8vec4 p) {
     return std::min({p.r, p.g, p.b}) > 200;
 }
 
-TEST_F(GlassPanelPictureTest, TheColouredBallsBreakingAGlassPanel) {
+TEST_P(GlassPanelPictureTest, TheColouredBallsBreakingAGlassPanel) {
     run(60);
     // The start tap: the main menu goes and the HUD shows, as in a run.
     script->tap(engine->time().frameCount + 1,
@@ -139,7 +71,7 @@ TEST_F(GlassPanelPictureTest, TheColouredBallsBreakingAGlassPanel) {
     for (int i = 0; i < 400 && !last.isShattered(); ++i) run(1);
     ASSERT_TRUE(last.isShattered()) << "the balls broke the panel";
     run(20);
-    auto broken = picture(output / "glass_panel.png");
+    auto broken = picture(kept("glass_panel.png"));
     ASSERT_NE(broken, nullptr);
 
     // The panel fills the middle of the picture: the balls at its foot, the pieces above them.

@@ -548,9 +548,11 @@ TEST_F(LevelRunTest, TheLevelIsWonInTheGumballMachineAndTheNextRunLostOffTheEdge
     }
     EXPECT_GT(ball->BallCount(), 0) << "the pick-up and the gates down the middle gave balls";
     // The balls still in the glass when it reaches the finish are the ones set free there.
-    std::size_t released = 0;
+    std::set<const ColorfulBall*> released;
     for (const ColorfulBall* coloured : engine->findObjectsOfType<ColorfulBall>()) {
-        released += glm::distance(coloured->node().position(), ball->node().position()) < 0.6f;
+        if (glm::distance(coloured->node().position(), ball->node().position()) < 0.6f) {
+            released.insert(coloured);
+        }
     }
     ASSERT_TRUE(runUntil([this] { return postGame().IsShowing(); }, 15.0f)) << "no result";
     EXPECT_EQ(recorder.finished, 1) << "the ball reached the finish with its coloured balls";
@@ -558,12 +560,13 @@ TEST_F(LevelRunTest, TheLevelIsWonInTheGumballMachineAndTheNextRunLostOffTheEdge
     EXPECT_EQ(recorder.brokenOpen, 1) << "the glass broke open";
     auto* machine = engine->findObjectOfType<GumballMachine>();
     ASSERT_NE(machine, nullptr);
-    EXPECT_GT(released, 0u);
-    // Let out at a rolling speed, the last balls can be held up at the glass panel for more than
-    // the second the machine waits; those stop where they are when it is done.
-    EXPECT_GE(machine->allBallsToSuck.size() * 2, released)
-        << "most of the coloured balls set free rolled into the gumball machine";
-    EXPECT_LE(machine->allBallsToSuck.size(), released);
+    EXPECT_FALSE(released.empty());
+    // Every ball set free rolls through the broken panel into the machine, none held up on the
+    // way past the second the machine waits, and nothing else is taken in.
+    std::set<const ColorfulBall*> taken;
+    for (const kiln::Ref<ColorfulBall>& in : machine->allBallsToSuck) taken.insert(in.get());
+    EXPECT_EQ(taken, released) << released.size() << " balls set free, " << taken.size()
+                               << " taken into the gumball machine";
     EXPECT_GE(recorder.machineDone, 1);
     PostGameUIModel& screen = postGameScreen();
     EXPECT_TRUE(screen.goWin->activeSelf());

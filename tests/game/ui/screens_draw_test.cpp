@@ -2,7 +2,8 @@
 // upright shows them (and the main menu on a landscape desktop window): the main menu, the HUD
 // in play, the post-game win and lose panels, and the level select. Each picture is checked for
 // what must show, and written as a PNG to $ORBEL_SCREENSHOT_DIR (the README's pictures:
-// docs/screenshots) or to a throw-away folder.
+// docs/screenshots; the ES ones to its gles/ folder) or to a throw-away folder. Drawn on GL 3.3
+// core and on ES 3.0, each checked the same way.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -29,6 +30,7 @@
 #include "kiln/core/engine.h"
 #include "kiln/render/render_system.h"
 #include "kiln/render/texture.h"
+#include "support/gl_apis.h"
 
 namespace {
 
@@ -65,13 +67,15 @@ bool red(glm::u8vec4 p) {
     return p.r > 220 && p.g < 140 && p.b < 140;
 }
 
-class ScreensDrawTest : public ::testing::Test {
+class ScreensDrawTest : public ::testing::TestWithParam<kiln::GlApi> {
 protected:
     void SetUp() override {
         kiln::registerRenderTypes();
         kiln::registerAnimTypes();
         const char* folder = std::getenv("ORBEL_SCREENSHOT_DIR");
         output = folder ? std::filesystem::path(folder) : scratch.path();
+        if (GetParam() == kiln::GlApi::Es30) output /= "gles";
+        std::filesystem::create_directories(output);
     }
 
     // The game's main scene in an offscreen window of `size` pixels, run until the first level
@@ -88,9 +92,11 @@ protected:
         settings.mode = kiln::AppMode::Offscreen;
         settings.size = size;
         settings.vsync = false;
+        settings.gl = GetParam();
         app = std::make_unique<kiln::Application>(settings);
         app->attach(*engine);
-        ASSERT_NE(app->renderer(), nullptr) << "no offscreen GL context";
+        ASSERT_NE(app->renderer(), nullptr)
+            << "no offscreen " << kiln::glApiName(GetParam()) << " context";
         ASSERT_TRUE(engine->loadProjectSettings());
         ASSERT_TRUE(engine->loadScene(engine->project().mainScene));
         run(1.5f);
@@ -133,9 +139,11 @@ protected:
     Vantorel::PostGameUIController* postGame = nullptr;
 };
 
+INSTANTIATE_TEST_SUITE_P(, ScreensDrawTest, kiln::test::kBothGlApis, kiln::test::glApiTestName);
+
 constexpr glm::ivec2 kPortrait{540, 960};
 
-TEST_F(ScreensDrawTest, TheMainMenuItsSettingsThenTheHudInPlay) {
+TEST_P(ScreensDrawTest, TheMainMenuItsSettingsThenTheHudInPlay) {
     start(kPortrait);
     auto menu = picture("main_menu.png");
     ASSERT_NE(menu, nullptr);
@@ -164,7 +172,7 @@ TEST_F(ScreensDrawTest, TheMainMenuItsSettingsThenTheHudInPlay) {
     EXPECT_LT(countPixels(*hud, 0.75f, 0.88f, white), 200) << "the title has gone";
 }
 
-TEST_F(ScreensDrawTest, ThePauseScreenOverTheHud) {
+TEST_P(ScreensDrawTest, ThePauseScreenOverTheHud) {
     start(kPortrait);
     tapAt({0.5f, 0.55f});  // open ground: starts the level
     ASSERT_TRUE(ingame->IsShowing());
@@ -179,7 +187,7 @@ TEST_F(ScreensDrawTest, ThePauseScreenOverTheHud) {
     EXPECT_GT(countPixels(*paused, 0.6f, 0.7f, white), 1000) << "the title";
 }
 
-TEST_F(ScreensDrawTest, TheWinPanelThenALossReplacingIt) {
+TEST_P(ScreensDrawTest, TheWinPanelThenALossReplacingIt) {
     start(kPortrait);
     tapAt({0.5f, 0.55f});
     PlayerData::currentLevel = 2;
@@ -205,7 +213,7 @@ TEST_F(ScreensDrawTest, TheWinPanelThenALossReplacingIt) {
     EXPECT_GT(countPixels(*lose, 0.22f, 0.35f, green), 3000) << "the continue button";
 }
 
-TEST_F(ScreensDrawTest, TheLevelSelectOverTheMainMenu) {
+TEST_P(ScreensDrawTest, TheLevelSelectOverTheMainMenu) {
     start(kPortrait);
     // Sixteen levels (the first level listed sixteen times), the sixth one reached.
     engine->findObjectOfType<GameManager>()->setLevelSceneNames(
@@ -224,7 +232,7 @@ TEST_F(ScreensDrawTest, TheLevelSelectOverTheMainMenu) {
     EXPECT_GT(countPixels(*shown, 0.88f, 0.94f, red), 500) << "the close button";
 }
 
-TEST_F(ScreensDrawTest, TheMainMenuOnALandscapeDesktopWindow) {
+TEST_P(ScreensDrawTest, TheMainMenuOnALandscapeDesktopWindow) {
     start({1280, 720});
     auto menu = picture("main_menu_landscape.png");
     ASSERT_NE(menu, nullptr);

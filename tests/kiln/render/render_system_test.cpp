@@ -380,8 +380,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The same system with GL: the frame's draw calls do not grow with the number of balls.
 class RenderSystemGl : public test::OffscreenTest {};
+INSTANTIATE_TEST_SUITE_P(, RenderSystemGl, test::kBothGlApis, test::glApiTestName);
 
-TEST_F(RenderSystemGl, DrawCallsStayFlatAsBallsAreAdded) {
+TEST_P(RenderSystemGl, DrawCallsStayFlatAsBallsAreAdded) {
     Engine engine;
     auto& system = engine.addSystem(
         std::make_unique<RenderSystem>(engine, renderer.get(), glm::ivec2(kWidth, kHeight)));
@@ -416,7 +417,7 @@ TEST_F(RenderSystemGl, DrawCallsStayFlatAsBallsAreAdded) {
     EXPECT_EQ(system.stats().instances, 800);
 }
 
-TEST_F(RenderSystemGl, OverlayStackDrawsOnTop) {
+TEST_P(RenderSystemGl, OverlayStackDrawsOnTop) {
     Engine engine;
     engine.addSystem(
         std::make_unique<RenderSystem>(engine, renderer.get(), glm::ivec2(kWidth, kHeight)));

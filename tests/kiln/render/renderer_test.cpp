@@ -70,8 +70,9 @@ protected:
     std::shared_ptr<Mesh> box = primitives::box();
     std::shared_ptr<Mesh> sphere = primitives::sphere(0.5f, 16, 8);
 };
+INSTANTIATE_TEST_SUITE_P(, RendererTest, test::kBothGlApis, test::glApiTestName);
 
-TEST_F(RendererTest, RedBoxWhereItShouldBeAndClearColourElsewhere) {
+TEST_P(RendererTest, RedBoxWhereItShouldBeAndClearColourElsewhere) {
     auto red = unlit({1, 0, 0, 1});
     DrawList list;
     list.add(*box, *red, at({1.5f, 0, 0}));
@@ -84,7 +85,7 @@ TEST_F(RendererTest, RedBoxWhereItShouldBeAndClearColourElsewhere) {
     EXPECT_TRUE(pixelIs(image, kWidth - 2, kHeight - 2, {0, 0, 0, 255}));
 }
 
-TEST_F(RendererTest, UpIsUpOnScreen) {
+TEST_P(RendererTest, UpIsUpOnScreen) {
     auto red = unlit({1, 0, 0, 1});
     DrawList list;
     list.add(*box, *red, at({0, 1.2f, 0}));
@@ -94,14 +95,14 @@ TEST_F(RendererTest, UpIsUpOnScreen) {
     EXPECT_TRUE(pixelIs(image, kWidth / 2, 26, {0, 0, 0, 255}));
 }
 
-TEST_F(RendererTest, ClearColourFillsAnEmptyFrame) {
+TEST_P(RendererTest, ClearColourFillsAnEmptyFrame) {
     RenderCamera cam = camera();
     cam.clearColor = {0.2f, 0.4f, 0.6f, 1.0f};
     const Image image = draw(DrawList{}, cam);
     EXPECT_TRUE(pixelIs(image, 10, 10, {51, 102, 153, 255}, 2));
 }
 
-TEST_F(RendererTest, BackFacesAreCulled) {
+TEST_P(RendererTest, BackFacesAreCulled) {
     auto red = unlit({1, 0, 0, 1});
     auto floor = primitives::plane({4, 4});
     DrawList list;
@@ -116,7 +117,7 @@ TEST_F(RendererTest, BackFacesAreCulled) {
     EXPECT_TRUE(pixelIs(draw(list, below), kWidth / 2, kHeight / 2, {0, 0, 0, 255}));
 }
 
-TEST_F(RendererTest, LitFacesTowardsTheLightAreBrighter) {
+TEST_P(RendererTest, LitFacesTowardsTheLightAreBrighter) {
     auto red = std::make_shared<Material>(Shader::find("Lit"));
     red->setColor("_Color", {1, 0, 0, 1});
     red->setFloat("_Glossiness", 0.0f);
@@ -139,7 +140,7 @@ TEST_F(RendererTest, LitFacesTowardsTheLightAreBrighter) {
     EXPECT_LT(left.g, 5);
 }
 
-TEST_F(RendererTest, FiveHundredSpheresAreOneDrawCall) {
+TEST_P(RendererTest, FiveHundredSpheresAreOneDrawCall) {
     auto material = unlit({0, 0, 1, 1});
     DrawList list;
     for (int i = 0; i < 500; ++i) {
@@ -152,7 +153,7 @@ TEST_F(RendererTest, FiveHundredSpheresAreOneDrawCall) {
     EXPECT_EQ(renderer->stats().triangles, 500 * static_cast<long long>(sphere->triangleCount()));
 }
 
-TEST_F(RendererTest, DrawCallsFollowMeshAndMaterialPairsNotObjects) {
+TEST_P(RendererTest, DrawCallsFollowMeshAndMaterialPairsNotObjects) {
     auto a = unlit({1, 0, 0, 1});
     auto b = unlit({0, 1, 0, 1});
     DrawList list;
@@ -166,7 +167,7 @@ TEST_F(RendererTest, DrawCallsFollowMeshAndMaterialPairsNotObjects) {
     EXPECT_EQ(renderer->stats().instances, 60);
 }
 
-TEST_F(RendererTest, ShadowPassDrawsCastersByMesh) {
+TEST_P(RendererTest, ShadowPassDrawsCastersByMesh) {
     auto lit = std::make_shared<Material>(Shader::find("Lit"));
     auto other = lit->instantiate();
     DrawList list;
@@ -178,7 +179,7 @@ TEST_F(RendererTest, ShadowPassDrawsCastersByMesh) {
     EXPECT_EQ(renderer->stats().drawCalls, 3);
 }
 
-TEST_F(RendererTest, OffScreenAndMaskedItemsAreNotDrawn) {
+TEST_P(RendererTest, OffScreenAndMaskedItemsAreNotDrawn) {
     auto red = unlit({1, 0, 0, 1});
     DrawList list;
     list.add(*box, *red, at({0, 0, -20}));         // behind the camera
@@ -191,7 +192,7 @@ TEST_F(RendererTest, OffScreenAndMaskedItemsAreNotDrawn) {
     EXPECT_TRUE(pixelIs(image, kWidth / 2, kHeight / 2, {0, 0, 0, 255}));
 }
 
-TEST_F(RendererTest, NearerOpaqueWins) {
+TEST_P(RendererTest, NearerOpaqueWins) {
     auto red = unlit({1, 0, 0, 1});
     auto green = unlit({0, 1, 0, 1});
     DrawList list;
@@ -200,7 +201,7 @@ TEST_F(RendererTest, NearerOpaqueWins) {
     EXPECT_TRUE(pixelIs(draw(list), kWidth / 2, kHeight / 2, {0, 255, 0, 255}));
 }
 
-TEST_F(RendererTest, TransparentItemsDrawBackToFront) {
+TEST_P(RendererTest, TransparentItemsDrawBackToFront) {
     ShaderState state;
     state.queue = 3000;
     state.blend = BlendMode::Alpha;
@@ -221,7 +222,32 @@ TEST_F(RendererTest, TransparentItemsDrawBackToFront) {
     EXPECT_TRUE(pixelIs(draw(list), kWidth / 2, kHeight / 2, {128, 0, 64, 255}, 4));
 }
 
-TEST_F(RendererTest, OverlayCameraDrawsOnTopOfTheBaseCamera) {
+// A shader its context refuses (here a desktop-only uniform initialiser, which ES refuses, beside
+// an undeclared name both refuse) draws nothing, says so once naming itself and the kind of
+// context, and leaves the GL state sound for the rest of the frame.
+TEST_P(RendererTest, AShaderThatDoesNotCompileDrawsNothingAndSaysSoOnce) {
+    auto broken = std::make_shared<Shader>(
+        "Broken", std::string(embeddedShaderSource("mesh.vert")),
+        "uniform float k = 0.5;\nout vec4 c;\nvoid main() { c = vec4(k) * missing; }\n",
+        ShaderState{}, std::vector<MaterialProperty>{});
+    Material material(broken);
+    auto green = unlit({0, 1, 0, 1});
+    DrawList list;
+    list.add(*box, material, at({-1.5f, 0, 0}));
+    list.add(*box, *green, at({1.5f, 0, 0}));
+    for (int frame = 0; frame < 3; ++frame) {
+        const Image image = draw(list);
+        EXPECT_TRUE(pixelIs(image, kWidth / 2 - 30, kHeight / 2, {0, 0, 0, 255}));
+        EXPECT_TRUE(pixelIs(image, kWidth / 2 + 30, kHeight / 2, {0, 255, 0, 255}));
+    }
+    EXPECT_EQ(glErrors.countContaining("shader 'Broken': the fragment stage does not compile for " +
+                                       std::string(glApiName(GetParam()))),
+              1u)
+        << ::testing::PrintToString(glErrors.texts());
+    EXPECT_EQ(glErrors.countContaining("\n"), 0u) << "the messages on one line";
+}
+
+TEST_P(RendererTest, OverlayCameraDrawsOnTopOfTheBaseCamera) {
     auto red = unlit({1, 0, 0, 1});
     auto green = unlit({0, 1, 0, 1});
     DrawList list;
@@ -241,7 +267,7 @@ TEST_F(RendererTest, OverlayCameraDrawsOnTopOfTheBaseCamera) {
     EXPECT_TRUE(pixelIs(image, kWidth / 2 + 8, kHeight / 2, {255, 0, 0, 255}));
 }
 
-TEST_F(RendererTest, ShadowDarkensTheFloorBehindABox) {
+TEST_P(RendererTest, ShadowDarkensTheFloorBehindABox) {
     auto white = std::make_shared<Material>(Shader::find("Lit"));
     white->setFloat("_Glossiness", 0.0f);
     auto floor = primitives::plane({20, 20});
@@ -272,7 +298,7 @@ TEST_F(RendererTest, ShadowDarkensTheFloorBehindABox) {
     EXPECT_EQ(renderer->stats().shadowDrawCalls, 2);
 }
 
-TEST_F(RendererTest, ParticlesDrawAsOneCallPerSystem) {
+TEST_P(RendererTest, ParticlesDrawAsOneCallPerSystem) {
     ParticleSettings s;
     s.burstCount = 50;
     s.rate = 0.0f;
@@ -294,7 +320,7 @@ TEST_F(RendererTest, ParticlesDrawAsOneCallPerSystem) {
     EXPECT_TRUE(pixelIs(draw(list), kWidth / 2, kHeight / 2, {0, 0, 0, 255}));
 }
 
-TEST_F(RendererTest, SpritesUseBottomLeftPixels) {
+TEST_P(RendererTest, SpritesUseBottomLeftPixels) {
     SpriteBatch batch;
     batch.add(static_cast<const Texture*>(nullptr), {10, 10, 20, 20}, {0, 0, 1, 1}, {1, 0, 0, 1});
     auto tex = Texture::solid("green", {0, 1, 0, 1});
@@ -309,7 +335,7 @@ TEST_F(RendererTest, SpritesUseBottomLeftPixels) {
     EXPECT_EQ(renderer->stats().drawCalls, 2);
 }
 
-TEST_F(RendererTest, WorldSpaceSpritesUseTheGivenMatrix) {
+TEST_P(RendererTest, WorldSpaceSpritesUseTheGivenMatrix) {
     SpriteBatch batch;
     batch.add(static_cast<const Texture*>(nullptr), {-0.5f, -0.5f, 1, 1}, {0, 0, 1, 1},
               {0, 0, 1, 1});
@@ -323,7 +349,7 @@ TEST_F(RendererTest, WorldSpaceSpritesUseTheGivenMatrix) {
     EXPECT_TRUE(pixelIs(image, kWidth / 2 + 20, kHeight / 2, {0, 0, 0, 255}));
 }
 
-TEST_F(RendererTest, ClearNothingKeepsThePictureBelow) {
+TEST_P(RendererTest, ClearNothingKeepsThePictureBelow) {
     auto red = unlit({1, 0, 0, 1});
     DrawList list;
     list.add(*box, *red, at({-1.5f, 0, 0}));
@@ -339,7 +365,7 @@ TEST_F(RendererTest, ClearNothingKeepsThePictureBelow) {
     EXPECT_TRUE(pixelIs(image, 36, kHeight / 2, {255, 0, 0, 255}));
 }
 
-TEST_F(RendererTest, ScreenshotMatchesTheFrame) {
+TEST_P(RendererTest, ScreenshotMatchesTheFrame) {
     auto red = unlit({1, 0, 0, 1});
     DrawList list;
     list.add(*box, *red, at({1.5f, 0, 0}));
@@ -395,8 +421,9 @@ protected:
     std::shared_ptr<Texture> crack;
     std::shared_ptr<Material> glass;
 };
+INSTANTIATE_TEST_SUITE_P(, GlassTest, test::kBothGlApis, test::glApiTestName);
 
-TEST_F(GlassTest, CracksShowOnlyWhileUseCrackIsOne) {
+TEST_P(GlassTest, CracksShowOnlyWhileUseCrackIsOne) {
     EXPECT_EQ(brightPixels(*glass), 0);
     glass->setInt("_Use_Crack", 1);
     EXPECT_GT(brightPixels(*glass), 100);
@@ -404,14 +431,14 @@ TEST_F(GlassTest, CracksShowOnlyWhileUseCrackIsOne) {
     EXPECT_EQ(brightPixels(*glass), 0);
 }
 
-TEST_F(GlassTest, ACrackedInstanceLeavesTheSharedGlassClear) {
+TEST_P(GlassTest, ACrackedInstanceLeavesTheSharedGlassClear) {
     auto instance = glass->instantiate();
     instance->setInt("_Use_Crack", 1);
     EXPECT_GT(brightPixels(*instance), 100);
     EXPECT_EQ(brightPixels(*glass), 0);
 }
 
-TEST_F(GlassTest, GlassIsSeeThroughAndDrawsBothSides) {
+TEST_P(GlassTest, GlassIsSeeThroughAndDrawsBothSides) {
     auto red = unlit({1, 0, 0, 1});
     DrawList list;
     list.add(*box, *red, at({0, 0, 3}));  // behind the glass
@@ -421,7 +448,7 @@ TEST_F(GlassTest, GlassIsSeeThroughAndDrawsBothSides) {
     EXPECT_EQ(renderer->stats().drawCalls, 3);  // the box, then the glass's back and front
 }
 
-TEST_F(RendererTest, GpuObjectsSurviveANewContext) {
+TEST_P(RendererTest, GpuObjectsSurviveANewContext) {
     auto red = unlit({1, 0, 0, 1});
     DrawList list;
     list.add(*box, *red, at({0, 0, 0}));
@@ -429,7 +456,7 @@ TEST_F(RendererTest, GpuObjectsSurviveANewContext) {
     // A second window replaces the context; the mesh and shader upload again in it.
     renderer.reset();
     window.reset();
-    window = Window::openOffscreen({kWidth, kHeight});
+    window = Window::openOffscreen({kWidth, kHeight}, GetParam());
     ASSERT_NE(window, nullptr);
     renderer = std::make_unique<Renderer>();
     EXPECT_TRUE(pixelIs(draw(list), kWidth / 2, kHeight / 2, {255, 0, 0, 255}));

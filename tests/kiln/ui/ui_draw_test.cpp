@@ -1,4 +1,4 @@
-// The UI drawn offscreen through the renderer and read back.
+// The UI drawn offscreen through the renderer and read back, on GL 3.3 core and on ES 3.0.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -14,6 +14,7 @@
 #include "kiln/render/render_system.h"
 #include "kiln/render/renderer.h"
 #include "kiln/render/shader.h"
+#include "support/gl_apis.h"
 #include "ui_fixture.h"
 
 namespace kiln::test {
@@ -22,11 +23,11 @@ namespace {
 constexpr int kWidth = 160;
 constexpr int kHeight = 120;
 
-class UiDrawTest : public UiTest {
+class UiDrawBase : public UiTest {
 protected:
-    void SetUp() override {
-        window = Window::openOffscreen({kWidth, kHeight});
-        ASSERT_NE(window, nullptr) << "no offscreen GL context";
+    void open(GlApi api) {
+        window = Window::openOffscreen({kWidth, kHeight}, api);
+        ASSERT_NE(window, nullptr) << "no offscreen " << glApiName(api) << " context";
         renderer = std::make_unique<Renderer>();
         ui().setRenderer(renderer.get());
         // One canvas unit per pixel.
@@ -63,6 +64,12 @@ protected:
     ui::Canvas* canvas = nullptr;
 };
 
+class UiDrawTest : public UiDrawBase, public ::testing::WithParamInterface<GlApi> {
+protected:
+    void SetUp() override { open(GetParam()); }
+};
+INSTANTIATE_TEST_SUITE_P(, UiDrawTest, kBothGlApis, glApiTestName);
+
 struct FillDrawCase {
     const char* name;
     ui::FillMethod method;
@@ -87,7 +94,11 @@ const FillDrawCase kFillDrawCases[] = {
 };
 // clang-format on
 
-class FillDrawTest : public UiDrawTest, public ::testing::WithParamInterface<FillDrawCase> {};
+// The share a fill shows is worked out before any GL call: one kind of context shows it.
+class FillDrawTest : public UiDrawBase, public ::testing::WithParamInterface<FillDrawCase> {
+protected:
+    void SetUp() override { open(GlApi::Core33); }
+};
 
 TEST_P(FillDrawTest, FilledImageLightsTheExpectedShareOfItsPixels) {
     const FillDrawCase& c = GetParam();
@@ -112,7 +123,7 @@ TEST_P(FillDrawTest, FilledImageLightsTheExpectedShareOfItsPixels) {
 INSTANTIATE_TEST_SUITE_P(Cases, FillDrawTest, ::testing::ValuesIn(kFillDrawCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(UiDrawTest, LaterSiblingDrawsOnTop) {
+TEST_P(UiDrawTest, LaterSiblingDrawsOnTop) {
     image(canvas->node(), "Red", {0, 0}, {40, 40}).setColor({1, 0, 0, 1});
     ui::Image& blue = image(canvas->node(), "Blue", {10, 0}, {40, 40});
     blue.setColor({0, 0, 1, 1});
@@ -125,7 +136,7 @@ TEST_F(UiDrawTest, LaterSiblingDrawsOnTop) {
     EXPECT_EQ(image.at(85, 60), glm::u8vec4(255, 0, 0, 255));
 }
 
-TEST_F(UiDrawTest, CanvasGroupAlphaFadesEverythingUnderIt) {
+TEST_P(UiDrawTest, CanvasGroupAlphaFadesEverythingUnderIt) {
     SceneObject& panel = engine.createObject("Panel", &canvas->node());
     auto& group = panel.addComponent<ui::CanvasGroup>();
     group.setAlpha(0.5f);
@@ -138,7 +149,7 @@ TEST_F(UiDrawTest, CanvasGroupAlphaFadesEverythingUnderIt) {
     EXPECT_NEAR(image.at(110, 60).r, 64, 2);
 }
 
-TEST_F(UiDrawTest, TextDrawsInsideItsRectangle) {
+TEST_P(UiDrawTest, TextDrawsInsideItsRectangle) {
     ui::RectNode& node = rect(canvas->node(), "Label", {0, 0}, {0, 0}, {0, 0}, {20, 40}, {120, 40});
     auto& text = node.gameObject().addComponent<ui::Text>();
     text.setText("Lv. 12");
@@ -163,11 +174,11 @@ namespace {
 
 // The UI in a whole frame: the render system draws the world through the main camera, and the
 // UI finds that renderer and camera on its own.
-class UiOverWorldTest : public UiTest {
+class UiOverWorldTest : public UiTest, public ::testing::WithParamInterface<GlApi> {
 protected:
     void SetUp() override {
-        window = Window::openOffscreen({kWidth, kHeight});
-        ASSERT_NE(window, nullptr) << "no offscreen GL context";
+        window = Window::openOffscreen({kWidth, kHeight}, GetParam());
+        ASSERT_NE(window, nullptr) << "no offscreen " << glApiName(GetParam()) << " context";
         renderer = std::make_unique<Renderer>();
         engine.addSystem(
             std::make_unique<RenderSystem>(engine, renderer.get(), glm::ivec2(kWidth, kHeight)));
@@ -200,8 +211,9 @@ protected:
     std::unique_ptr<Renderer> renderer;
     Camera* camera = nullptr;
 };
+INSTANTIATE_TEST_SUITE_P(, UiOverWorldTest, kBothGlApis, glApiTestName);
 
-TEST_F(UiOverWorldTest, OverlayDrawsOnTopOfTheWorld) {
+TEST_P(UiOverWorldTest, OverlayDrawsOnTopOfTheWorld) {
     ui::Canvas& canvas = overlay({kWidth, kHeight}, {kWidth, kHeight});
     image(canvas.node(), "Badge", {0, 0}, {40, 40}).setColor({0, 1, 0, 1});
     const kiln::Image image = drawFrame();
@@ -209,7 +221,7 @@ TEST_F(UiOverWorldTest, OverlayDrawsOnTopOfTheWorld) {
     EXPECT_EQ(image.at(10, 10), glm::u8vec4(255, 0, 0, 255));
 }
 
-TEST_F(UiOverWorldTest, WorldSpaceCanvasDrawsWhereTheMainCameraSeesIt) {
+TEST_P(UiOverWorldTest, WorldSpaceCanvasDrawsWhereTheMainCameraSeesIt) {
     // A 2 × 2 board one unit right of the view's axis, in front of the wall.
     SceneObject& board = engine.createObject("Board");
     board.node().setPosition({1, 0, 0});

@@ -1,4 +1,5 @@
-// The tick animation drawn offscreen: the sheet's sprites reach the screen in order.
+// The tick animation drawn offscreen (GL 3.3 core and ES 3.0): the sheet's sprites reach the screen
+// in order.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -10,17 +11,19 @@
 #include "kiln/render/render_camera.h"
 #include "kiln/render/renderer.h"
 #include "kiln/ui/ui_system.h"
+#include "support/gl_apis.h"
 #include "ui/widgets/ui_test_fixture.h"
 
 namespace {
 
 constexpr int kSize = 256;
 
-class SpriteSheetAnimDrawTest : public orbel_test::UiFixture {
+class SpriteSheetAnimDrawTest : public orbel_test::UiFixture,
+                                public ::testing::WithParamInterface<kiln::GlApi> {
 protected:
     void SetUp() override {
-        window = kiln::Window::openOffscreen({kSize, kSize});
-        ASSERT_NE(window, nullptr) << "no offscreen GL context";
+        window = kiln::Window::openOffscreen({kSize, kSize}, GetParam());
+        ASSERT_NE(window, nullptr) << "no offscreen " << kiln::glApiName(GetParam()) << " context";
         renderer = std::make_unique<kiln::Renderer>();
         kiln::ui::UiSystem::of(*engine).setRenderer(renderer.get());
         ship({"resources/tick-icon_spritesheet.json", "resources/tick-icon_spritesheet.png"});
@@ -55,7 +58,10 @@ protected:
     std::unique_ptr<kiln::Renderer> renderer;
 };
 
-TEST_F(SpriteSheetAnimDrawTest, TheEmptyRingGivesWayToTheGreenDiscWithItsWhiteTick) {
+INSTANTIATE_TEST_SUITE_P(, SpriteSheetAnimDrawTest, kiln::test::kBothGlApis,
+                         kiln::test::glApiTestName);
+
+TEST_P(SpriteSheetAnimDrawTest, TheEmptyRingGivesWayToTheGreenDiscWithItsWhiteTick) {
     // The icon covers (64, 64) to (192, 192); the tick's bend sits below its centre.
     const kiln::Image rest = drawFrame();
     EXPECT_LT(rest.at(128, 128).g, 40) << "the ring is empty inside";

@@ -1,0 +1,86 @@
+// RoadView: the road ahead of the glass ball as the player sees it, scored cell by cell for the
+// route planner. The rows follow the road: each is laid across the road piece under it, one metre
+// after the other. A cell is blocked where a ray cast down finds no road (an edge, a gap) or a
+// step up (a wall); obstacles, side walls and fans cost by what they do to the ball; the best
+// gate of each row of gates, for the count the ball carries now, and coins and ball pick-ups
+// that lie on a safe line earn.
+#pragma once
+
+#include <glm/vec3.hpp>
+#include <vector>
+
+#include "app/autopilot/route_planner.h"
+#include "kiln/core/ref.h"
+
+class Ball;
+class Coin;
+class Fan;
+class Gate;
+class GateIgnoreChecker;
+class Obstacle;
+class OrbelController;
+class Pool;
+
+namespace kiln {
+class Engine;
+}
+
+namespace autopilot {
+
+class RoadView {
+public:
+    static constexpr int kRows = 26;
+    static constexpr float kRowStep = 1.0f;  // metres between rows
+    static constexpr int kCols = 25;
+    static constexpr float kColStep = 0.5f;       // metres between cells of a row
+    static constexpr int kMiddleCol = kCols / 2;  // the ball's own line
+
+    RoadView();
+
+    // Looks at the road ahead of `ball`, starting from the heading last seen; the road piece
+    // under the ball gives the new one.
+    void look(kiln::Engine& engine, const OrbelController& ball);
+
+    const CostGrid& grid() const { return grid_; }
+    // The world point of a cell, at the height of the ball's row.
+    glm::vec3 cellPoint(int row, int col) const;
+    // The way down the track under the ball, horizontal.
+    glm::vec3 heading() const { return heading_; }
+    void setHeading(glm::vec3 heading);
+
+private:
+    struct Row {
+        glm::vec3 origin;   // on the ball's line
+        glm::vec3 forward;  // horizontal, unit
+        glm::vec3 right;
+    };
+    void layRows(kiln::Engine& engine, glm::vec3 ballPosition);
+    void scanFloor(kiln::Engine& engine);
+    void scoreObstacles();
+    void scoreGates(const OrbelController& ball);
+    void scorePickUps();
+    // Adds `cost` to the cells within `radius` metres of `point` that are not blocked.
+    void addAround(glm::vec3 point, float radius, float cost);
+    // What lies on the track, looked for again every few looks (pick-ups come and go).
+    void findTrackElements(kiln::Engine& engine);
+
+    struct TrackElements {
+        std::vector<kiln::Ref<Obstacle>> obstacles;
+        std::vector<kiln::Ref<Fan>> fans;
+        std::vector<kiln::Ref<Pool>> pools;
+        std::vector<kiln::Ref<GateIgnoreChecker>> gateRows;
+        std::vector<kiln::Ref<Gate>> gates;
+        std::vector<kiln::Ref<Coin>> coins;
+        std::vector<kiln::Ref<Ball>> pickUps;
+    };
+    TrackElements elements_;
+    int looksSinceSearch_ = 0;
+    kiln::Ref<const OrbelController> lastBall_;
+
+    CostGrid grid_;
+    std::vector<float> heights_;  // of the road in each cell; NaN where none was found
+    std::vector<Row> rows_;
+    glm::vec3 heading_{0.0f, 0.0f, 1.0f};
+};
+
+}  // namespace autopilot

@@ -1,0 +1,104 @@
+// What the autopilot sees of a small hand-made track: a road with an open left edge and a wall
+// on the right, a crate on the middle line, and a row of three gates after it.
+#include "app/autopilot/road_view.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "app/all_types.h"
+#include "app/autopilot/route_planner.h"
+#include "game/ball/orbel_controller.h"
+#include "game/level/gate.h"
+#include "game/level/obstacle.h"
+#include "game_test_env.h"
+#include "kiln/assets/project_settings.h"
+#include "kiln/core/engine.h"
+#include "kiln/core/object_template.h"
+#include "kiln/physics/box_collider.h"
+#include "kiln/physics/rigidbody.h"
+
+namespace {
+
+using autopilot::CostGrid;
+using autopilot::RoadView;
+
+class RoadViewTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        registerAllTypes();
+        engine = env.makeGameEngine();
+        ASSERT_TRUE(engine->loadProjectSettings());
+        box("Road", {0.0f, 0.0f, 25.0f}, {8.0f, 1.0f, 60.0f}, "Ground");
+        box("Wall", {4.25f, 0.85f, 25.0f}, {0.5f, 1.7f, 60.0f}, "Ground");
+        box("Crate", {0.0f, 1.0f, 10.0f}, {1.0f, 1.0f, 1.0f}, "Default")
+            .addComponent<Obstacle>()
+            .damage = 1.0f;
+        const kiln::ObjectTemplate* gates = engine->loadTemplate("templates/level/gate_group.json");
+        ASSERT_NE(gates, nullptr);
+        kiln::SceneObject& row = engine->instantiate(gates->root(), {0.0f, 0.5f, 18.0f}, {});
+        gate(row, "Left Gate", Gate::GATE_OPERATION::MULTIPLY, 2.0f);
+        gate(row, "Middle Gate", Gate::GATE_OPERATION::ADD, 10.0f);
+        gate(row, "Right Gate", Gate::GATE_OPERATION::SUB, 3.0f);
+
+        const kiln::ObjectTemplate* glass = engine->loadTemplate("templates/ball/glass_ball.json");
+        ASSERT_NE(glass, nullptr);
+        kiln::SceneObject& rig = engine->instantiate(glass->root(), {0.0f, 1.0f, 0.0f}, {});
+        ball = rig.getComponentInChildren<OrbelController>();
+        ASSERT_NE(ball, nullptr);
+        ball->RigidBody().setUseGravity(false);
+        engine->runFrames(2);  // colliders in the world, gate labels written
+        view.look(*engine, *ball);
+    }
+    kiln::SceneObject& box(const char* name, glm::vec3 at, glm::vec3 size, const char* layer) {
+        kiln::SceneObject& object = engine->createObject(name);
+        object.setLayer(engine->project().layerIndex(layer));
+        object.node().setPosition(at);
+        object.addComponent<kiln::BoxCollider>().setSize(size);
+        return object;
+    }
+    static void gate(kiln::SceneObject& row, const char* name, Gate::GATE_OPERATION operation,
+                     float factor) {
+        Gate* made = row.node().find(name)->object().getComponent<Gate>();
+        made->gateOperation = operation;
+        made->operationFactor = factor;
+    }
+    // The cell of row `row` (metres ahead of the ball) at `x` metres right of it.
+    float cost(int row, float x) const {
+        return view.grid().at(row, RoadView::kMiddleCol + static_cast<int>(x / RoadView::kColStep));
+    }
+
+    orbel_test::GameTestEnv env;
+    std::unique_ptr<kiln::Engine> engine;
+    OrbelController* ball = nullptr;
+    RoadView view;
+};
+
+TEST_F(RoadViewTest, TheRoadsEdgeAndTheWallAreBlockedAndTheRoadBetweenIsOpen) {
+    EXPECT_GE(cost(5, -5.0f), CostGrid::kBlocked) << "beyond the open edge";
+    EXPECT_GE(cost(5, -4.5f), CostGrid::kBlocked) << "next to it";
+    EXPECT_GE(cost(5, 4.0f), CostGrid::kBlocked) << "on the wall";
+    EXPECT_GE(cost(5, 3.5f), CostGrid::kBlocked) << "against the wall";
+    EXPECT_EQ(cost(5, 0.0f), 0.0f) << "the middle of the road";
+    EXPECT_LT(cost(5, -2.5f), CostGrid::kBlocked);
+    EXPECT_LT(cost(5, 2.5f), CostGrid::kBlocked);
+    EXPECT_GT(cost(5, 2.5f), cost(5, 1.0f)) << "nearer the wall costs a little more";
+}
+
+TEST_F(RoadViewTest, TheCrateCostsAndTheBestGateEarns) {
+    EXPECT_GT(cost(10, 0.0f), 100.0f) << "a hit point lost on the crate";
+    EXPECT_GT(cost(10, 0.5f), 100.0f) << "the ball would touch it";
+    EXPECT_LT(cost(10, -2.5f), 10.0f) << "clear of it";
+    // No balls yet: +10 beats x2 and -3.
+    EXPECT_LT(cost(18, 0.0f), 0.0f) << "the +10 gate";
+    EXPECT_GT(cost(18, -2.5f), 0.0f) << "the x2 gate";
+    EXPECT_GT(cost(18, 2.5f), 0.0f) << "the -3 gate";
+
+    // The route goes round the crate and through the +10 gate.
+    const std::vector<int> route = autopilot::planRoute(view.grid(), RoadView::kMiddleCol, 1, 0.3f);
+    EXPECT_LT(view.grid().at(10, route[10]), 100.0f);
+    EXPECT_NEAR(static_cast<float>(route[18] - RoadView::kMiddleCol) * RoadView::kColStep, 0.0f,
+                0.5f);
+}
+
+}  // namespace
