@@ -19,9 +19,12 @@ A description holds:
   "elements": things placed along the road, each {"on": piece, "at": metres along it, "x":
               metres right of the middle} and one kind key: "gates" (two or three of "+N", "-N",
               "xN", "1/N"), "coins" (how many, "spacing"), "pickup" (balls), "crate", "spikes",
-              "sweeper" (each may set "damage"; spikes a "width"), "sideWalls" (length), "ramp" (lift in degrees, "length", "width"),
-              "pool", "fan" (power, "facing": degrees turned from the road's way), "platform"
-              ([width, length]), "chains" (how many), "spawner" ({"template", "every", "range"}).
+              "sweeper" (each may set "damage"; spikes a "width"), "sideWalls" (length), "ramp"
+              (a kicker: lift in degrees, "length", "width"), "slide" (a slippery strip on the
+              "Ramp" layer that brings the ramp framing: length, "width"), "pool" ("width"),
+              "fan" (power, "facing": degrees turned from the road's way), "platform" ([width,
+              length], "height"), "chains" (how many), "spawner" ({"template", "every",
+              "range"}, "height").
   "finish":   {"panels": [requiredBalls, ...]}: one to three glass panels in the run-out.
   "notes":    free text for the designer (the best path's count and the like).
 
@@ -54,6 +57,7 @@ FIRST_PANEL_AT = 14.0
 PANEL_SPACING = 13.0
 MACHINE_AFTER_PANEL = 9.0
 SKY_RADIUS = 420.0
+SLIPPERY = {"staticFriction": 0, "dynamicFriction": 0, "bounciness": 0}
 SKY_PICTURE_HEIGHT = 64
 
 GATE_LABELS = {"+": "ADD", "-": "SUB", "x": "MULTIPLY", "1/": "DIVIDE"}
@@ -61,8 +65,11 @@ GATE_LABEL = re.compile(r"^(\+|-|x|1/)(\d+(\.\d+)?)$")
 OBSTACLES = {"crate": ("templates/level/crate.json", 0.5),
              "spikes": ("templates/level/spike_strip.json", 0.05),
              "sweeper": ("templates/level/sweeper.json", 0.5)}
-KINDS = ("gates", "coins", "pickup", "crate", "spikes", "sweeper", "sideWalls", "ramp", "pool",
-         "fan", "platform", "chains", "spawner")
+# Each kind of element, with the keys it takes beside "on", "at" and "x".
+KINDS = {"gates": (), "coins": ("spacing",), "pickup": (), "crate": ("damage",),
+         "spikes": ("damage", "width"), "sweeper": ("damage",), "sideWalls": (),
+         "ramp": ("length", "width"), "slide": ("width",), "pool": ("width",), "fan": ("facing",),
+         "platform": ("height",), "chains": (), "spawner": ("height",)}
 
 
 class DescriptionError(Exception):
@@ -130,6 +137,8 @@ class Level:
                 self.reader.fail(f"line {error.lineno}", error.msg)
         if not isinstance(self.description, dict):
             self.reader.fail("(top)", "expected an object")
+        self.reader.known_keys(self.description,
+                               ("notes", "look", "start", "road", "elements", "finish"), "(top)")
         self.counts = {}
 
     def numbered(self, kind):
@@ -143,6 +152,8 @@ class Level:
         look = d.get("look")
         if not isinstance(look, dict):
             r.fail("look", "missing")
+        r.known_keys(look, ("skyTop", "skyHorizon", "road", "wall", "runOut", "ramp", "light"),
+                     "look")
         self.look = look
         self.palette = Palette(r.colour(look, "road", "look"), r.colour(look, "wall", "look"))
         self.run_out_colour = r.colour(look, "runOut", "look")
@@ -233,6 +244,7 @@ class Level:
             kinds = [k for k in KINDS if k in e]
             if len(kinds) != 1:
                 r.fail(where, "expected exactly one of " + ", ".join(KINDS))
+            r.known_keys(e, (kinds[0], "on", "at", "x") + KINDS[kinds[0]], where)
             getattr(self, "element_" + kinds[0].lower())(e, where)
 
     def element_gates(self, e, where):
@@ -250,10 +262,11 @@ class Level:
                  "fields": {"gateOperation": op, "operationFactor": factor}}
                 for side, (op, factor) in zip(("Left", "Middle", "Right"), gates)]
         else:
-            # Two gates side by side in the middle of the road, with room to pass beside them.
+            # Two gates apart, one on either half of the road: the ball takes one of them, or neither
+            # down the narrow lane between them.
             path = f"Level/Gates and Pickups/{name}"
             children = []
-            for side, across, (op, factor) in zip(("Left", "Right"), (-1.3, 1.3), gates):
+            for side, across, (op, factor) in zip(("Left", "Right"), (-2.0, 2.0), gates):
                 gate = template("templates/level/gate.json", f"{side} Gate", [across, 0, 0],
                                 [0, 0, 0])
                 gate["overrides"] = [{"path": "", "type": "Gate",
@@ -332,14 +345,28 @@ class Level:
         length = r.number(e, "length", where, 6.0, 2, 20)
         width = r.number(e, "width", where, 5.0, 1, ROAD_WIDTH)
         piece, at, x = self.where_on(e, where)
-        # The ramp's top surface starts at the road and rises by `lift` degrees over its length;
-        # it is slippery and on the "Ramp" layer, so the camera frames the jump.
+        # A kicker: its top surface starts at the road and rises by `lift` degrees over its
+        # length. It is slippery solid ground, so that the ball leaves it upwards; over the
+        # "Ramp" layer the ball would only be pressed down.
         rise = math.tan(math.radians(lift))
         centre = point_on(self.placed, piece.name, at + length / 2, length / 2 * rise - 0.2, x)
         self.groups["Ramps"].append(
             box(self.numbered("Ramp"), centre, [piece.pitch - lift, piece.yaw, 0],
                 [width, 0.4, length / math.cos(math.radians(lift))], self.colour("ramp"),
-                {"staticFriction": 0, "dynamicFriction": 0, "bounciness": 0}, layer="Ramp"))
+                SLIPPERY))
+
+    def element_slide(self, e, where):
+        length = self.reader.number(e, "slide", where, low=2, high=40)
+        width = self.reader.number(e, "width", where, ROAD_WIDTH - 0.2, 1, ROAD_WIDTH)
+        piece, at, x = self.where_on(e, where)
+        if at + length > piece.length:
+            self.reader.fail(f"{where}.slide", f"the slide runs off the end of {piece.name}")
+        # A slippery strip on the road, on the "Ramp" layer: the camera takes the ramp framing
+        # and the ball is pressed down onto the road while it rides the strip.
+        centre = point_on(self.placed, piece.name, at + length / 2, -0.18, x)
+        self.groups["Ramps"].append(
+            box(self.numbered("Slide"), centre, [piece.pitch, piece.yaw, 0], [width, 0.4, length],
+                self.colour("ramp"), SLIPPERY, layer="Ramp"))
 
     def colour(self, key):
         defaults = {"ramp": [0.95, 0.55, 0.2, 1]}
@@ -463,6 +490,7 @@ class Level:
         light = look.get("light")
         if not isinstance(light, dict):
             r.fail("look.light", "missing")
+        r.known_keys(light, ("color", "intensity", "ambient", "pitch", "yaw"), "look.light")
         sun = {"name": "Sun", "rotation": [r.number(light, "pitch", "look.light", 50, 5, 90),
                                            r.number(light, "yaw", "look.light", 30, -180, 180), 0],
                "components": [{"type": "Light", "fields": {

@@ -1,10 +1,12 @@
-// The first level's dead zones against its road: a ball that leaves the road anywhere (over
+// Every listed level's dead zones against its road: a ball that leaves the road anywhere (over
 // either side, off the top or past the gumball machine) drops into a dead zone soon after, so no
 // run can go on for ever; and the glass ball's fall limit lies below every point of the road.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -24,7 +26,21 @@ namespace {
 // second of falling.
 constexpr float kCatchDepth = 8.0f;
 
-class DeadZoneCoverTest : public ::testing::Test {
+// The level scenes of GameManager's list in the main scene, in order.
+std::vector<std::string> listedLevels() {
+    std::ifstream file(std::string(ORBEL_ASSETS_DIR) + "/scenes/main.json");
+    const nlohmann::json main = nlohmann::json::parse(file, nullptr, false);
+    for (const auto& object : main.value("objects", nlohmann::json::array())) {
+        for (const auto& component : object.value("components", nlohmann::json::array())) {
+            if (component.value("type", "") == "GameManager") {
+                return component["fields"]["m_levelSceneNames"].get<std::vector<std::string>>();
+            }
+        }
+    }
+    return {};
+}
+
+class DeadZoneCoverTest : public ::testing::TestWithParam<std::string> {
 protected:
     void SetUp() override {
         kiln::registerRenderTypes();
@@ -35,7 +51,7 @@ protected:
         config.preferencesFile = env.preferencesFile();
         engine = std::make_unique<kiln::Engine>(config);
         ASSERT_TRUE(engine->loadProjectSettings());
-        ASSERT_TRUE(engine->loadScene("level01"));
+        ASSERT_TRUE(engine->loadScene(GetParam()));
         engine->runFor(0.1f);
         for (kiln::BoxCollider* box : engine->findObjectsOfType<kiln::BoxCollider>()) {
             if (box->gameObject().getComponent<DeadZone>()) {
@@ -72,7 +88,9 @@ protected:
             const std::string& name = child.object().name();
             const bool wall = name.find("Wall") != std::string::npos;
             const bool joint = name.find("Joint") != std::string::npos;
-            if (!wall && !joint && name != "Ramp") pieces.push_back(&child);
+            // Ramps and slides lie on the road; the pieces are under them.
+            const bool onTheRoad = name.rfind("Ramp", 0) == 0 || name.rfind("Slide", 0) == 0;
+            if (!wall && !joint && !onTheRoad) pieces.push_back(&child);
         }
         return pieces;
     }
@@ -82,7 +100,7 @@ protected:
     std::vector<const kiln::BoxCollider*> zones;
 };
 
-TEST_F(DeadZoneCoverTest, EveryEdgeOfTheRoadHasADeadZoneUnderIt) {
+TEST_P(DeadZoneCoverTest, EveryEdgeOfTheRoadHasADeadZoneUnderIt) {
     const std::vector<const kiln::SceneNode*> pieces = roadPieces();
     ASSERT_GE(pieces.size(), 5u) << "the road has its pieces";
     int checked = 0;
@@ -108,7 +126,7 @@ TEST_F(DeadZoneCoverTest, EveryEdgeOfTheRoadHasADeadZoneUnderIt) {
     EXPECT_TRUE(caughtBelow(end + glm::vec3(0.0f, 0.0f, 12.0f)));
 }
 
-TEST_F(DeadZoneCoverTest, TheFallLimitLiesBelowTheWholeRoadInsideTheSlabUnderTheLevel) {
+TEST_P(DeadZoneCoverTest, TheFallLimitLiesBelowTheWholeRoadInsideTheSlabUnderTheLevel) {
     const FreeFallChecker* checker = engine->findObjectOfType<FreeFallChecker>();
     ASSERT_NE(checker, nullptr) << "the glass ball carries a fall checker";
     float lowest = 1e9f;
@@ -125,5 +143,7 @@ TEST_F(DeadZoneCoverTest, TheFallLimitLiesBelowTheWholeRoadInsideTheSlabUnderThe
     }
     EXPECT_LT(checker->yLimit, lowest - 5.0f) << "the road reaches down to " << lowest;
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryListedLevel, DeadZoneCoverTest, ::testing::ValuesIn(listedLevels()));
 
 }  // namespace

@@ -100,6 +100,8 @@ class Descriptions(unittest.TestCase):
         cases = [
             ("not JSON", None, "level99.json: line 1:"),
             ("no look", lambda d: d.pop("look"), "level99.json: look: missing"),
+            ("a misspelt part", lambda d: d.update(elemnts=[]),
+             "level99.json: (top).elemnts: unknown key"),
             ("a colour out of range", lambda d: d["look"].update(road=[2, 0, 0]),
              "level99.json: look.road: expected a colour"),
             ("a piece with no length", lambda d: d["road"][0].pop("length"),
@@ -125,6 +127,8 @@ class Descriptions(unittest.TestCase):
              "level99.json: elements[0].gates: expected two or three gates"),
             ("an element of two kinds", lambda d: d["elements"][0].update(coins=3),
              "level99.json: elements[0]: expected exactly one of"),
+            ("a key the element does not take", lambda d: d["elements"][0].update(width=3),
+             "level99.json: elements[0].width: unknown key"),
             ("coins running off the piece",
              lambda d: d["elements"].append({"coins": 10, "on": "Road", "at": 95}),
              "level99.json: elements[1].coins: the line of coins runs off the end of Road"),
