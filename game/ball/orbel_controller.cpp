@@ -114,7 +114,9 @@ void OrbelController::OnGameStarted() {
 }
 
 void OrbelController::OnSwipe(float x, float y) {
-    if (m_isPaused || m_isDead) return;
+    // While game time stands still (the pause screen, the app in the background) a push would
+    // wait in the body and throw the ball on resume.
+    if (m_isPaused || m_isDead || kiln::engine().paused()) return;
     if (!m_startSwipe) {
         m_startSwipe = true;
         ResumeRigidbody();

@@ -56,4 +56,18 @@ int GameObjectRecycler::InstanceCount(const kiln::SceneObject& prefab) const {
     return container == _masterContainer.end() ? 0 : static_cast<int>(container->second.size());
 }
 
+int GameObjectRecycler::OnLowMemory() {
+    int destroyed = 0;
+    for (auto& [prefabId, idle] : _masterContainer) {
+        for (auto& [instanceId, instance] : idle) {
+            _instanceToContainerLookup.erase(instanceId);
+            if (!instance) continue;
+            gameObject().engine().Destroy(*instance);
+            ++destroyed;
+        }
+        idle.clear();
+    }
+    return destroyed;
+}
+
 }  // namespace Vantorel

@@ -32,6 +32,10 @@ public:
     // Idle instances of `prefab`; 0 for a template never used.
     int InstanceCount(const kiln::SceneObject& prefab) const;
 
+    // Short of memory: every idle instance is destroyed (the next Release makes a new copy).
+    // Instances handed out are left alone. Returns how many were destroyed.
+    int OnLowMemory() override;
+
 private:
     // Idle instances of one template by instance id, so a double take-back keeps one entry.
     using IdleSet = std::unordered_map<std::uint32_t, kiln::Ref<kiln::SceneObject>>;

@@ -1,5 +1,6 @@
 #include "game/ui/ui_types.h"
 
+#include "game/ui/framework/back_key_button.h"
 #include "game/ui/framework/mvc_ui_controller.h"
 #include "game/ui/framework/mvc_ui_model.h"
 #include "game/ui/framework/mvc_ui_view.h"
@@ -25,6 +26,9 @@
 #include "game/ui/money_notes/cash_note_ui_model.h"
 #include "game/ui/money_notes/cash_note_ui_view.h"
 #include "game/ui/money_notes/floating_money_animation_ui.h"
+#include "game/ui/pause/pause_ui_controller.h"
+#include "game/ui/pause/pause_ui_model.h"
+#include "game/ui/pause/pause_ui_view.h"
 #include "game/ui/post_game/post_game_ui_controller.h"
 #include "game/ui/post_game/post_game_ui_model.h"
 #include "game/ui/post_game/post_game_ui_view.h"
@@ -88,4 +92,8 @@ void registerGameUITypes() {
     registry.add<UI_spritesheet_anim_script>("UI_spritesheet_anim_script");
     registry.add<CanvasScalerAdjuster>("CanvasScalerAdjuster");
     registry.add<AnimationEvents>("AnimationEvents");
+    registry.add<BackKeyButton>("BackKeyButton");
+    registry.add<PauseUIModel>("PauseUIModel");
+    registry.add<PauseUIView>("PauseUIView");
+    registry.add<Vantorel::PauseUIController>("Vantorel.PauseUIController");
 }

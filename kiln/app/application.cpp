@@ -11,6 +11,7 @@
 #include "kiln/input/sdl_input.h"
 #include "kiln/render/render_system.h"
 #include "kiln/render/renderer.h"
+#include "kiln/ui/dp.h"
 
 namespace kiln {
 
@@ -25,6 +26,9 @@ Application::~Application() {
 
 bool Application::attach(Engine& engine) {
     engine_ = &engine;
+    // A phone's back key reaches the game as a key (the pause screen answers it) instead of
+    // closing the app.
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     if (mode_ != AppMode::NoGraphics) {
         WindowSettings w;
         w.title = settings_.title;
@@ -41,6 +45,11 @@ bool Application::attach(Engine& engine) {
         } else {
             log::info("app: drawing through " + std::string(glApiName(settings_.gl)) + ": " +
                       window_->glDescription());
+            const float dpi = window_->dpi();
+            log::info("app: display at " + std::to_string(static_cast<int>(dpi)) +
+                      " dpi; a finger-sized button (48 dp) is " +
+                      std::to_string(static_cast<int>(ui::dpToPixels(ui::kMinTouchTargetDp, dpi))) +
+                      " px");
             renderer_ = std::make_unique<Renderer>();
         }
     }
@@ -67,19 +76,12 @@ void Application::handleEvents() {
     if (!window_) return;
     window_->pollEvents([this](const SDL_Event& event) {
         if (!inputSource_) input_->handle(event, engine_->input());
+        if (handleLifecycle(event)) return;
         switch (event.type) {
             case SDL_QUIT:
                 closeRequested_ = true;
                 break;
-            case SDL_APP_WILLENTERBACKGROUND:
-                setPaused(true);
-                break;
-            case SDL_APP_DIDENTERFOREGROUND:
-                setPaused(false);
-                break;
             case SDL_WINDOWEVENT:
-                if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) setPaused(true);
-                if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) setPaused(false);
                 if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                     const glm::ivec2 pixels = window_->drawableSize();
                     input_->setSizes(engine_->input(), window_->size(), pixels);
@@ -92,19 +94,62 @@ void Application::handleEvents() {
     });
 }
 
-void Application::setPaused(bool paused) {
-    if (!engine_ || paused == paused_) return;
-    paused_ = paused;
+bool Application::handleLifecycle(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_APP_WILLENTERBACKGROUND:
+            setPaused(PauseHold::Background, true);
+            return true;
+        case SDL_APP_DIDENTERFOREGROUND:
+            setPaused(PauseHold::Background, false);
+            return true;
+        case SDL_APP_TERMINATING:
+            terminate();
+            return true;
+        case SDL_APP_LOWMEMORY:
+            releaseMemory();
+            return true;
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                setPaused(PauseHold::Focus, true);
+                return true;
+            }
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+                setPaused(PauseHold::Focus, false);
+                return true;
+            }
+            return false;
+        default:
+            return false;
+    }
+}
+
+void Application::setPaused(PauseHold reason, bool paused) {
+    if (!engine_ || engine_->pauseHeld(reason) == paused) return;
+    const bool wasPaused = this->paused();
+    engine_->setPauseHold(reason, paused);
+    if (this->paused() == wasPaused) return;
     if (audio_) audio_->setPaused(paused);
     if (paused) {
-        timeScaleBeforePause_ = engine_->time().timeScale;
-        engine_->time().timeScale = 0.0f;
+        // On a phone the program may be ended in the background without another word.
         engine_->preferences().save();
         log::info("app: paused");
     } else {
-        engine_->time().timeScale = timeScaleBeforePause_;
         log::info("app: resumed");
     }
+}
+
+void Application::terminate() {
+    if (!engine_) return;
+    engine_->preferences().save();
+    closeRequested_ = true;
+    log::info("app: ended by the system; preferences saved");
+}
+
+void Application::releaseMemory() {
+    if (!engine_) return;
+    const int dropped = engine_->releaseMemory();
+    log::warning("app: low on memory; dropped " + std::to_string(dropped) +
+                 " idle objects and cached assets");
 }
 
 void Application::requestScreenshot(std::filesystem::path file) {

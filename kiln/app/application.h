@@ -4,7 +4,8 @@
 //   NoGraphics no window and no GL at all; the render system still runs without drawing.
 // The application adds the audio and haptics systems to the engine as well. Losing focus or going
 // to the background pauses game time, holds the sound and saves the preferences; getting focus
-// back resumes. A screenshot can be asked for at any time (F12 in a window writes one to
+// back resumes. A phone ending the game saves first; a phone short of memory has the engine drop
+// what it can build again. A screenshot can be asked for at any time (F12 in a window writes one to
 // the user's data folder); it is written after the next frame is drawn, before it is shown.
 #pragma once
 
@@ -16,12 +17,14 @@
 #include <string>
 
 #include "kiln/audio/audio_system.h"
+#include "kiln/core/engine.h"
 #include "kiln/haptics/haptics.h"
 #include "kiln/render/gpu_context.h"
 
+union SDL_Event;
+
 namespace kiln {
 
-class Engine;
 class Input;
 class Renderer;
 class RenderSystem;
@@ -78,16 +81,31 @@ public:
     AppMode mode() const { return mode_; }
     // Some screenshot of the run could not be written (its error line was logged).
     bool screenshotFailed() const { return screenshotFailed_; }
-    bool paused() const { return paused_; }
+    // The platform holds the game (focus lost or in the background); the game's own pause screen
+    // does not count here.
+    bool paused() const {
+        return engine_ &&
+               (engine_->pauseHeld(PauseHold::Focus) || engine_->pauseHeld(PauseHold::Background));
+    }
     Window* window() const { return window_.get(); }
     Renderer* renderer() const { return renderer_.get(); }
     RenderSystem* renderSystem() const { return renderSystem_; }
 
-    // Pauses or resumes as focus loss does (also used by the SDL events).
-    void setPaused(bool paused);
+    // The one place where the platform's comings and goings land, from SDL's events or a caller.
+    // `reason` is PauseHold::Focus or PauseHold::Background; each is set and cleared on its own.
+    // The first one set pauses: game time stops, the sound holds and the preferences (the
+    // player's saved progress and settings) are written. Clearing the last one resumes.
+    void setPaused(PauseHold reason, bool paused);
+    // The platform is about to end the program: the preferences are written now and the run
+    // stops after this frame.
+    void terminate();
+    // The platform is short of memory: the engine drops what it can build again; one log line.
+    void releaseMemory();
 
 private:
     void handleEvents();
+    // Focus, background, foreground, terminating and low-memory events; false for the others.
+    bool handleLifecycle(const SDL_Event& event);
 
     AppSettings settings_;
     AppMode mode_;
@@ -101,8 +119,6 @@ private:
     std::filesystem::path pendingScreenshot_;
     bool screenshotFailed_ = false;
     bool closeRequested_ = false;
-    bool paused_ = false;
-    float timeScaleBeforePause_ = 1.0f;
     int framesRun_ = 0;
     double lastFrameSeconds_ = 0.0;
     int screenshotsTaken_ = 0;

@@ -141,6 +141,16 @@ glm::ivec2 Window::drawableSize() const {
     return {w, h};
 }
 
+float Window::dpi() const {
+    float diagonal = 0.0f;
+    const int display = SDL_GetWindowDisplayIndex(handles_->window);
+    if (display < 0 || SDL_GetDisplayDPI(display, &diagonal, nullptr, nullptr) != 0) {
+        return kDefaultDpi;
+    }
+    // Misconfigured monitors report single digits or thousands.
+    return diagonal >= 50.0f && diagonal <= 1000.0f ? diagonal : kDefaultDpi;
+}
+
 void Window::setFullscreen(bool on) {
     if (mode_ == WindowMode::Offscreen || on == fullscreen_) return;
     if (SDL_SetWindowFullscreen(handles_->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {

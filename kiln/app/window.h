@@ -51,6 +51,10 @@ public:
     // Size in window points, and of the drawable in pixels (larger on HiDPI screens).
     glm::ivec2 size() const;
     glm::ivec2 drawableSize() const;
+    // Pixels per inch of the display the window is on, as SDL reports it; kDefaultDpi (one dp per
+    // pixel) where SDL gives none (offscreen, some desktops) or a figure no screen has.
+    float dpi() const;
+    static constexpr float kDefaultDpi = 160.0f;
     bool fullscreen() const { return fullscreen_; }
     void setFullscreen(bool on);
     void toggleFullscreen() { setFullscreen(!fullscreen_); }

@@ -70,6 +70,9 @@ public:
     virtual void LateUpdate() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationQuit() {}
+    // The platform is short of memory: drop what can be made again (idle pooled objects, caches).
+    // Returns how many things were dropped.
+    virtual int OnLowMemory() { return 0; }
     // Contacts, delivered after the physics step that produced them.
     virtual void OnTriggerEnter(Collider& other) { (void)other; }
     virtual void OnTriggerExit(Collider& other) { (void)other; }

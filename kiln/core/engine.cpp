@@ -426,13 +426,17 @@ void Engine::runFrames(int count) {
 
 void Engine::runFor(float seconds) {
     const double end = time_.time + seconds - kTimeEpsilon;
-    while (time_.time < end) frame(config_.frameDuration);
+    while (time_.time < end) {
+        frame(config_.frameDuration);
+        if (paused()) return;
+    }
 }
 
 void Engine::frame(float seconds) {
     currentEngine = this;
     const float real = std::max(0.0f, seconds);
-    const float scaled = std::min(real, time_.maximumDeltaTime) * time_.timeScale;
+    const float scale = paused() ? 0.0f : time_.timeScale;
+    const float scaled = std::min(real, time_.maximumDeltaTime) * scale;
     ++time_.frameCount;
     time_.unscaledDeltaTime = real;
     time_.unscaledTime += real;
@@ -544,6 +548,27 @@ void Engine::quit() {
             dispatch(*component, "OnApplicationQuit", [&] { component->OnApplicationQuit(); });
         }
     }
+}
+
+void Engine::setPauseHold(PauseHold hold, bool held) {
+    const auto bit = static_cast<std::uint8_t>(hold);
+    pauseHolds_ = held ? (pauseHolds_ | bit) : (pauseHolds_ & ~bit);
+}
+
+bool Engine::pauseHeld(PauseHold hold) const {
+    return (pauseHolds_ & static_cast<std::uint8_t>(hold)) != 0;
+}
+
+int Engine::releaseMemory() {
+    int dropped = 0;
+    for (const auto& system : systems_) dropped += system->releaseMemory();
+    const std::vector<Component*> snapshot = components_;
+    for (Component* component : snapshot) {
+        if (component->alive() && component->awoken_) {
+            dispatch(*component, "OnLowMemory", [&] { dropped += component->OnLowMemory(); });
+        }
+    }
+    return dropped;
 }
 
 // --- Failures ---------------------------------------------------------------------------------

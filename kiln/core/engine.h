@@ -10,6 +10,7 @@
 // One engine is current at a time; components reach it through kiln::engine().
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -35,6 +36,10 @@ class CopyContext;
 class ObjectTemplate;
 class ProjectSettings;
 struct TypeInfo;
+
+// Who holds game time still. Each hold is set and cleared on its own, so that the player's pause
+// screen and the platform taking the game away (focus, background) cannot undo each other.
+enum class PauseHold : std::uint8_t { Focus = 1, Background = 2, Game = 4 };
 
 struct EngineConfig {
     EngineConfig() = default;
@@ -173,11 +178,20 @@ public:
     // One frame of the configured duration (deterministic mode) or of the measured real time.
     void frame();
     void runFrames(int count);
-    // Frames of the configured duration until `seconds` of game time have passed.
+    // Frames of the configured duration until `seconds` of game time have passed. A frame that
+    // ends with game time held (see setPauseHold) ends the run too, as that time would never come.
     void runFor(float seconds);
     // Asks the main loop to stop; components get OnApplicationQuit.
     void quit();
     bool quitRequested() const { return quitRequested_; }
+    // Game time (and with it physics, timed calls and tweens) stands still while any hold is set;
+    // frames still run, so input, updates and the UI go on. Time::timeScale is left alone.
+    void setPauseHold(PauseHold hold, bool held);
+    bool pauseHeld(PauseHold hold) const;
+    bool paused() const { return pauseHolds_ != 0; }
+    // The platform is short of memory: every system and every live component drops what it can
+    // build again (OnLowMemory). Returns how many things were dropped, for the log.
+    int releaseMemory();
 
     // Runs `call` as the callback `what` of `component`: an engine error or exception ends the
     // callback with one error line naming the component, its object and the field. Returns
@@ -287,6 +301,7 @@ private:
 
     double fixedAccumulator_ = 0.0;
     bool quitRequested_ = false;
+    std::uint8_t pauseHolds_ = 0;
     bool tearingDown_ = false;
     int failedSceneLoads_ = 0;
     double lastRealTime_ = -1.0;

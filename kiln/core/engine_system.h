@@ -25,6 +25,9 @@ public:
     // refresh whatever the system keeps for it. Called before its memory goes away.
     virtual void objectDeactivated(SceneObject& object) { (void)object; }
     virtual void objectLayerChanged(SceneObject& object) { (void)object; }
+    // The platform is short of memory: drop what can be built again on demand (caches nobody
+    // holds). Returns how many things were dropped.
+    virtual int releaseMemory() { return 0; }
 };
 
 }  // namespace kiln

@@ -5,6 +5,12 @@
 
 #include "kiln/core/log.h"
 
+#if defined(__ANDROID__) || defined(ORBEL_IOS)
+#include <SDL_filesystem.h>
+#include <SDL_stdinc.h>
+#define ORBEL_PHONE_DATA_DIR 1
+#endif
+
 namespace kiln {
 namespace {
 
@@ -26,6 +32,14 @@ std::filesystem::path chooseDataDir() {
     if (const char* own = std::getenv("ORBEL_DATA_DIR"); own != nullptr && *own != '\0') {
         return own;
     }
+#ifdef ORBEL_PHONE_DATA_DIR
+    // A phone app has no home folder of its own to write in: SDL knows the app's private one.
+    if (char* pref = SDL_GetPrefPath("orbel", "orbel"); pref != nullptr) {
+        std::filesystem::path dir(pref);
+        SDL_free(pref);
+        return dir;
+    }
+#endif
     if (auto xdg = absoluteFromEnv("XDG_DATA_HOME"); !xdg.empty()) return xdg / "orbel";
     if (auto home = absoluteFromEnv("HOME"); !home.empty()) {
         return home / ".local" / "share" / "orbel";

@@ -162,4 +162,18 @@ std::shared_ptr<SpriteSheet> RenderAssets::spriteSheet(std::string_view resource
     return sheet;
 }
 
+int RenderAssets::releaseUnused() {
+    int dropped = 0;
+    auto dropUnused = [&dropped](auto& cache) {
+        dropped += static_cast<int>(
+            std::erase_if(cache, [](const auto& entry) { return entry.second.use_count() == 1; }));
+    };
+    // Materials and sheets hold textures: they go first, so their textures can follow.
+    dropUnused(materials_);
+    dropUnused(sheets_);
+    dropUnused(textures_);
+    dropUnused(meshes_);
+    return dropped;
+}
+
 }  // namespace kiln

@@ -45,6 +45,10 @@ public:
 
     const AssetReader& assets() const { return assets_; }
 
+    // Forgets every asset that only the cache holds (it is read again when next asked for);
+    // returns how many were dropped. Assets in use stay shared.
+    int releaseUnused();
+
 private:
     AssetReader assets_;
     std::map<std::string, std::shared_ptr<Mesh>, std::less<>> meshes_;

@@ -12,8 +12,13 @@
 #include "kiln/render/mesh.h"
 #include "kiln/render/mesh_renderer.h"
 #include "kiln/render/particle_system.h"
+#include "kiln/render/render_assets.h"
 
 namespace kiln {
+
+int RenderSystem::releaseMemory() {
+    return RenderAssets::of(engine_.assets()).releaseUnused();
+}
 
 void registerRenderTypes() {
     auto& registry = TypeRegistry::global();

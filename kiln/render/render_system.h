@@ -24,6 +24,8 @@ public:
     RenderSystem(Engine& engine, Renderer* renderer, glm::ivec2 screenSize);
 
     void render() override;
+    // Drops the engine's cached meshes, textures, materials and sprite sheets that nothing uses.
+    int releaseMemory() override;
 
     void setScreenSize(glm::ivec2 pixels) { screenSize_ = glm::max(pixels, glm::ivec2(1)); }
     glm::ivec2 screenSize() const { return screenSize_; }

@@ -88,6 +88,28 @@ TEST_F(RecyclerTest, ATakeBackKeepsTheLocalPoseAndADoubleTakeBackKeepsOneEntry) 
     EXPECT_NE(&recycler->Release(*spark), &instance) << "the one idle entry was handed out";
 }
 
+TEST_F(RecyclerTest, LowMemoryDestroysTheIdleInstancesAndKeepsThoseHandedOut) {
+    kiln::SceneObject& idleSpark = recycler->Release(*spark);
+    kiln::SceneObject& idleSmoke = recycler->Release(*smoke);
+    kiln::SceneObject& inUse = recycler->Release(*spark);
+    recycler->Acquire(idleSpark);
+    recycler->Acquire(idleSmoke);
+    const kiln::Ref<kiln::SceneObject> dropped(&idleSpark);
+
+    EXPECT_EQ(engine.releaseMemory(), 2);
+    engine.frame();
+    EXPECT_FALSE(dropped);
+    EXPECT_TRUE(inUse.activeSelf());
+    EXPECT_EQ(recycler->InstanceCount(*spark), 0);
+    EXPECT_EQ(recycler->InstanceCount(*smoke), 0);
+    // The one still out comes back as before; the next hand-out makes a new copy.
+    recycler->Acquire(inUse);
+    EXPECT_EQ(recycler->InstanceCount(*spark), 1);
+    const std::uint64_t made = engine.objectsCreated();
+    recycler->Release(*smoke);
+    EXPECT_EQ(engine.objectsCreated(), made + 1);
+}
+
 TEST_F(RecyclerTest, AnIdleInstanceDestroyedBehindTheRecyclersBackIsPassedOver) {
     kiln::SceneObject& instance = recycler->Release(*spark);
     recycler->Acquire(instance);

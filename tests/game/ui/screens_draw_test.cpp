@@ -20,6 +20,7 @@
 #include "game/ui/ingame/ingame_ui_controller.h"
 #include "game/ui/level_select/level_select_ui_controller.h"
 #include "game/ui/main_menu/main_menu_ui_controller.h"
+#include "game/ui/pause/pause_ui_controller.h"
 #include "game/ui/post_game/post_game_ui_controller.h"
 #include "game/ui/settings/settings_ui_controller.h"
 #include "game_test_env.h"
@@ -169,6 +170,21 @@ TEST_P(ScreensDrawTest, TheMainMenuItsSettingsThenTheHudInPlay) {
     ASSERT_NE(hud, nullptr);
     EXPECT_GT(countPixels(*hud, 0.9f, 1.0f, gold), 300) << "the coin of the money counter";
     EXPECT_LT(countPixels(*hud, 0.75f, 0.88f, white), 200) << "the title has gone";
+}
+
+TEST_P(ScreensDrawTest, ThePauseScreenOverTheHud) {
+    start(kPortrait);
+    tapAt({0.5f, 0.55f});  // open ground: starts the level
+    ASSERT_TRUE(ingame->IsShowing());
+    engine->input().pushKey(kiln::Key::Escape, true);
+    engine->input().pushKey(kiln::Key::Escape, false);
+    app->step();
+    auto* pause = engine->findObjectOfType<Vantorel::PauseUIController>();
+    ASSERT_TRUE(pause && pause->IsShowing());
+    auto paused = picture("pause.png");
+    ASSERT_NE(paused, nullptr);
+    EXPECT_GT(countPixels(*paused, 0.55f, 0.62f, green), 12000) << "RESUME";
+    EXPECT_GT(countPixels(*paused, 0.6f, 0.7f, white), 1000) << "the title";
 }
 
 TEST_P(ScreensDrawTest, TheWinPanelThenALossReplacingIt) {

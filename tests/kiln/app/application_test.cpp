@@ -1,14 +1,17 @@
 #include "kiln/app/application.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 
 #include "kiln/app/demo_scene.h"
 #include "kiln/app/window.h"
 #include "kiln/core/engine.h"
 #include "kiln/core/log.h"
+#include "kiln/core/preferences.h"
 #include "kiln/render/mesh_renderer.h"
 #include "kiln/render/render_system.h"
 #include "kiln/render/renderer.h"
@@ -139,17 +142,56 @@ TEST(Application, PausingStopsGameTimeAndSavesPreferences) {
     app.attach(engine);
     engine.preferences().setInt("currentLevel", 3);
     engine.time().timeScale = 0.5f;
-    app.setPaused(true);
+    app.setPaused(PauseHold::Focus, true);
     EXPECT_TRUE(app.paused());
-    EXPECT_EQ(engine.time().timeScale, 0.0f);
     EXPECT_TRUE(std::filesystem::exists(file));
     const double before = engine.time().time;
     app.step();
     EXPECT_EQ(engine.time().time, before);
-    app.setPaused(false);
+    app.setPaused(PauseHold::Focus, false);
+    // The game's own time scale is kept through the pause.
     EXPECT_EQ(engine.time().timeScale, 0.5f);
     app.step();
     EXPECT_GT(engine.time().time, before);
+}
+
+TEST(Application, EachPauseHoldIsReleasedOnItsOwn) {
+    Engine engine(config());
+    AppSettings settings;
+    settings.mode = AppMode::NoGraphics;
+    settings.audio = AudioOutput::Silent;
+    Application app(settings);
+    app.attach(engine);
+    auto* audio = engine.system<AudioSystem>();
+    ASSERT_NE(audio, nullptr);
+    auto timeMoves = [&] {
+        const double before = engine.time().time;
+        app.step();
+        return engine.time().time > before;
+    };
+
+    // Background, then focus lost; coming to the foreground still leaves the focus away.
+    app.setPaused(PauseHold::Background, true);
+    app.setPaused(PauseHold::Focus, true);
+    app.setPaused(PauseHold::Background, false);
+    EXPECT_TRUE(app.paused());
+    EXPECT_TRUE(audio->paused());
+    EXPECT_FALSE(timeMoves());
+    app.setPaused(PauseHold::Focus, false);
+    EXPECT_FALSE(app.paused());
+    EXPECT_FALSE(audio->paused());
+    EXPECT_TRUE(timeMoves());
+
+    // The game's own pause (its pause screen) is not the platform's: the app coming back leaves
+    // it held, and it does not hold the sound.
+    engine.setPauseHold(PauseHold::Game, true);
+    app.setPaused(PauseHold::Focus, true);
+    app.setPaused(PauseHold::Focus, false);
+    EXPECT_FALSE(app.paused());
+    EXPECT_FALSE(audio->paused());
+    EXPECT_FALSE(timeMoves());
+    engine.setPauseHold(PauseHold::Game, false);
+    EXPECT_TRUE(timeMoves());
 }
 
 TEST(Application, ItAddsAudioAndHapticsAndHoldsTheSoundWhilePaused) {
@@ -163,10 +205,84 @@ TEST(Application, ItAddsAudioAndHapticsAndHoldsTheSoundWhilePaused) {
     auto* audio = engine.system<AudioSystem>();
     ASSERT_NE(audio, nullptr);
     ASSERT_NE(engine.system<Haptics>(), nullptr);
-    app.setPaused(true);
+    app.setPaused(PauseHold::Focus, true);
     EXPECT_TRUE(audio->paused());
-    app.setPaused(false);
+    app.setPaused(PauseHold::Focus, false);
     EXPECT_FALSE(audio->paused());
+}
+
+// Counts the low-memory calls it gets and says it dropped two things each time.
+struct MemoryProbe : Component {
+    int calls = 0;
+    int OnLowMemory() override {
+        ++calls;
+        return 2;
+    }
+};
+
+// The phone's lifecycle through SDL's own queue, as a phone's SDL delivers it.
+class ApplicationLifecycle : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::filesystem::remove(file);
+        EngineConfig c = config();
+        c.preferencesFile = file;
+        engine = std::make_unique<Engine>(c);
+        AppSettings settings;
+        settings.mode = AppMode::Offscreen;
+        settings.size = {64, 48};
+        settings.audio = AudioOutput::Silent;
+        app = std::make_unique<Application>(settings);
+        ASSERT_TRUE(app->attach(*engine));
+        ASSERT_EQ(app->mode(), AppMode::Offscreen);
+    }
+    static void push(Uint32 type) {
+        SDL_Event event{};
+        event.type = type;
+        ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+    }
+
+    const std::filesystem::path file = tempFile("lifecycle_preferences.json");
+    std::unique_ptr<Engine> engine;
+    std::unique_ptr<Application> app;
+};
+
+TEST_F(ApplicationLifecycle, BackgroundPausesAndSavesForegroundResumes) {
+    engine->preferences().setInt("currentMoney", 120);
+    EXPECT_TRUE(app->step());
+    push(SDL_APP_WILLENTERBACKGROUND);
+    EXPECT_TRUE(app->step());
+    EXPECT_TRUE(app->paused());
+    EXPECT_TRUE(engine->system<AudioSystem>()->paused());
+    ASSERT_TRUE(std::filesystem::exists(file));
+    EXPECT_EQ(Preferences(file).getInt("currentMoney"), 120);
+    const double before = engine->time().time;
+    EXPECT_TRUE(app->step());
+    EXPECT_EQ(engine->time().time, before);
+
+    push(SDL_APP_DIDENTERFOREGROUND);
+    EXPECT_TRUE(app->step());
+    EXPECT_FALSE(app->paused());
+    EXPECT_TRUE(app->step());
+    EXPECT_GT(engine->time().time, before);
+}
+
+TEST_F(ApplicationLifecycle, TerminatingSavesAndStops) {
+    engine->preferences().setInt("currentLevel", 7);
+    push(SDL_APP_TERMINATING);
+    EXPECT_FALSE(app->step());
+    EXPECT_EQ(Preferences(file).getInt("currentLevel"), 7);
+}
+
+TEST_F(ApplicationLifecycle, LowMemoryAsksEveryComponentInOneLine) {
+    auto& probe = engine->createObject("Probe").addComponent<MemoryProbe>();
+    LogCapture capture;
+    push(SDL_APP_LOWMEMORY);
+    EXPECT_TRUE(app->step());
+    EXPECT_EQ(probe.calls, 1);
+    EXPECT_EQ(capture.countContaining("low on memory"), 1u);
+    EXPECT_EQ(capture.countContaining("dropped 2 "), 1u)
+        << ::testing::PrintToString(capture.texts());
 }
 
 TEST(Application, ScreenshotOnDemand) {

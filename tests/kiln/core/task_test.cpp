@@ -165,5 +165,32 @@ TEST_F(TimedCalls, AnUnknownMethodNameIsAnErrorLine) {
     EXPECT_FALSE(probe.isInvoking("Pong"));
 }
 
+// A held pause stops game time, so waits do not run out, while frames (and next-frame steps) go on;
+// each hold is let go on its own, and the game's time scale is left as it was.
+TEST_F(Tasks, WaitsHoldWhileAnyPauseHoldIsSet) {
+    engine.time().timeScale = 0.5f;
+    engine.frame();  // frame 1
+    stepper.startTask("waits", stepper.Waits(0.05f));
+    engine.setPauseHold(PauseHold::Game, true);
+    engine.setPauseHold(PauseHold::Background, true);
+    engine.runFrames(20);
+    EXPECT_THAT(stepper.steps, ElementsAre("begin@1"));
+    EXPECT_NEAR(engine.time().time, 0.5 / 60.0, 1e-9);
+    // Game time never comes while held: a timed run returns after one frame.
+    engine.runFor(1.0f);
+    EXPECT_EQ(engine.time().frameCount, 22u);
+
+    engine.setPauseHold(PauseHold::Game, false);
+    EXPECT_TRUE(engine.paused());
+    EXPECT_FALSE(engine.pauseHeld(PauseHold::Game));
+    engine.runFrames(5);
+    EXPECT_THAT(stepper.steps, ElementsAre("begin@1"));
+    engine.setPauseHold(PauseHold::Background, false);
+    EXPECT_FALSE(engine.paused());
+    EXPECT_EQ(engine.time().timeScale, 0.5f);
+    engine.runFrames(7);  // 0.05 s at half speed is six frames, then the next one
+    EXPECT_THAT(stepper.steps, ElementsAre("begin@1", "after wait@33", "after frame@34"));
+}
+
 }  // namespace
 }  // namespace kiln::testing
