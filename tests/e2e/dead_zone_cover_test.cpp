@@ -14,6 +14,7 @@
 #include "game/level/free_fall_checker.h"
 #include "game/level/level.h"
 #include "game_test_env.h"
+#include "headless_game.h"
 #include "kiln/anim/anim_types.h"
 #include "kiln/assets/project_settings.h"
 #include "kiln/core/engine.h"
@@ -43,13 +44,7 @@ std::vector<std::string> listedLevels() {
 class DeadZoneCoverTest : public ::testing::TestWithParam<std::string> {
 protected:
     void SetUp() override {
-        kiln::registerRenderTypes();
-        kiln::registerAnimTypes();
-        kiln::EngineConfig config;
-        config.assetsRoot = ORBEL_ASSETS_DIR;
-        config.deterministic = true;
-        config.preferencesFile = env.preferencesFile();
-        engine = std::make_unique<kiln::Engine>(config);
+        engine = orbel_test::makeHeadlessGame(env);
         ASSERT_TRUE(engine->loadProjectSettings());
         ASSERT_TRUE(engine->loadScene(GetParam()));
         engine->runFor(0.1f);

@@ -12,6 +12,7 @@
 #include "game/pools/pooled_effect.h"
 #include "game/pools/vfx_displayer.h"
 #include "game_test_env.h"
+#include "headless_game.h"
 #include "kiln/anim/anim_types.h"
 #include "kiln/core/engine.h"
 #include "kiln/core/object_template.h"
@@ -21,7 +22,7 @@
 
 namespace {
 
-constexpr glm::ivec2 kScreen{1080, 1920};
+constexpr glm::ivec2 kScreen = orbel_test::kPhoneScreen;
 using PoolType = VFXDisplayer::PoolType;
 
 struct EffectCauses {
@@ -36,16 +37,8 @@ struct EffectCauses {
 class EffectsRunTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        kiln::registerRenderTypes();
-        kiln::registerAnimTypes();
-        kiln::EngineConfig config;
-        config.assetsRoot = ORBEL_ASSETS_DIR;
-        config.deterministic = true;
-        config.preferencesFile = env.preferencesFile();
-        engine = std::make_unique<kiln::Engine>(config);
-        engine->input().setScreenSize(kScreen);
-        script = std::make_unique<kiln::ScriptedInput>(engine->input());
-        engine->setInputPump([this](kiln::Input&, std::uint64_t frame) { script->feed(frame); });
+        engine = orbel_test::makeHeadlessGame(env);
+        script = orbel_test::scriptedPlayer(*engine);
         ASSERT_TRUE(engine->loadProjectSettings());
         Collectible::onCollideWithPlayer.add(&causes, &EffectCauses::OnCollect);
         Pool::onSplash.add(&causes, &EffectCauses::OnSplash);

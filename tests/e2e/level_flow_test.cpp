@@ -19,6 +19,7 @@
 #include "game/ui/post_game/post_game_ui_controller.h"
 #include "game/ui/post_game/post_game_ui_model.h"
 #include "game_test_env.h"
+#include "headless_game.h"
 #include "kiln/anim/anim_types.h"
 #include "kiln/assets/project_settings.h"
 #include "kiln/core/engine.h"
@@ -31,21 +32,13 @@
 
 namespace {
 
-constexpr glm::ivec2 kScreen{1080, 1920};
+constexpr glm::ivec2 kScreen = orbel_test::kPhoneScreen;
 
 class LevelFlowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        kiln::registerRenderTypes();
-        kiln::registerAnimTypes();
-        kiln::EngineConfig config;
-        config.assetsRoot = ORBEL_ASSETS_DIR;
-        config.deterministic = true;
-        config.preferencesFile = env.preferencesFile();
-        engine = std::make_unique<kiln::Engine>(config);
-        engine->input().setScreenSize(kScreen);
-        script = std::make_unique<kiln::ScriptedInput>(engine->input());
-        engine->setInputPump([this](kiln::Input&, std::uint64_t frame) { script->feed(frame); });
+        engine = orbel_test::makeHeadlessGame(env);
+        script = orbel_test::scriptedPlayer(*engine);
         ASSERT_TRUE(engine->loadProjectSettings());
         ASSERT_TRUE(engine->loadScene("main"));
         engine->runFor(1.5f);

@@ -13,6 +13,7 @@
 #include "game/camera/camera_manager.h"
 #include "game/level/level.h"
 #include "game_test_env.h"
+#include "headless_game.h"
 #include "kiln/anim/anim_types.h"
 #include "kiln/assets/project_settings.h"
 #include "kiln/core/engine.h"
@@ -22,7 +23,7 @@
 
 namespace {
 
-constexpr glm::ivec2 kScreen{1080, 1920};
+constexpr glm::ivec2 kScreen = orbel_test::kPhoneScreen;
 
 // The level scenes of GameManager's list in the main scene, in order.
 std::vector<std::string> listedLevels() {
@@ -41,14 +42,7 @@ std::vector<std::string> listedLevels() {
 class LevelListLoadTest : public ::testing::TestWithParam<int> {
 protected:
     void SetUp() override {
-        kiln::registerRenderTypes();
-        kiln::registerAnimTypes();
-        kiln::EngineConfig config;
-        config.assetsRoot = ORBEL_ASSETS_DIR;
-        config.deterministic = true;
-        config.preferencesFile = env.preferencesFile();
-        engine = std::make_unique<kiln::Engine>(config);
-        engine->input().setScreenSize(kScreen);
+        engine = orbel_test::makeHeadlessGame(env);
         ASSERT_TRUE(engine->loadProjectSettings());
     }
 

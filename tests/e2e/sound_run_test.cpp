@@ -18,6 +18,7 @@
 #include "game/ui/settings/settings_switches.h"
 #include "game/ui/settings/settings_ui_model.h"
 #include "game_test_env.h"
+#include "headless_game.h"
 #include "kiln/anim/anim_types.h"
 #include "kiln/audio/audio_system.h"
 #include "kiln/core/engine.h"
@@ -29,25 +30,17 @@
 
 namespace {
 
-constexpr glm::ivec2 kScreen{1080, 1920};
+constexpr glm::ivec2 kScreen = orbel_test::kPhoneScreen;
 using Strings = std::vector<std::string>;
 using kiln::HapticPulse;
 
 class SoundRunTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        kiln::registerRenderTypes();
-        kiln::registerAnimTypes();
-        kiln::EngineConfig config;
-        config.assetsRoot = ORBEL_ASSETS_DIR;
-        config.deterministic = true;
-        config.preferencesFile = env.preferencesFile();
-        engine = std::make_unique<kiln::Engine>(config);
-        engine->input().setScreenSize(kScreen);
-        script = std::make_unique<kiln::ScriptedInput>(engine->input());
-        engine->setInputPump([this](kiln::Input&, std::uint64_t frame) { script->feed(frame); });
+        engine = orbel_test::makeHeadlessGame(env);
+        script = orbel_test::scriptedPlayer(*engine);
         audio = &engine->addSystem(std::make_unique<kiln::AudioSystem>(
-            config.assetsRoot, kiln::AudioSettings{.output = kiln::AudioOutput::Silent}));
+            engine->assets(), kiln::AudioSettings{.output = kiln::AudioOutput::Silent}));
         haptics = &engine->addSystem(std::make_unique<kiln::Haptics>(kiln::HapticsOutput::Silent));
         ASSERT_TRUE(engine->loadProjectSettings());
         ASSERT_TRUE(engine->loadScene("main"));
