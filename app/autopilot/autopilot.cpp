@@ -169,8 +169,7 @@ Autopilot::Screen Autopilot::whatIsShowing(glm::vec2& continueAt) {
 }
 
 std::optional<glm::vec2> Autopilot::continueButton() const {
-    kiln::ui::UiSystem& ui = kiln::ui::UiSystem::of(engine_);
-    ui.layout();
+    const kiln::ui::UiSystem& ui = kiln::ui::UiSystem::of(engine_);
     for (kiln::ui::Button* button : engine_.findObjectsOfType<kiln::ui::Button>()) {
         if (!button->gameObject().activeInHierarchy() || !button->isInteractable() ||
             !readsContinue(*button)) {
@@ -181,13 +180,13 @@ std::optional<glm::vec2> Autopilot::continueButton() const {
         const glm::vec4 area = rect->screenRect();
         const glm::vec2 middle(area.x + area.z * 0.5f, area.y + area.w * 0.5f);
         // Only a button that is on top where it is drawn can be tapped.
-        if (area.z > 0.0f && area.w > 0.0f && ui.buttonAt(middle) == button) return middle;
+        if (area.z > 0.0f && area.w > 0.0f && ui.buttonShownAt(middle) == button) return middle;
     }
     return std::nullopt;
 }
 
 std::optional<glm::vec2> Autopilot::openGround(glm::vec2 preferred) const {
-    kiln::ui::UiSystem& ui = kiln::ui::UiSystem::of(engine_);
+    const kiln::ui::UiSystem& ui = kiln::ui::UiSystem::of(engine_);
     glm::vec2 screen = ui.screenSize();
     if (screen.x <= 0.0f || screen.y <= 0.0f) return std::nullopt;
     // Where asked first, then the lower middle of the screen, where a thumb rests.
@@ -195,7 +194,7 @@ std::optional<glm::vec2> Autopilot::openGround(glm::vec2 preferred) const {
          {preferred, glm::vec2(0.5f, 0.35f), glm::vec2(0.5f, 0.5f), glm::vec2(0.3f, 0.35f),
           glm::vec2(0.7f, 0.35f), glm::vec2(0.5f, 0.2f), glm::vec2(0.5f, 0.65f)}) {
         const glm::vec2 point = screen * share;
-        if (ui.raycast(point).empty()) return point;
+        if (ui.graphicsShownAt(point).empty()) return point;
     }
     return std::nullopt;
 }
