@@ -244,23 +244,23 @@ void RoadView::addAround(glm::vec3 point, float radius, float cost) {
     }
 }
 
-void RoadView::scoreObstacles() {
+void RoadView::addWhereTouching(const kiln::Collider& collider, float cost) {
     const glm::vec3 ball = rows_.front().origin;
     const float sight = kRows * kRowStep + 5.0f;
-    // The cost of a cell from which the ball would touch `collider`.
-    auto score = [&](const kiln::Collider& collider, float cost) {
-        if (glm::length(flat(collider.node().position() - ball)) > sight + 10.0f) return;
-        for (int r = 0; r < kRows; ++r) {
-            for (int c = 0; c < kCols; ++c) {
-                float& cell = grid_.at(r, c);
-                const float floor = heights_[static_cast<std::size_t>(r * kCols + c)];
-                if (cell >= CostGrid::kBlocked || std::isnan(floor)) continue;
-                glm::vec3 centre = cellPoint(r, c);
-                centre.y = floor + kBallRadius;
-                if (touches(collider, centre, kClearance)) cell += cost;
-            }
+    if (glm::length(flat(collider.node().position() - ball)) > sight + 10.0f) return;
+    for (int r = 0; r < kRows; ++r) {
+        for (int c = 0; c < kCols; ++c) {
+            float& cell = grid_.at(r, c);
+            const float floor = heights_[static_cast<std::size_t>(r * kCols + c)];
+            if (cell >= CostGrid::kBlocked || std::isnan(floor)) continue;
+            glm::vec3 centre = cellPoint(r, c);
+            centre.y = floor + kBallRadius;
+            if (touches(collider, centre, kClearance)) cell += cost;
         }
-    };
+    }
+}
+
+void RoadView::scoreObstacles() {
     for (const kiln::Ref<Obstacle>& ref : elements_.obstacles) {
         const Obstacle* obstacle = ref.get();
         if (!obstacle) continue;
@@ -275,14 +275,14 @@ void RoadView::scoreObstacles() {
         }
         for (const kiln::Collider* collider :
              obstacle->gameObject().getComponents<kiln::Collider>()) {
-            score(*collider, cost);
+            addWhereTouching(*collider, cost);
         }
     }
     for (const kiln::Ref<Fan>& ref : elements_.fans) {
         const Fan* fan = ref.get();
         if (!fan) continue;
         for (const kiln::Collider* volume : fan->gameObject().getComponents<kiln::Collider>()) {
-            score(*volume, kFanCost);
+            addWhereTouching(*volume, kFanCost);
         }
     }
 }
@@ -348,7 +348,12 @@ void RoadView::scoreGates(const OrbelController& ball) {
             if (g == choice[i]) {
                 addAround(at, 0.7f, -kGateReward);
             } else if (after < best) {
-                addAround(at, 1.7f, kWorseGateCost);
+                // Anywhere the ball would brush the worse gate, not only its middle: two gates
+                // side by side share an edge, and the first one touched is the one that counts.
+                for (const kiln::Collider* frame :
+                     ahead[i].gates[g]->gameObject().getComponents<kiln::Collider>()) {
+                    addWhereTouching(*frame, kWorseGateCost);
+                }
             }
         }
         count = best;

@@ -22,6 +22,7 @@ class OrbelController;
 class Pool;
 
 namespace kiln {
+class Collider;
 class Engine;
 }
 
@@ -61,6 +62,8 @@ private:
     void scorePickUps();
     // Adds `cost` to the cells within `radius` metres of `point` that are not blocked.
     void addAround(glm::vec3 point, float radius, float cost);
+    // Adds `cost` to every cell from which the ball would come within its clearance of `collider`.
+    void addWhereTouching(const kiln::Collider& collider, float cost);
     // What lies on the track, looked for again every few looks (pick-ups come and go).
     void findTrackElements(kiln::Engine& engine);
 

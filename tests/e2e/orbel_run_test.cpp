@@ -2,48 +2,21 @@
 // from a recording, its JSON report, a run recorded and replayed, the data folder it is told to
 // use, and the runs it refuses.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
-#include <fstream>
+#include <algorithm>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 
 #include "kiln/input/input_recording.h"
 #include "kiln/input/scripted_input.h"
+#include "orbel_process.h"
 #include "support/temp_dir.h"
 
 namespace {
 
-struct OrbelExit {
-    int exitCode = -1;
-    std::string errors;  // what it wrote on stderr
-};
-
-// `arguments` are words without quotes or spaces. The child's own data folder settings point at
-// `home`, so that only --data-dir can put anything elsewhere.
-OrbelExit runOrbel(const kiln::test::TempDir& home, const std::string& arguments) {
-    const std::string errors = (home / "stderr.txt").string();
-    const std::string command = "env HOME='" + home.path().string() + "' XDG_DATA_HOME='" +
-                                (home / "xdg").string() + "' ORBEL_DATA_DIR='" +
-                                (home / "own").string() + "' '" ORBEL_EXECUTABLE "' " + arguments +
-                                " --log-level error > /dev/null 2> '" + errors + "'";
-    const int status = std::system(command.c_str());
-    OrbelExit run;
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    std::ifstream in(errors);
-    std::stringstream text;
-    text << in.rdbuf();
-    run.errors = text.str();
-    return run;
-}
-
-nlohmann::json readJson(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    EXPECT_TRUE(in) << file;
-    return nlohmann::json::parse(in, nullptr, false);
-}
+using orbel::test::OrbelExit;
+using orbel::test::readJson;
+using orbel::test::runOrbel;
 
 // All of a report that two runs of the same game with the same input share (not the timing).
 nlohmann::json withoutTimes(nlohmann::json report) {

@@ -1,0 +1,63 @@
+// The whole game as an evening's play: the autopilot plays the twelve levels of the list in order
+// through orbel itself, headless with no drawing, and the save it leaves carries on from there.
+// About forty seconds of the machine's time: the longest test of the suite.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "orbel_process.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+using orbel::test::OrbelExit;
+using orbel::test::readJson;
+using orbel::test::runOrbel;
+
+constexpr int kLevelsInTheList = 12;
+
+std::string sceneOfLevel(int number) {
+    const int inList = (number - 1) % kLevelsInTheList + 1;
+    return (inList < 10 ? "level0" : "level") + std::to_string(inList);
+}
+
+TEST(OrbelDozenTest, TheAutopilotWinsEveryLevelInOrderAndTheNextRunCarriesOnFromTheSave) {
+    kiln::test::TempDir dir;
+    kiln::test::TempDir home;
+    auto autoplay = [&](int levels, const std::string& name) {
+        const OrbelExit run =
+            runOrbel(home, "--no-render --fixed-dt --autoplay --levels " + std::to_string(levels) +
+                               " --data-dir " + (dir / "data").string() + " --report " +
+                               (dir / (name + ".json")).string());
+        EXPECT_EQ(run.exitCode, 0) << run.errors;
+        return readJson(dir / (name + ".json"));
+    };
+
+    const nlohmann::json dozen = autoplay(kLevelsInTheList, "dozen");
+    ASSERT_EQ(dozen["levels"].size(), std::size_t{kLevelsInTheList}) << dozen.dump(2);
+    int moneyOfTheWins = 0;
+    for (int i = 0; i < kLevelsInTheList; ++i) {
+        const nlohmann::json& level = dozen["levels"][i];
+        SCOPED_TRACE(level.dump());
+        EXPECT_EQ(level["number"], i + 1);
+        EXPECT_EQ(level["scene"], sceneOfLevel(i + 1));
+        EXPECT_GT(level["balls"].get<int>(), 0) << "a win reaches the finish with coloured balls";
+        EXPECT_EQ(level["result"], "won");
+        if (level["result"] == "won") moneyOfTheWins += level["money"].get<int>();
+    }
+    EXPECT_EQ(dozen["levelsEnded"], kLevelsInTheList);
+    EXPECT_EQ(dozen["saved"]["level"], kLevelsInTheList);
+    EXPECT_GT(moneyOfTheWins, 0) << "the levels' coins are on the autopilot's lines";
+    EXPECT_EQ(dozen["saved"]["money"], moneyOfTheWins);
+
+    // The list cycles: the thirteenth level is the first scene again, and the save goes on.
+    const nlohmann::json next = autoplay(1, "next");
+    ASSERT_EQ(next["levels"].size(), 1u) << next.dump(2);
+    EXPECT_EQ(next["levels"][0]["number"], kLevelsInTheList + 1);
+    EXPECT_EQ(next["levels"][0]["scene"], sceneOfLevel(kLevelsInTheList + 1));
+    EXPECT_EQ(next["levels"][0]["result"], "won");
+    EXPECT_EQ(next["saved"]["level"], kLevelsInTheList + 1);
+    EXPECT_EQ(next["saved"]["money"], moneyOfTheWins + next["levels"][0]["money"].get<int>());
+}
+
+}  // namespace
