@@ -24,7 +24,7 @@ class Pool;
 namespace kiln {
 class Collider;
 class Engine;
-}
+}  // namespace kiln
 
 namespace autopilot {
 
