@@ -169,8 +169,8 @@ Autopilot::Screen Autopilot::whatIsShowing(glm::vec2& continueAt) {
 }
 
 std::optional<glm::vec2> Autopilot::continueButton() const {
-    kiln::ui::UiSystem& ui = kiln::ui::UiSystem::of(engine_);
-    ui.layout();
+    const kiln::ui::UiSystem* ui = engine_.system<kiln::ui::UiSystem>();
+    if (!ui) return std::nullopt;
     for (kiln::ui::Button* button : engine_.findObjectsOfType<kiln::ui::Button>()) {
         if (!button->gameObject().activeInHierarchy() || !button->isInteractable() ||
             !readsContinue(*button)) {
@@ -181,21 +181,22 @@ std::optional<glm::vec2> Autopilot::continueButton() const {
         const glm::vec4 area = rect->screenRect();
         const glm::vec2 middle(area.x + area.z * 0.5f, area.y + area.w * 0.5f);
         // Only a button that is on top where it is drawn can be tapped.
-        if (area.z > 0.0f && area.w > 0.0f && ui.buttonAt(middle) == button) return middle;
+        if (area.z > 0.0f && area.w > 0.0f && ui->buttonShownAt(middle) == button) return middle;
     }
     return std::nullopt;
 }
 
 std::optional<glm::vec2> Autopilot::openGround(glm::vec2 preferred) const {
-    kiln::ui::UiSystem& ui = kiln::ui::UiSystem::of(engine_);
-    glm::vec2 screen = ui.screenSize();
+    const kiln::ui::UiSystem* ui = engine_.system<kiln::ui::UiSystem>();
+    if (!ui) return std::nullopt;
+    const glm::vec2 screen = ui->screenSize();
     if (screen.x <= 0.0f || screen.y <= 0.0f) return std::nullopt;
     // Where asked first, then the lower middle of the screen, where a thumb rests.
     for (const glm::vec2 share :
          {preferred, glm::vec2(0.5f, 0.35f), glm::vec2(0.5f, 0.5f), glm::vec2(0.3f, 0.35f),
           glm::vec2(0.7f, 0.35f), glm::vec2(0.5f, 0.2f), glm::vec2(0.5f, 0.65f)}) {
         const glm::vec2 point = screen * share;
-        if (ui.raycast(point).empty()) return point;
+        if (ui->graphicsShownAt(point).empty()) return point;
     }
     return std::nullopt;
 }
@@ -231,8 +232,9 @@ void Autopilot::steer(kiln::Input& input, OrbelController& ball) {
     const glm::vec2 heading = glm::normalize(*drag);
     const std::optional<glm::vec2> home =
         openGround(glm::clamp(glm::vec2(0.5f) - heading * kFingerReach, 0.12f, 0.88f));
-    if (!home) return;
-    finger_.drag(input, *drag, *home, kiln::ui::UiSystem::of(engine_).screenSize());
+    const kiln::ui::UiSystem* ui = engine_.system<kiln::ui::UiSystem>();
+    if (!home || !ui) return;
+    finger_.drag(input, *drag, *home, ui->screenSize());
 }
 
 std::optional<glm::vec2> Autopilot::dragFor(glm::vec3 change) const {

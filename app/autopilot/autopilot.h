@@ -39,7 +39,8 @@ class Autopilot {
 public:
     explicit Autopilot(kiln::Engine& engine);
 
-    // Looks at the screen as the last frame left it and pushes this frame's input.
+    // Looks at the screen as the last frame left it and pushes this frame's input. Looking
+    // changes nothing in the game: a run it recorded replays to the same end.
     void pump(kiln::Input& input, std::uint64_t frame);
 
 private:

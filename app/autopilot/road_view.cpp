@@ -88,9 +88,11 @@ kiln::LayerMask floorLayers(const kiln::Engine& engine) {
 std::optional<kiln::RaycastHit> floorBelow(kiln::Engine& engine, glm::vec3 point) {
     constexpr float kAbove = 3.0f;
     constexpr float kBelow = 5.0f;
-    return kiln::PhysicsSystem::of(engine).raycast(point + glm::vec3(0.0f, kAbove, 0.0f),
-                                                   {0.0f, -1.0f, 0.0f}, kAbove + kBelow,
-                                                   floorLayers(engine), false);
+    // Looking makes nothing: a scene with no physics has no road to see.
+    kiln::PhysicsSystem* physics = engine.system<kiln::PhysicsSystem>();
+    if (!physics) return std::nullopt;
+    return physics->raycast(point + glm::vec3(0.0f, kAbove, 0.0f), {0.0f, -1.0f, 0.0f},
+                            kAbove + kBelow, floorLayers(engine), false);
 }
 
 // Whether a ball centred at `point` comes within `margin` of the collider.

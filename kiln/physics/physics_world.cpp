@@ -787,7 +787,6 @@ float PhysicsWorld::hingeAngle(JointId id) const {
 std::optional<RayHit> PhysicsWorld::rayCast(glm::vec3 origin, glm::vec3 direction,
                                             float maxDistance, LayerMask mask, bool hitTriggers) {
     if (!finite(origin) || !finite(direction)) return std::nullopt;
-    impl_->flush();
     return impl_->rayCast(origin, direction, maxDistance, mask, hitTriggers);
 }
 

@@ -161,7 +161,10 @@ public:
     // --- Queries -------------------------------------------------------------------------------
     // The nearest collider whose layer is in `mask` that a ray from `origin` along `direction`
     // meets within `maxDistance`. Enabled colliders only; triggers too unless `hitTriggers` is
-    // false. A zero direction or a negative distance meets nothing.
+    // false. A zero direction or a negative distance meets nothing. It looks at the world as it
+    // stands and changes nothing: bodies made, given other colliders or reshaped since the last
+    // step are met once the next step has built them, so asking never moves the rebuild, and
+    // with it the order of the bodies, ahead of where the step does it.
     std::optional<RayHit> rayCast(glm::vec3 origin, glm::vec3 direction, float maxDistance,
                                   LayerMask mask = kAllLayers, bool hitTriggers = true);
 

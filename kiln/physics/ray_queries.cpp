@@ -59,6 +59,12 @@ struct RayVisitor : btBroadphaseRayCallback {
         auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
         const ObjectTag* tag = tagOf(object);
         if (!tag) return true;
+        // A body waiting to be rebuilt still has its old shape, whose parts no longer match its
+        // colliders; it is met again after the next step.
+        if (tag->body != kNone && tag->body < world.bodies.size()) {
+            const BodyRecord* owner = world.bodies[tag->body].get();
+            if (owner && owner->shapeDirty) return true;
+        }
         const btCollisionShape* shape = object->getCollisionShape();
         if (tag->collider != kNone) {
             test(object, world.colliders[tag->collider].get(), shape, object->getWorldTransform());

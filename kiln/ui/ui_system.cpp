@@ -300,13 +300,21 @@ std::vector<UiSystem::Hit> UiSystem::hitsAt(glm::vec2 screenPoint) const {
 
 std::vector<Graphic*> UiSystem::raycast(glm::vec2 screenPoint) {
     layout();
+    return graphicsShownAt(screenPoint);
+}
+
+Button* UiSystem::buttonAt(glm::vec2 screenPoint) {
+    layout();
+    return topButton(screenPoint);
+}
+
+std::vector<Graphic*> UiSystem::graphicsShownAt(glm::vec2 screenPoint) const {
     std::vector<Graphic*> graphics;
     for (const Hit& hit : hitsAt(screenPoint)) graphics.push_back(hit.graphic);
     return graphics;
 }
 
-Button* UiSystem::buttonAt(glm::vec2 screenPoint) {
-    layout();
+Button* UiSystem::buttonShownAt(glm::vec2 screenPoint) const {
     return topButton(screenPoint);
 }
 

@@ -72,6 +72,11 @@ public:
     bool isPointerOverUi(int pointerId);
     // The button a click at `screenPoint` would go to (interactable or not), or nullptr.
     Button* buttonAt(glm::vec2 screenPoint);
+    // raycast and buttonAt on the screen as the last frame laid it out, without laying it out
+    // again: for onlookers that look at what is shown and must not change the frame they look
+    // in (the game reads the layout that this frame's Update left, not one made before it).
+    std::vector<Graphic*> graphicsShownAt(glm::vec2 screenPoint) const;
+    Button* buttonShownAt(glm::vec2 screenPoint) const;
     // Forgets the button pointer `pointerId` went down on, so that its release clicks nothing:
     // a press that turned into a drag of a scrolling list is not a click.
     void cancelPress(int pointerId);

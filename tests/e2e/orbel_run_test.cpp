@@ -157,12 +157,9 @@ TEST_F(OrbelAutoplayTest, TheSameSeedGivesTheSameRunTwice) {
     EXPECT_EQ(play("second", "--autoplay"), first);
 }
 
-// Off until the autopilot's looking leaves the game as it finds it: its ray casts rebuild the
-// physics bodies changed since the last step there and then (PhysicsWorld::rayCast flushes),
-// which orders them differently in the physics world than the step alone would, and its other
-// reads change the run as well; the replay, with the same input and no autopilot, then plays a
-// slightly different level (62 against 67 coloured balls after 25 seconds).
-TEST_F(OrbelAutoplayTest, DISABLED_ItsRecordedRunReplaysToTheSameReport) {
+// The autopilot only looks: its ray casts, hit tests and lookups leave the game as they find it,
+// so the replay, with the same input and no autopilot, plays the same level to the same end.
+TEST_F(OrbelAutoplayTest, ItsRecordedRunReplaysToTheSameReport) {
     const nlohmann::json autoplayed =
         play("autoplayed", "--autoplay --record " + (dir / "auto.rec").string());
     ASSERT_GT(autoplayed["levels"][0]["balls"].get<int>(), 0) << autoplayed.dump(2);

@@ -247,6 +247,7 @@ TEST_F(Components, RaysSeeCollidersThroughTheProjectsLayers) {
     SceneObject& ramp = ground();
     ramp.setLayer(layer("Ramp"));
     ball("ball", {0, 3, 0}).getComponent<Rigidbody>()->setKinematic(true);
+    engine.runFor(0.1f);  // a body made this frame is met once a step has built it
     LayerMask rampOnly = engine.project().layerMask({"Ramp"});
     auto hit = raycast({0, 10, 0}, {0, -1, 0}, 20.0f, rampOnly);
     ASSERT_TRUE(hit);

@@ -74,11 +74,34 @@ TEST_F(RayCasts, SeeEachCompoundChildByItsOwnLayer) {
     bottom.layer = 6;
     world.createCollider(top, body);
     ColliderId low = world.createCollider(bottom, body);
+    world.step();
     auto hit = world.rayCast({0, 10, 0}, {0, -1, 0}, 100.0f, layerBit(6));
     ASSERT_TRUE(hit);
     EXPECT_EQ(hit->collider, low);
     EXPECT_EQ(hit->body, body);
     EXPECT_NEAR(hit->point.y, 0.25f, 1e-3f);
+}
+
+// Looking changes nothing: a body made or reshaped since the last step is built by the next step,
+// not by a ray cast asked before it, and is met from then on.
+TEST_F(RayCasts, MeetABodyChangedSinceTheLastStepOnlyOnceTheStepHasBuiltIt) {
+    BodyId body = world.createBody({.pose = {{0, 0, 0}}, .kinematic = true});
+    ColliderDef plate;
+    plate.shape = ColliderShape::box({1, 0.25f, 1});
+    ColliderId low = world.createCollider(plate, body);
+    EXPECT_FALSE(world.rayCast({0, 10, 0}, {0, -1, 0}, 100.0f));
+    world.step();
+    ASSERT_TRUE(world.rayCast({0, 10, 0}, {0, -1, 0}, 100.0f));
+
+    plate.pose.position = {0, 2, 0};
+    ColliderId high = world.createCollider(plate, body);
+    EXPECT_FALSE(world.rayCast({0, 10, 0}, {0, -1, 0}, 100.0f))
+        << "a body waiting to be rebuilt is not met with its old shape";
+    world.step();
+    auto hit = world.rayCast({0, 10, 0}, {0, -1, 0}, 100.0f);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->collider, high);
+    EXPECT_NE(hit->collider, low);
 }
 
 TEST_F(RayCasts, MissDisabledCollidersAndFindMovedOnes) {

@@ -108,6 +108,23 @@ TEST_F(PointerOverUiTest, TransparentGraphicsStillCatchThePointer) {
     EXPECT_EQ(ui().raycast(kOnPanel).size(), 1u);
 }
 
+// Looking at what is shown answers on the last layout and lays nothing out, so that an onlooker
+// asking before the game's Update does not change what the Update reads.
+TEST_F(PointerOverUiTest, WhatIsShownIsHitAsTheLastLayoutLeftIt) {
+    ui::Button& ok = button(canvas.node(), "Ok", {0, 0}, {100, 50});
+    EXPECT_TRUE(ui().graphicsShownAt(kOnPanel).empty()) << "nothing laid out yet";
+    EXPECT_EQ(ui().buttonShownAt(kOnPanel), nullptr);
+    ui().layout();
+    EXPECT_EQ(ui().graphicsShownAt(kOnPanel).size(), 2u);
+    EXPECT_EQ(ui().buttonShownAt(kOnPanel), &ok);
+
+    ok.gameObject().setActive(false);
+    EXPECT_EQ(ui().graphicsShownAt(kOnPanel).size(), 2u) << "still shown until the next layout";
+    EXPECT_EQ(ui().raycast(kOnPanel), std::vector<ui::Graphic*>{panel}) << "raycast lays out";
+    EXPECT_EQ(ui().graphicsShownAt(kOnPanel), std::vector<ui::Graphic*>{panel});
+    EXPECT_EQ(ui().buttonShownAt(kOnPanel), nullptr);
+}
+
 TEST_F(PointerOverUiTest, RaycastListsTopmostFirstAcrossCanvases) {
     ui::Image& child = image(panel->node(), "Child", {0, 0}, {50, 50});
     ui::Canvas& popup = overlay({1024, 768}, {1080, 1920}, "Popup");
