@@ -1,6 +1,8 @@
 // The whole game as an evening's play: the autopilot plays the twelve levels of the list in order
 // through orbel itself, headless with no drawing, and the save it leaves carries on from there.
-// About forty seconds of the machine's time: the longest test of the suite.
+// About forty seconds of the machine's time: the longest test of the suite. Under the sanitizers
+// the game runs some fifteen times slower, so there it plays two levels and the carry-on, which
+// take the same paths; the release build plays the whole list.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -15,6 +17,11 @@ using orbel::test::readJson;
 using orbel::test::runOrbel;
 
 constexpr int kLevelsInTheList = 12;
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kLevelsPlayed = 2;
+#else
+constexpr int kLevelsPlayed = kLevelsInTheList;
+#endif
 
 std::string sceneOfLevel(int number) {
     const int inList = (number - 1) % kLevelsInTheList + 1;
@@ -33,10 +40,10 @@ TEST(OrbelDozenTest, TheAutopilotWinsEveryLevelInOrderAndTheNextRunCarriesOnFrom
         return readJson(dir / (name + ".json"));
     };
 
-    const nlohmann::json dozen = autoplay(kLevelsInTheList, "dozen");
-    ASSERT_EQ(dozen["levels"].size(), std::size_t{kLevelsInTheList}) << dozen.dump(2);
+    const nlohmann::json dozen = autoplay(kLevelsPlayed, "dozen");
+    ASSERT_EQ(dozen["levels"].size(), std::size_t{kLevelsPlayed}) << dozen.dump(2);
     int moneyOfTheWins = 0;
-    for (int i = 0; i < kLevelsInTheList; ++i) {
+    for (int i = 0; i < kLevelsPlayed; ++i) {
         const nlohmann::json& level = dozen["levels"][i];
         SCOPED_TRACE(level.dump());
         EXPECT_EQ(level["number"], i + 1);
@@ -45,18 +52,19 @@ TEST(OrbelDozenTest, TheAutopilotWinsEveryLevelInOrderAndTheNextRunCarriesOnFrom
         EXPECT_EQ(level["result"], "won");
         if (level["result"] == "won") moneyOfTheWins += level["money"].get<int>();
     }
-    EXPECT_EQ(dozen["levelsEnded"], kLevelsInTheList);
-    EXPECT_EQ(dozen["saved"]["level"], kLevelsInTheList);
+    EXPECT_EQ(dozen["levelsEnded"], kLevelsPlayed);
+    EXPECT_EQ(dozen["saved"]["level"], kLevelsPlayed);
     EXPECT_GT(moneyOfTheWins, 0) << "the levels' coins are on the autopilot's lines";
     EXPECT_EQ(dozen["saved"]["money"], moneyOfTheWins);
 
-    // The list cycles: the thirteenth level is the first scene again, and the save goes on.
+    // The next run goes on from the save; after the whole list, the thirteenth level is the first
+    // scene again.
     const nlohmann::json next = autoplay(1, "next");
     ASSERT_EQ(next["levels"].size(), 1u) << next.dump(2);
-    EXPECT_EQ(next["levels"][0]["number"], kLevelsInTheList + 1);
-    EXPECT_EQ(next["levels"][0]["scene"], sceneOfLevel(kLevelsInTheList + 1));
+    EXPECT_EQ(next["levels"][0]["number"], kLevelsPlayed + 1);
+    EXPECT_EQ(next["levels"][0]["scene"], sceneOfLevel(kLevelsPlayed + 1));
     EXPECT_EQ(next["levels"][0]["result"], "won");
-    EXPECT_EQ(next["saved"]["level"], kLevelsInTheList + 1);
+    EXPECT_EQ(next["saved"]["level"], kLevelsPlayed + 1);
     EXPECT_EQ(next["saved"]["money"], moneyOfTheWins + next["levels"][0]["money"].get<int>());
 }
 
