@@ -434,14 +434,14 @@ class Level:
 
     def element_spawner(self, e, where):
         r = self.reader
-        spec = e["spawner"]
-        if not isinstance(spec, dict):
+        spawner = e["spawner"]
+        if not isinstance(spawner, dict):
             r.fail(f"{where}.spawner", "expected {\"template\", \"every\", \"range\"}")
-        what = spec.get("template")
+        what = spawner.get("template")
         if not isinstance(what, str) or not os.path.isfile(os.path.join(ASSETS, what)):
             r.fail(f"{where}.spawner.template", f"no template {json.dumps(what)} in assets")
-        every = r.number(spec, "every", f"{where}.spawner", 4.0, 0.5, 60)
-        spread = r.number(spec, "range", f"{where}.spawner", 0.5, 0, 4)
+        every = r.number(spawner, "every", f"{where}.spawner", 4.0, 0.5, 60)
+        spread = r.number(spawner, "range", f"{where}.spawner", 0.5, 0, 4)
         height = r.number(e, "height", where, 3.0, 0, 20)
         position, rotation = self.place(e, where, height)
         name = self.numbered("Spawner")
