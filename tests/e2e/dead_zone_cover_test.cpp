@@ -27,19 +27,7 @@ namespace {
 // second of falling.
 constexpr float kCatchDepth = 8.0f;
 
-// The level scenes of GameManager's list in the main scene, in order.
-std::vector<std::string> listedLevels() {
-    std::ifstream file(std::string(ORBEL_ASSETS_DIR) + "/scenes/main.json");
-    const nlohmann::json main = nlohmann::json::parse(file, nullptr, false);
-    for (const auto& object : main.value("objects", nlohmann::json::array())) {
-        for (const auto& component : object.value("components", nlohmann::json::array())) {
-            if (component.value("type", "") == "GameManager") {
-                return component["fields"]["m_levelSceneNames"].get<std::vector<std::string>>();
-            }
-        }
-    }
-    return {};
-}
+using orbel_test::listedLevels;
 
 class DeadZoneCoverTest : public ::testing::TestWithParam<std::string> {
 protected:

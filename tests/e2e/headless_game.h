@@ -1,10 +1,15 @@
 // Where every headless end-to-end run starts: the game's own assets on a deterministic engine
-// (1/60 s frames, no window), input the size of a phone's screen, and a scripted player.
+// (1/60 s frames, no window), input the size of a phone's screen, a scripted player, and the
+// levels of the game's list.
 #pragma once
 
 #include <cstdint>
+#include <fstream>
 #include <glm/vec2.hpp>
 #include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
 
 #include "game_test_env.h"
 #include "kiln/anim/anim_types.h"
@@ -34,6 +39,20 @@ inline std::unique_ptr<kiln::ScriptedInput> scriptedPlayer(kiln::Engine& engine)
     engine.setInputPump(
         [player = script.get()](kiln::Input&, std::uint64_t frame) { player->feed(frame); });
     return script;
+}
+
+// The level scenes of GameManager's list in the main scene, in order.
+inline std::vector<std::string> listedLevels() {
+    std::ifstream file(std::string(ORBEL_ASSETS_DIR) + "/scenes/main.json");
+    const nlohmann::json main = nlohmann::json::parse(file, nullptr, false);
+    for (const auto& object : main.value("objects", nlohmann::json::array())) {
+        for (const auto& component : object.value("components", nlohmann::json::array())) {
+            if (component.value("type", "") == "GameManager") {
+                return component["fields"]["m_levelSceneNames"].get<std::vector<std::string>>();
+            }
+        }
+    }
+    return {};
 }
 
 }  // namespace orbel_test
