@@ -20,6 +20,7 @@
 #include "app/autopilot/autopilot.h"
 #include "app/autopilot/road_view.h"
 #include "app/autopilot/route_planner.h"
+#include "bench/scratch_data_folder.h"
 #include "game/ball/orbel_controller.h"
 #include "game/ui/main_menu/main_menu_ui_controller.h"
 #include "game/ui/post_game/post_game_ui_controller.h"
@@ -27,26 +28,6 @@
 #include "kiln/core/log.h"
 
 namespace {
-
-// A user data folder of its own, so that the runs leave the player's saved game alone.
-class ScratchDataFolder {
-public:
-    ScratchDataFolder() {
-        std::random_device seed;
-        path_ = std::filesystem::temp_directory_path() /
-                ("orbel-bench-autopilot-" + std::to_string(seed()) + std::to_string(seed()));
-        std::filesystem::create_directories(path_);
-        setenv("ORBEL_DATA_DIR", path_.c_str(), 1);
-    }
-    ~ScratchDataFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
 
 struct Run {
     int started = 0;
@@ -91,7 +72,7 @@ struct Game {
 };
 
 void LookAndPlan(benchmark::State& state) {
-    ScratchDataFolder data;
+    ScratchDataFolder data{"bench-autopilot"};
     Game game(data);
     while (game.run.started == 0 && game.engine->time().time < 20.0) game.engine->frame();
     game.engine->runFor(4.0f);
@@ -110,7 +91,7 @@ void LookAndPlan(benchmark::State& state) {
 BENCHMARK(LookAndPlan)->Unit(benchmark::kMicrosecond);
 
 void AutoplayLevel(benchmark::State& state) {
-    ScratchDataFolder data;
+    ScratchDataFolder data{"bench-autopilot"};
     double gameSeconds = 0.0;
     double wallSeconds = 0.0;
     for (auto _ : state) {

@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/scratch_data_folder.h"
 #include "game/ball/orbel_controller.h"
 #include "game/game_types.h"
 #include "game/level/gate.h"
@@ -43,26 +44,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr glm::ivec2 kScreen{540, 960};
-
-// A user data folder of its own, so that the runs leave the player's saved game alone.
-class ScratchDataFolder {
-public:
-    ScratchDataFolder() {
-        std::random_device seed;
-        path_ = std::filesystem::temp_directory_path() /
-                ("orbel-bench-game-" + std::to_string(seed()) + std::to_string(seed()));
-        std::filesystem::create_directories(path_);
-        setenv("ORBEL_DATA_DIR", path_.c_str(), 1);
-    }
-    ~ScratchDataFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
 
 struct FrameTimes {
     std::vector<double> cpu;     // seconds, draw calls left out
@@ -203,7 +184,7 @@ private:
         return {whole - driver, driver};
     }
 
-    ScratchDataFolder data_;
+    ScratchDataFolder data_{"bench-game"};
     std::unique_ptr<kiln::Engine> engine_;
     std::unique_ptr<kiln::Application> app_;
     std::unique_ptr<kiln::ScriptedInput> script_;
