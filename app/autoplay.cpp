@@ -1,6 +1,6 @@
 #include "app/autoplay.h"
 
-#include "kiln/core/log.h"
+#include "kiln/base/log.h"
 
 #if ORBEL_HAS_AUTOPILOT
 #include <memory>

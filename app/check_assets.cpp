@@ -4,8 +4,8 @@
 #include <set>
 
 #include "kiln/anim/animation_assets.h"
+#include "kiln/base/log.h"
 #include "kiln/core/engine.h"
-#include "kiln/core/log.h"
 #include "kiln/core/scene_file.h"
 #include "kiln/render/render_assets.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "kiln/core/log.h"
+#include "kiln/base/log.h"
 
 struct CommandLine {
     // What to run.

@@ -17,9 +17,9 @@
 #include "kiln/app/application.h"
 #include "kiln/app/demo_scene.h"
 #include "kiln/assets/project_settings.h"
+#include "kiln/base/log.h"
+#include "kiln/base/user_data.h"
 #include "kiln/core/engine.h"
-#include "kiln/core/log.h"
-#include "kiln/core/user_data.h"
 #include "kiln/input/input_recording.h"
 
 namespace {

@@ -9,8 +9,8 @@
 
 #include "game/game_types.h"
 #include "game/pools/game_object_recycler.h"
+#include "kiln/base/log.h"
 #include "kiln/core/engine.h"
-#include "kiln/core/log.h"
 #include "kiln/core/object_template.h"
 #include "kiln/render/render_system.h"
 #include "kiln/ui/ui_types.h"

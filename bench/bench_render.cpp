@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "kiln/app/window.h"
+#include "kiln/base/log.h"
 #include "kiln/core/engine.h"
-#include "kiln/core/log.h"
 #include "kiln/render/camera.h"
 #include "kiln/render/light.h"
 #include "kiln/render/material.h"

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "fuzz_support.h"
-#include "kiln/core/json_fault.h"
+#include "kiln/base/json_fault.h"
 #include "kiln/render/render_assets.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

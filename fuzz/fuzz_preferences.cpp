@@ -8,7 +8,7 @@
 #include <string>
 
 #include "fuzz_support.h"
-#include "kiln/core/preferences.h"
+#include "kiln/base/preferences.h"
 
 namespace {
 

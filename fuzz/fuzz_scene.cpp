@@ -6,8 +6,8 @@
 
 #include "app/all_types.h"
 #include "fuzz_support.h"
+#include "kiln/base/json_fault.h"
 #include "kiln/core/engine.h"
-#include "kiln/core/json_fault.h"
 #include "kiln/core/scene_file.h"
 #include "kiln/core/scene_object.h"
 

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <string>
 
-#include "kiln/core/log.h"
+#include "kiln/base/log.h"
 
 namespace fuzz {
 

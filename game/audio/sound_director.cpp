@@ -14,8 +14,8 @@
 #include "game/ui/settings/settings_switches.h"
 #include "game/ui/widgets/button_sound.h"
 #include "kiln/audio/audio_system.h"
+#include "kiln/base/log.h"
 #include "kiln/core/engine.h"
-#include "kiln/core/log.h"
 #include "kiln/haptics/haptics.h"
 
 // The list is written here rather than in the header so that the header needs none of the

@@ -3,7 +3,7 @@
 #include "game/ball/orbel_controller.h"
 #include "game/core/player_data.h"
 #include "game/level/level.h"
-#include "kiln/core/errors.h"
+#include "kiln/base/errors.h"
 #include "kiln/core/type_registry.h"
 #include "kiln/physics/collider.h"
 #include "kiln/render/material.h"

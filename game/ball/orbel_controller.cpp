@@ -12,8 +12,8 @@
 #include "game/core/player_data.h"
 #include "game/level/level.h"
 #include "game/ui/main_menu/main_menu_ui_controller.h"
+#include "kiln/base/log.h"
 #include "kiln/core/engine.h"
-#include "kiln/core/log.h"
 #include "kiln/core/type_registry.h"
 #include "kiln/physics/physics_material_field.h"
 

@@ -1,7 +1,7 @@
 #include "game/core/analytics_service.h"
 
 #include "game/core/json_lines_analytics.h"
-#include "kiln/core/user_data.h"
+#include "kiln/base/user_data.h"
 
 namespace {
 std::unique_ptr<AnalyticsService>& current() {

@@ -5,8 +5,8 @@
 #include "game/core/screen_fader.h"
 #include "game/core/sorn_manager.h"
 #include "game/ui/post_game/post_game_ui_controller.h"
-#include "kiln/core/errors.h"
-#include "kiln/core/log.h"
+#include "kiln/base/errors.h"
+#include "kiln/base/log.h"
 #include "kiln/core/type_registry.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <system_error>
 
-#include "kiln/core/log.h"
+#include "kiln/base/log.h"
 
 namespace {
 nlohmann::json table(const AnalyticsService::Parameters& p_parameters) {

@@ -7,8 +7,8 @@
 
 #include "game/level/coin.h"
 #include "game/level/obstacle.h"
+#include "kiln/base/log.h"
 #include "kiln/core/engine.h"
-#include "kiln/core/log.h"
 #include "kiln/core/subscriptions.h"
 
 namespace {

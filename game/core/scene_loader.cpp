@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "game/ui/load_error/load_error_screen.h"
+#include "kiln/base/log.h"
 #include "kiln/core/engine.h"
-#include "kiln/core/log.h"
 
 std::string SceneLoader::currentSceneName() const {
     return kiln::engine().activeScene().name();

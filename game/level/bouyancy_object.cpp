@@ -2,9 +2,9 @@
 
 #include <cmath>
 
+#include "kiln/base/errors.h"
+#include "kiln/base/log.h"
 #include "kiln/core/engine.h"
-#include "kiln/core/errors.h"
-#include "kiln/core/log.h"
 #include "kiln/core/type_registry.h"
 #include "kiln/physics/rigidbody.h"
 

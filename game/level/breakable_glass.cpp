@@ -4,8 +4,8 @@
 #include <string>
 
 #include "game/ball/colorful_ball.h"
+#include "kiln/base/errors.h"
 #include "kiln/core/engine.h"
-#include "kiln/core/errors.h"
 #include "kiln/core/type_registry.h"
 #include "kiln/fx/glass_pane.h"
 #include "kiln/physics/collider.h"

@@ -2,8 +2,8 @@
 
 #include "game/ball/orbel_controller.h"
 #include "kiln/anim/animator.h"
+#include "kiln/base/errors.h"
 #include "kiln/core/engine.h"
-#include "kiln/core/errors.h"
 #include "kiln/core/scene_object.h"
 #include "kiln/core/type_registry.h"
 #include "kiln/physics/collider.h"

@@ -6,8 +6,8 @@
 #include "game/ball/orbel_controller.h"
 #include "game/camera/camera_manager.h"
 #include "game/level/breakable_glass.h"
+#include "kiln/base/log.h"
 #include "kiln/core/engine.h"
-#include "kiln/core/log.h"
 #include "kiln/core/type_registry.h"
 
 Level::Level()

@@ -3,7 +3,7 @@
 #include "game/ball/orbel_controller.h"
 #include "game/camera/camera_manager.h"
 #include "game/core/log_format.h"
-#include "kiln/core/log.h"
+#include "kiln/base/log.h"
 #include "kiln/core/scene_object.h"
 #include "kiln/core/type_registry.h"
 #include "kiln/physics/collider.h"

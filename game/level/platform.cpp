@@ -1,8 +1,8 @@
 #include "game/level/platform.h"
 
 #include "kiln/assets/project_settings.h"
+#include "kiln/base/errors.h"
 #include "kiln/core/engine.h"
-#include "kiln/core/errors.h"
 
 void Platform::Start() {
     const int ground = gameObject().engine().project().layerIndex("Ground");

@@ -2,7 +2,7 @@
 
 #include "game/ball/orbel_controller.h"
 #include "kiln/anim/bobbing.h"
-#include "kiln/core/log.h"
+#include "kiln/base/log.h"
 #include "kiln/core/type_registry.h"
 #include "kiln/physics/collider.h"
 #include "kiln/render/particle_system.h"

@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "kiln/base/log.h"
 #include "kiln/core/engine.h"
-#include "kiln/core/log.h"
 #include "kiln/core/scene_object.h"
 #include "kiln/core/type_registry.h"
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "kiln/core/log.h"
+#include "kiln/base/log.h"
 #include "kiln/core/scene_object.h"
 #include "kiln/core/type_registry.h"
 

@@ -1,8 +1,8 @@
 #include "game/pools/recycler_pool_manager.h"
 
 #include "game/pools/game_object_recycler.h"
+#include "kiln/base/log.h"
 #include "kiln/core/engine.h"
-#include "kiln/core/log.h"
 #include "kiln/core/scene_object.h"
 #include "kiln/core/type_registry.h"
 

@@ -5,8 +5,8 @@
 
 #include "kiln/anim/anim_fields.h"
 #include "kiln/anim/color_target.h"
+#include "kiln/base/log.h"
 #include "kiln/core/engine.h"
-#include "kiln/core/log.h"
 #include "kiln/core/type_registry.h"
 #include "kiln/tween/alpha_target.h"
 

@@ -23,8 +23,8 @@
 #include <vector>
 
 #include "kiln/anim/animator_controller.h"
+#include "kiln/base/log.h"
 #include "kiln/core/component.h"
-#include "kiln/core/log.h"
 #include "kiln/core/ref.h"
 
 namespace kiln {

@@ -5,9 +5,9 @@
 #include <chrono>
 
 #include "kiln/app/window.h"
+#include "kiln/base/log.h"
+#include "kiln/base/user_data.h"
 #include "kiln/core/engine.h"
-#include "kiln/core/log.h"
-#include "kiln/core/user_data.h"
 #include "kiln/input/sdl_input.h"
 #include "kiln/render/render_system.h"
 #include "kiln/render/renderer.h"

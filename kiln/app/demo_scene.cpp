@@ -3,8 +3,8 @@
 #include <cmath>
 #include <glm/gtc/quaternion.hpp>
 
+#include "kiln/base/log.h"
 #include "kiln/core/engine.h"
-#include "kiln/core/log.h"
 #include "kiln/render/camera.h"
 #include "kiln/render/light.h"
 #include "kiln/render/material.h"

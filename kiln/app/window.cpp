@@ -6,7 +6,7 @@
 #include <glm/common.hpp>
 #include <string>
 
-#include "kiln/core/log.h"
+#include "kiln/base/log.h"
 #include "kiln/render/gl.h"
 #include "kiln/render/gpu_context.h"
 

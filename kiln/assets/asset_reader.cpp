@@ -7,7 +7,7 @@
 
 #include "kiln/assets/asset_pack.h"
 #include "kiln/assets/asset_path.h"
-#include "kiln/core/json_fault.h"
+#include "kiln/base/json_fault.h"
 
 namespace kiln {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "kiln/assets/asset_reader.h"
-#include "kiln/core/log.h"
+#include "kiln/base/log.h"
 
 namespace kiln {
 

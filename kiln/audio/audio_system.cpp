@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "kiln/assets/asset_path.h"
-#include "kiln/core/log.h"
+#include "kiln/base/log.h"
 
 namespace kiln {
 

@@ -5,13 +5,13 @@
 #include <stdexcept>
 
 #include "kiln/assets/project_settings.h"
+#include "kiln/base/log.h"
+#include "kiln/base/user_data.h"
 #include "kiln/core/engine_internal.h"
-#include "kiln/core/log.h"
 #include "kiln/core/object_template.h"
 #include "kiln/core/scene_file.h"
 #include "kiln/core/subscriptions.h"
 #include "kiln/core/type_registry.h"
-#include "kiln/core/user_data.h"
 
 namespace kiln {
 

@@ -21,10 +21,10 @@
 #include <vector>
 
 #include "kiln/assets/asset_reader.h"
+#include "kiln/base/preferences.h"
+#include "kiln/base/random.h"
 #include "kiln/core/component.h"
 #include "kiln/core/engine_system.h"
-#include "kiln/core/preferences.h"
-#include "kiln/core/random.h"
 #include "kiln/core/scene.h"
 #include "kiln/core/scene_object.h"
 #include "kiln/core/time.h"

@@ -2,9 +2,9 @@
 // each operation by one stage, so every operation finishes on a later frame than it started.
 #include <algorithm>
 
+#include "kiln/base/log.h"
 #include "kiln/core/engine.h"
 #include "kiln/core/engine_internal.h"
-#include "kiln/core/log.h"
 #include "kiln/core/scene_file.h"
 
 namespace kiln {

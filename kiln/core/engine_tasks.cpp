@@ -1,9 +1,9 @@
 // Timed calls by method name and resumable tasks: the engine's step 4.
 #include <algorithm>
 
+#include "kiln/base/log.h"
 #include "kiln/core/engine.h"
 #include "kiln/core/engine_internal.h"
-#include "kiln/core/log.h"
 #include "kiln/core/type_registry.h"
 
 namespace kiln {

@@ -5,9 +5,9 @@
 
 #include <string>
 
+#include "kiln/base/log.h"
 #include "kiln/core/component.h"
 #include "kiln/core/engine.h"
-#include "kiln/core/log.h"
 #include "kiln/core/type_name.h"
 
 namespace kiln {

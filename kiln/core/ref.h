@@ -8,7 +8,7 @@
 #include <string>
 #include <type_traits>
 
-#include "kiln/core/errors.h"
+#include "kiln/base/errors.h"
 #include "kiln/core/object.h"
 
 namespace kiln {

@@ -7,8 +7,8 @@
 #include "kiln/assets/asset_path.h"
 #include "kiln/assets/asset_reader.h"
 #include "kiln/assets/project_settings.h"
+#include "kiln/base/log.h"
 #include "kiln/core/engine.h"
-#include "kiln/core/log.h"
 #include "kiln/core/object_template.h"
 #include "kiln/core/type_registry.h"
 

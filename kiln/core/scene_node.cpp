@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "kiln/base/errors.h"
+#include "kiln/base/log.h"
 #include "kiln/core/engine.h"
-#include "kiln/core/errors.h"
-#include "kiln/core/log.h"
 #include "kiln/core/scene.h"
 #include "kiln/core/scene_object.h"
 #include "kiln/math/rotation.h"

@@ -1,7 +1,7 @@
 #include "kiln/core/scene_object.h"
 
+#include "kiln/base/log.h"
 #include "kiln/core/engine.h"
-#include "kiln/core/log.h"
 #include "kiln/core/scene.h"
 
 namespace kiln {

@@ -1,6 +1,6 @@
 #include "kiln/core/subscriptions.h"
 
-#include "kiln/core/assert.h"
+#include "kiln/base/assert.h"
 #include "kiln/core/component.h"
 
 namespace kiln {

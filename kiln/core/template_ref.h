@@ -7,7 +7,7 @@
 // kiln/core/field_codec.h.
 #pragma once
 
-#include "kiln/core/errors.h"
+#include "kiln/base/errors.h"
 #include "kiln/core/ref.h"
 
 namespace kiln {

@@ -21,7 +21,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "kiln/core/assert.h"
+#include "kiln/base/assert.h"
 #include "kiln/core/component.h"
 #include "kiln/core/field_codec.h"
 #include "kiln/core/method_argument.h"

@@ -2,7 +2,7 @@
 
 #include <SDL.h>
 
-#include "kiln/core/log.h"
+#include "kiln/base/log.h"
 
 namespace kiln {
 

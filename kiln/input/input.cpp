@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "kiln/core/errors.h"
+#include "kiln/base/errors.h"
 
 namespace kiln {
 namespace {

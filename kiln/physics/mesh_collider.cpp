@@ -4,8 +4,8 @@
 
 #include "kiln/assets/asset_path.h"
 #include "kiln/assets/asset_reader.h"
+#include "kiln/base/log.h"
 #include "kiln/core/engine.h"
-#include "kiln/core/log.h"
 #include "kiln/physics/mesh_file.h"
 
 namespace kiln {

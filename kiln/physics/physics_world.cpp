@@ -3,9 +3,9 @@
 #include <cmath>
 #include <string>
 
-#include "kiln/core/log.h"
-#include "kiln/physics/bullet_math.h"
-#include "kiln/physics/world_impl.h"
+#include "kiln/base/log.h"
+#include "kiln/physics/bullet/bullet_math.h"
+#include "kiln/physics/bullet/world_impl.h"
 
 namespace kiln {
 

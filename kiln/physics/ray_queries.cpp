@@ -2,9 +2,9 @@
 // triggers.
 #include <algorithm>
 
-#include "kiln/physics/bullet_math.h"
-#include "kiln/physics/world_callbacks.h"
-#include "kiln/physics/world_impl.h"
+#include "kiln/physics/bullet/bullet_math.h"
+#include "kiln/physics/bullet/world_callbacks.h"
+#include "kiln/physics/bullet/world_impl.h"
 
 namespace kiln {
 

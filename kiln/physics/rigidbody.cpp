@@ -1,6 +1,6 @@
 #include "kiln/physics/rigidbody.h"
 
-#include "kiln/core/log.h"
+#include "kiln/base/log.h"
 #include "kiln/core/scene_object.h"
 #include "kiln/core/type_registry.h"
 #include "kiln/physics/physics_system.h"

@@ -1,6 +1,6 @@
 #include "kiln/render/glsl_source.h"
 
-#include "kiln/core/log.h"
+#include "kiln/base/log.h"
 #include "kiln/render/shader_sources.h"
 
 namespace kiln {

@@ -2,7 +2,7 @@
 
 #include <system_error>
 
-#include "kiln/core/log.h"
+#include "kiln/base/log.h"
 
 #define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION

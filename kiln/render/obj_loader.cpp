@@ -6,7 +6,7 @@
 #include <tuple>
 #include <vector>
 
-#include "kiln/core/log.h"
+#include "kiln/base/log.h"
 
 namespace kiln {
 

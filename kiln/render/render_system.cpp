@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "kiln/base/log.h"
 #include "kiln/core/engine.h"
-#include "kiln/core/log.h"
 #include "kiln/core/type_registry.h"
 #include "kiln/render/camera.h"
 #include "kiln/render/frustum.h"

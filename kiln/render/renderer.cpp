@@ -8,7 +8,7 @@
 #include <set>
 #include <vector>
 
-#include "kiln/core/log.h"
+#include "kiln/base/log.h"
 #include "kiln/render/directional_light.h"
 #include "kiln/render/draw_calls.h"
 #include "kiln/render/draw_list.h"

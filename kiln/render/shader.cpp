@@ -3,7 +3,7 @@
 #include <map>
 #include <mutex>
 
-#include "kiln/core/log.h"
+#include "kiln/base/log.h"
 #include "kiln/render/gl.h"
 #include "kiln/render/glsl_source.h"
 #include "kiln/render/texture.h"

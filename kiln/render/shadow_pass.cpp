@@ -5,7 +5,7 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "kiln/core/log.h"
+#include "kiln/base/log.h"
 #include "kiln/render/directional_light.h"
 #include "kiln/render/draw_calls.h"
 #include "kiln/render/draw_list.h"

@@ -7,7 +7,7 @@
 
 #include "kiln/assets/asset_path.h"
 #include "kiln/assets/asset_reader.h"
-#include "kiln/core/log.h"
+#include "kiln/base/log.h"
 #include "kiln/render/texture.h"
 
 namespace kiln {

@@ -7,7 +7,7 @@
 #include <iterator>
 #include <limits>
 
-#include "kiln/core/log.h"
+#include "kiln/base/log.h"
 #include "kiln/render/gl.h"
 
 #define STB_IMAGE_STATIC

@@ -1,7 +1,7 @@
 #include "kiln/tween/tween.h"
 
+#include "kiln/base/log.h"
 #include "kiln/core/engine.h"
-#include "kiln/core/log.h"
 #include "kiln/tween/tweens.h"
 
 namespace kiln::tween {

@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <string>
 
+#include "kiln/base/log.h"
 #include "kiln/core/engine.h"
-#include "kiln/core/log.h"
 #include "kiln/core/scene_object.h"
 #include "kiln/core/type_registry.h"
 

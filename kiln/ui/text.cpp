@@ -2,8 +2,8 @@
 
 #include <cmath>
 
+#include "kiln/base/log.h"
 #include "kiln/core/engine.h"
-#include "kiln/core/log.h"
 #include "kiln/core/type_registry.h"
 #include "kiln/ui/font.h"
 #include "kiln/ui/ui_fields.h"

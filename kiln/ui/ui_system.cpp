@@ -4,8 +4,8 @@
 #include <glm/glm.hpp>
 #include <memory>
 
+#include "kiln/base/log.h"
 #include "kiln/core/engine.h"
-#include "kiln/core/log.h"
 #include "kiln/core/scene_object.h"
 #include "kiln/render/camera.h"
 #include "kiln/render/render_camera.h"

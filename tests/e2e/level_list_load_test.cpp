@@ -16,9 +16,9 @@
 #include "headless_game.h"
 #include "kiln/anim/anim_types.h"
 #include "kiln/assets/project_settings.h"
+#include "kiln/base/log.h"
+#include "kiln/base/preferences.h"
 #include "kiln/core/engine.h"
-#include "kiln/core/log.h"
-#include "kiln/core/preferences.h"
 #include "kiln/render/render_system.h"
 
 namespace {

@@ -14,8 +14,8 @@
 #include "kiln/assets/asset_pack.h"
 #include "kiln/assets/project_settings.h"
 #include "kiln/audio/audio_system.h"
+#include "kiln/base/log.h"
 #include "kiln/core/engine.h"
-#include "kiln/core/log.h"
 #include "kiln/input/scripted_input.h"
 #include "kiln/render/render_system.h"
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "kiln/base/log.h"
 #include "kiln/core/engine.h"
-#include "kiln/core/log.h"
 #include "kiln/core/scene_node.h"
 #include "kiln/core/type_registry.h"
 #include "kiln/ui/button.h"

@@ -1,6 +1,6 @@
 #include "game/ui/framework/mvc_ui_controller.h"
 
-#include "kiln/core/errors.h"
+#include "kiln/base/errors.h"
 #include "kiln/core/type_registry.h"
 #include "kiln/render/camera.h"
 

@@ -1,7 +1,7 @@
 #include "game/ui/framework/mvc_ui_model.h"
 
 #include "game/ui/framework/ui_config.h"
-#include "kiln/core/errors.h"
+#include "kiln/base/errors.h"
 #include "kiln/core/type_registry.h"
 #include "kiln/ui/button.h"
 #include "kiln/ui/graphic.h"

@@ -8,9 +8,9 @@
 #include <string>
 
 #include "game/ui/framework/mvc_ui_model.h"
+#include "kiln/base/errors.h"
 #include "kiln/core/component.h"
 #include "kiln/core/engine.h"
-#include "kiln/core/errors.h"
 #include "kiln/core/ref.h"
 #include "kiln/core/registration.h"
 #include "kiln/core/type_name.h"

@@ -1,8 +1,8 @@
 #include "game/ui/framework/open_screen_button.h"
 
 #include "game/ui/framework/mvc_ui_controller.h"
+#include "kiln/base/errors.h"
 #include "kiln/core/engine.h"
-#include "kiln/core/errors.h"
 #include "kiln/core/type_registry.h"
 
 void OpenScreenButton::describe(kiln::TypeBuilder<OpenScreenButton>& type) {

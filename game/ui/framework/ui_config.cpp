@@ -1,7 +1,7 @@
 #include "game/ui/framework/ui_config.h"
 
+#include "kiln/base/errors.h"
 #include "kiln/core/engine.h"
-#include "kiln/core/errors.h"
 #include "kiln/core/type_registry.h"
 #include "kiln/ui/canvas_scaler.h"
 #include "kiln/ui/ui_system.h"

@@ -4,9 +4,9 @@
 
 #include "game/core/game_manager.h"
 #include "game/core/player_data.h"
+#include "kiln/base/errors.h"
+#include "kiln/base/log.h"
 #include "kiln/core/engine.h"
-#include "kiln/core/errors.h"
-#include "kiln/core/log.h"
 #include "kiln/core/scene_object.h"
 #include "kiln/core/subscriptions.h"
 #include "kiln/core/type_registry.h"

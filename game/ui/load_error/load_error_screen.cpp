@@ -2,8 +2,8 @@
 
 #include "game/core/game_manager.h"
 #include "game/core/screen_fader.h"
+#include "kiln/base/log.h"
 #include "kiln/core/engine.h"
-#include "kiln/core/log.h"
 #include "kiln/ui/button.h"
 #include "kiln/ui/canvas.h"
 #include "kiln/ui/canvas_scaler.h"

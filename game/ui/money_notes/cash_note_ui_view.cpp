@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <string>
 
+#include "kiln/base/errors.h"
 #include "kiln/core/engine.h"
-#include "kiln/core/errors.h"
 #include "kiln/core/scene_object.h"
 #include "kiln/core/type_registry.h"
 #include "kiln/tween/tween.h"

@@ -8,8 +8,8 @@
 #include "game/level/level.h"
 #include "game/ui/framework/back_key_button.h"
 #include "game/ui/main_menu/main_menu_ui_controller.h"
+#include "kiln/base/log.h"
 #include "kiln/core/engine.h"
-#include "kiln/core/log.h"
 #include "kiln/core/type_registry.h"
 #include "kiln/input/key.h"
 

@@ -8,7 +8,7 @@
 #include "game/level/finish_line.h"
 #include "game/level/gumball_machine.h"
 #include "game/level/level.h"
-#include "kiln/core/log.h"
+#include "kiln/base/log.h"
 #include "kiln/core/type_registry.h"
 
 namespace Vantorel {

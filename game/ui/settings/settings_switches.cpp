@@ -1,8 +1,8 @@
 #include "game/ui/settings/settings_switches.h"
 
 #include "game/ui/settings/settings_ui_view.h"
+#include "kiln/base/errors.h"
 #include "kiln/core/engine.h"
-#include "kiln/core/errors.h"
 #include "kiln/core/type_registry.h"
 
 SettingsSwitches::SettingsSwitches()

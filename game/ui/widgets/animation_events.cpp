@@ -1,7 +1,7 @@
 #include "game/ui/widgets/animation_events.h"
 
 #include "game/ui/widgets/anim_event_field.h"
-#include "kiln/core/errors.h"
+#include "kiln/base/errors.h"
 #include "kiln/core/ref.h"
 
 void AnimationEvents::AnimEvent::Invoke(const kiln::Component& owner,

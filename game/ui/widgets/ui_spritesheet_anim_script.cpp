@@ -1,7 +1,7 @@
 #include "game/ui/widgets/ui_spritesheet_anim_script.h"
 
+#include "kiln/base/log.h"
 #include "kiln/core/engine.h"
-#include "kiln/core/log.h"
 #include "kiln/core/type_registry.h"
 #include "kiln/render/render_assets.h"
 #include "kiln/render/sprite_sheet.h"

@@ -21,8 +21,8 @@
 #include "game/ui/post_game/post_game_ui_controller.h"
 #include "game_test_env.h"
 #include "kiln/assets/project_settings.h"
+#include "kiln/base/preferences.h"
 #include "kiln/core/engine.h"
-#include "kiln/core/preferences.h"
 #include "kiln/core/time.h"
 
 namespace {

@@ -23,7 +23,7 @@
 #include "game/ui/widgets/button_sound.h"
 #include "game_test_env.h"
 #include "kiln/audio/audio_system.h"
-#include "kiln/core/log.h"
+#include "kiln/base/log.h"
 #include "kiln/haptics/haptics.h"
 
 namespace {

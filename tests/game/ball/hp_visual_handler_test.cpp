@@ -11,7 +11,7 @@
 #include "game/core/player_data.h"
 #include "game/level/level.h"
 #include "game_test_env.h"
-#include "kiln/core/log.h"
+#include "kiln/base/log.h"
 #include "kiln/core/object_template.h"
 #include "kiln/physics/box_collider.h"
 #include "kiln/physics/mesh_collider.h"

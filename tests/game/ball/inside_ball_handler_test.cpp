@@ -18,7 +18,7 @@
 #include "game/level/level.h"
 #include "game_test_env.h"
 #include "kiln/assets/project_settings.h"
-#include "kiln/core/log.h"
+#include "kiln/base/log.h"
 #include "kiln/core/object_template.h"
 #include "kiln/physics/box_collider.h"
 #include "kiln/physics/hollow_sphere_collider.h"

@@ -19,7 +19,7 @@
 #include "game/ui/main_menu/main_menu_ui_controller.h"
 #include "game_fixture.h"
 #include "kiln/assets/project_settings.h"
-#include "kiln/core/log.h"
+#include "kiln/base/log.h"
 #include "kiln/physics/box_collider.h"
 #include "kiln/physics/sphere_collider.h"
 #include "support/temp_dir.h"

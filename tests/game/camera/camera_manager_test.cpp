@@ -4,8 +4,8 @@
 
 #include "game/camera/hard_follow.h"
 #include "game/game_types.h"
+#include "kiln/base/log.h"
 #include "kiln/core/engine.h"
-#include "kiln/core/log.h"
 
 namespace {
 

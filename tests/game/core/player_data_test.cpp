@@ -13,8 +13,8 @@
 #include "game/level/collectible.h"
 #include "game/level/obstacle.h"
 #include "game_test_env.h"
-#include "kiln/core/log.h"
-#include "kiln/core/preferences.h"
+#include "kiln/base/log.h"
+#include "kiln/base/preferences.h"
 
 namespace {
 

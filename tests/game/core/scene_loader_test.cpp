@@ -8,7 +8,7 @@
 
 #include "game_test_env.h"
 #include "journal_probe.h"
-#include "kiln/core/log.h"
+#include "kiln/base/log.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "kiln/core/log.h"
+#include "kiln/base/log.h"
 #include "physics_step_fixture.h"
 
 namespace {

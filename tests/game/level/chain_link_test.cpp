@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "game/level/chain_parent.h"
-#include "kiln/core/log.h"
+#include "kiln/base/log.h"
 #include "kiln/physics/hinge_joint.h"
 #include "physics_step_fixture.h"
 

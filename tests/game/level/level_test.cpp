@@ -7,8 +7,8 @@
 #include "game/camera/camera_manager.h"
 #include "game/game_types.h"
 #include "game/level/breakable_glass.h"
+#include "kiln/base/log.h"
 #include "kiln/core/engine.h"
-#include "kiln/core/log.h"
 
 namespace {
 

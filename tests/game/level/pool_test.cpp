@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "kiln/anim/bobbing.h"
-#include "kiln/core/log.h"
+#include "kiln/base/log.h"
 #include "kiln/render/particle_system.h"
 #include "physics_step_fixture.h"
 

@@ -5,8 +5,8 @@
 #include "game/pools/object_pool_manager.h"
 #include "game/pools/recycler_pool_manager.h"
 #include "game/pools/sample_get_pool.h"
+#include "kiln/base/log.h"
 #include "kiln/core/engine.h"
-#include "kiln/core/log.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "anim_test_kit.h"
 #include "kiln/anim/anim_types.h"
 #include "kiln/anim/animation_assets.h"
-#include "kiln/core/log.h"
+#include "kiln/base/log.h"
 #include "support/temp_assets.h"
 
 namespace kiln::testing {

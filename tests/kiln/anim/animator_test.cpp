@@ -9,7 +9,7 @@
 
 #include "anim_test_kit.h"
 #include "kiln/anim/anim_types.h"
-#include "kiln/core/log.h"
+#include "kiln/base/log.h"
 
 namespace kiln::testing {
 namespace {

@@ -9,9 +9,9 @@
 
 #include "kiln/app/demo_scene.h"
 #include "kiln/app/window.h"
+#include "kiln/base/log.h"
+#include "kiln/base/preferences.h"
 #include "kiln/core/engine.h"
-#include "kiln/core/log.h"
-#include "kiln/core/preferences.h"
 #include "kiln/render/mesh_renderer.h"
 #include "kiln/render/render_system.h"
 #include "kiln/render/renderer.h"

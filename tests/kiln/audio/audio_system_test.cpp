@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "kiln/core/log.h"
+#include "kiln/base/log.h"
 
 namespace kiln {
 namespace {

@@ -1,4 +1,4 @@
-#include "kiln/core/log.h"
+#include "kiln/base/log.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

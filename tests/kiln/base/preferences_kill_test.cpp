@@ -19,8 +19,8 @@
 #include <string>
 #include <thread>
 
-#include "kiln/core/log.h"
-#include "kiln/core/preferences.h"
+#include "kiln/base/log.h"
+#include "kiln/base/preferences.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "kiln/core/preferences.h"
+#include "kiln/base/preferences.h"
 
 #include <fcntl.h>
 #include <gmock/gmock.h>
@@ -17,7 +17,7 @@
 #include <thread>
 #include <vector>
 
-#include "kiln/core/log.h"
+#include "kiln/base/log.h"
 #include "support/temp_dir.h"
 
 namespace kiln {

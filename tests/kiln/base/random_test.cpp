@@ -1,4 +1,4 @@
-#include "kiln/core/random.h"
+#include "kiln/base/random.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "kiln/core/user_data.h"
+#include "kiln/base/user_data.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>

@@ -1,4 +1,4 @@
-#include "kiln/core/assert.h"
+#include "kiln/base/assert.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "kiln/base/log.h"
 #include "kiln/core/engine.h"
-#include "kiln/core/log.h"
 #include "kiln/core/subscriptions.h"
 #include "kiln/core/type_registry.h"
 

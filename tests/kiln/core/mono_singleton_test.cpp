@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "kiln/base/log.h"
 #include "kiln/core/engine.h"
-#include "kiln/core/log.h"
 
 namespace Orbel {
 

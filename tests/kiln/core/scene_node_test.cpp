@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "kiln/base/log.h"
 #include "kiln/core/engine.h"
-#include "kiln/core/log.h"
 
 namespace kiln::testing {
 namespace {

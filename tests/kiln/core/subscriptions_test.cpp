@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "kiln/base/log.h"
 #include "kiln/core/engine.h"
-#include "kiln/core/log.h"
 #include "kiln/core/type_registry.h"
 
 namespace kiln::testing {

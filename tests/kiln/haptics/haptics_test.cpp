@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "kiln/core/log.h"
+#include "kiln/base/log.h"
 
 namespace kiln {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "kiln/core/errors.h"
+#include "kiln/base/errors.h"
 
 namespace kiln {
 namespace {

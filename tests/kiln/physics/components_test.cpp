@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "kiln/assets/project_settings.h"
+#include "kiln/base/log.h"
 #include "kiln/core/engine.h"
-#include "kiln/core/log.h"
 #include "kiln/core/type_registry.h"
 #include "kiln/physics/box_collider.h"
 #include "kiln/physics/capsule_collider.h"

@@ -2,8 +2,8 @@
 #include <cmath>
 #include <numbers>
 
-#include "kiln/core/assert.h"
-#include "kiln/core/log.h"
+#include "kiln/base/assert.h"
+#include "kiln/base/log.h"
 #include "world_fixture.h"
 
 namespace kiln::test {

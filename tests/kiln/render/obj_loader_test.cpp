@@ -5,7 +5,7 @@
 #include <glm/geometric.hpp>
 
 #include "kiln/assets/asset_reader.h"
-#include "kiln/core/log.h"
+#include "kiln/base/log.h"
 #include "kiln/render/render_assets.h"
 
 namespace kiln {

@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "kiln/app/window.h"
-#include "kiln/core/log.h"
+#include "kiln/base/log.h"
 #include "kiln/render/renderer.h"
 #include "support/gl_apis.h"
 

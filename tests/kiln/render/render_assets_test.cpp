@@ -6,7 +6,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "kiln/core/log.h"
+#include "kiln/base/log.h"
 #include "kiln/render/image.h"
 #include "kiln/render/material.h"
 #include "kiln/render/mesh.h"

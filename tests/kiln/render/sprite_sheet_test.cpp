@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "kiln/assets/asset_reader.h"
-#include "kiln/core/log.h"
+#include "kiln/base/log.h"
 #include "kiln/render/image.h"
 #include "kiln/render/texture.h"
 

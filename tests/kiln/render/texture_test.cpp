@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "kiln/core/log.h"
+#include "kiln/base/log.h"
 #include "kiln/render/image.h"
 
 namespace kiln {

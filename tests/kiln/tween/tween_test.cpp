@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "kiln/base/log.h"
 #include "kiln/core/engine.h"
-#include "kiln/core/log.h"
 #include "kiln/tween/tweens.h"
 
 namespace kiln {

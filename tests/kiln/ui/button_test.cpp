@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "kiln/core/log.h"
+#include "kiln/base/log.h"
 #include "kiln/core/type_registry.h"
 #include "ui_fixture.h"
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "kiln/core/log.h"
+#include "kiln/base/log.h"
 #include "kiln/render/sprite_batch.h"
 #include "kiln/render/texture.h"
 #include "kiln/ui/font.h"

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "kiln/core/log.h"
+#include "kiln/base/log.h"
 #include "kiln/core/type_registry.h"
 #include "kiln/render/image.h"
 #include "kiln/render/sprite.h"

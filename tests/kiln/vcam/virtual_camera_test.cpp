@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "kiln/base/log.h"
 #include "kiln/core/engine.h"
-#include "kiln/core/log.h"
 #include "kiln/core/scene_file.h"
 #include "kiln/vcam/camera_brain.h"
 #include "kiln/vcam/vcam_system.h"

@@ -12,7 +12,7 @@
 #include "game/ui/framework/mvc_ui_view.h"
 #include "game/ui/framework/ui_config.h"
 #include "game_test_env.h"
-#include "kiln/core/log.h"
+#include "kiln/base/log.h"
 #include "kiln/core/template_ref.h"
 #include "kiln/core/type_registry.h"
 #include "kiln/render/camera.h"

@@ -11,7 +11,7 @@
 #include "game/level/level.h"
 #include "game/ui/ingame/ingame_ui_view.h"
 #include "game/ui/ingame/progress_bar_ui.h"
-#include "kiln/core/log.h"
+#include "kiln/base/log.h"
 #include "ui/screen_fixture.h"
 
 namespace {

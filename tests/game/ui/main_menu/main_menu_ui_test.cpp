@@ -15,7 +15,7 @@
 #include "game/ui/ingame/ingame_ui_view.h"
 #include "game/ui/main_menu/main_menu_ui_view.h"
 #include "game/ui/settings/settings_ui_view.h"
-#include "kiln/core/log.h"
+#include "kiln/base/log.h"
 #include "kiln/ui/canvas_scaler.h"
 #include "kiln/ui/image.h"
 #include "ui/screen_fixture.h"

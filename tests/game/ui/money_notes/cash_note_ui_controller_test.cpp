@@ -8,7 +8,7 @@
 
 #include "game/ui/money_notes/cash_note_ui_view.h"
 #include "kiln/anim/anim_types.h"
-#include "kiln/core/log.h"
+#include "kiln/base/log.h"
 #include "kiln/ui/text.h"
 #include "ui/widgets/ui_test_fixture.h"
 

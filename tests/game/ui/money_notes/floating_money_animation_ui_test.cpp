@@ -5,7 +5,7 @@
 #include <string>
 
 #include "kiln/anim/anim_types.h"
-#include "kiln/core/log.h"
+#include "kiln/base/log.h"
 #include "ui/widgets/ui_test_fixture.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "game/ui/post_game/star_rating_by_health.h"
 #include "game/ui/post_game/three_star_rating_ui.h"
 #include "kiln/anim/animator.h"
-#include "kiln/core/log.h"
+#include "kiln/base/log.h"
 #include "ui/screen_fixture.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "kiln/anim/anim_types.h"
-#include "kiln/core/log.h"
+#include "kiln/base/log.h"
 #include "kiln/core/object_template.h"
 #include "kiln/core/type_registry.h"
 #include "ui/widgets/ui_test_fixture.h"

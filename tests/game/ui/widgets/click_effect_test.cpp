@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "kiln/core/log.h"
+#include "kiln/base/log.h"
 #include "ui/widgets/ui_test_fixture.h"
 
 namespace {

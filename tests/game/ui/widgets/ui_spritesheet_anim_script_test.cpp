@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "kiln/core/log.h"
+#include "kiln/base/log.h"
 #include "kiln/render/render_assets.h"
 #include "kiln/render/sprite_sheet.h"
 #include "ui/widgets/ui_test_fixture.h"

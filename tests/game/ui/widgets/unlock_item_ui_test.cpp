@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "kiln/core/log.h"
+#include "kiln/base/log.h"
 #include "ui/widgets/ui_test_fixture.h"
 
 namespace {

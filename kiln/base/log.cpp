@@ -1,4 +1,4 @@
-#include "kiln/core/log.h"
+#include "kiln/base/log.h"
 
 #include <algorithm>
 #include <cctype>

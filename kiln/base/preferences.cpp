@@ -1,4 +1,4 @@
-#include "kiln/core/preferences.h"
+#include "kiln/base/preferences.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -16,8 +16,8 @@
 #include <nlohmann/json.hpp>
 #include <system_error>
 
-#include "kiln/core/json_fault.h"
-#include "kiln/core/log.h"
+#include "kiln/base/json_fault.h"
+#include "kiln/base/log.h"
 
 namespace kiln {
 namespace {

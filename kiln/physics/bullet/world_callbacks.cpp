@@ -1,12 +1,12 @@
 // The physics library's callbacks, which it shares across the whole process, and the world's
 // collision filters: they turn the library's manifolds into the contact tracker's touches and keep
 // pairs of layers that do not touch apart.
-#include "kiln/physics/world_callbacks.h"
+#include "kiln/physics/bullet/world_callbacks.h"
 
 #include <BulletCollision/CollisionDispatch/btEmptyCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
 
-#include "kiln/physics/bullet_math.h"
+#include "kiln/physics/bullet/bullet_math.h"
 
 namespace kiln {
 

@@ -1,15 +1,15 @@
 // The physics world's structure: construction, handles, the rebuilding of bodies, colliders and
 // joints after changes, and the force pass of each step. The library's callbacks and filters live
 // in world_callbacks.cpp, ray casts in ray_queries.cpp.
-#include "kiln/physics/world_impl.h"
+#include "kiln/physics/bullet/world_impl.h"
 
 #include <algorithm>
 
-#include "kiln/core/assert.h"
-#include "kiln/core/log.h"
-#include "kiln/physics/bullet_math.h"
-#include "kiln/physics/mass_properties.h"
-#include "kiln/physics/world_callbacks.h"
+#include "kiln/base/assert.h"
+#include "kiln/base/log.h"
+#include "kiln/physics/bullet/bullet_math.h"
+#include "kiln/physics/bullet/mass_properties.h"
+#include "kiln/physics/bullet/world_callbacks.h"
 
 namespace kiln {
 

@@ -1,4 +1,4 @@
-#include "kiln/physics/shape_builder.h"
+#include "kiln/physics/bullet/shape_builder.h"
 
 #include <BulletCollision/CollisionShapes/btBoxShape.h>
 #include <BulletCollision/CollisionShapes/btBvhTriangleMeshShape.h>
@@ -11,8 +11,8 @@
 #include <cmath>
 #include <numbers>
 
-#include "kiln/physics/bullet_math.h"
-#include "kiln/physics/hollow_sphere.h"
+#include "kiln/physics/bullet/bullet_math.h"
+#include "kiln/physics/bullet/hollow_sphere.h"
 
 namespace kiln::bullet {
 

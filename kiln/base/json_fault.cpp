@@ -1,4 +1,4 @@
-#include "kiln/core/json_fault.h"
+#include "kiln/base/json_fault.h"
 
 #include <algorithm>
 

@@ -6,8 +6,8 @@
 
 #include <memory>
 
+#include "kiln/physics/bullet/world_impl.h"
 #include "kiln/physics/collision_matrix.h"
-#include "kiln/physics/world_impl.h"
 
 namespace kiln::bullet {
 

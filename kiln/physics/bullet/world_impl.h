@@ -8,11 +8,11 @@
 #include <memory>
 #include <vector>
 
+#include "kiln/physics/bullet/hollow_sphere.h"
+#include "kiln/physics/bullet/shape_builder.h"
 #include "kiln/physics/chunk_pool.h"
 #include "kiln/physics/contact_tracker.h"
-#include "kiln/physics/hollow_sphere.h"
 #include "kiln/physics/physics_world.h"
-#include "kiln/physics/shape_builder.h"
 
 namespace kiln {
 

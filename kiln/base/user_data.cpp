@@ -1,9 +1,9 @@
-#include "kiln/core/user_data.h"
+#include "kiln/base/user_data.h"
 
 #include <cstdlib>
 #include <system_error>
 
-#include "kiln/core/log.h"
+#include "kiln/base/log.h"
 
 #if defined(__ANDROID__) || defined(ORBEL_IOS)
 #include <SDL_filesystem.h>

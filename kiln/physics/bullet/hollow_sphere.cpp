@@ -1,4 +1,4 @@
-#include "kiln/physics/hollow_sphere.h"
+#include "kiln/physics/bullet/hollow_sphere.h"
 
 #include <BulletCollision/CollisionDispatch/btActivatingCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCollisionDispatcher.h>

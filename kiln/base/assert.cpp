@@ -1,10 +1,10 @@
-#include "kiln/core/assert.h"
+#include "kiln/base/assert.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
-#include "kiln/core/log.h"
+#include "kiln/base/log.h"
 
 namespace kiln::detail {
 

@@ -1,4 +1,4 @@
-#include "kiln/physics/mass_properties.h"
+#include "kiln/physics/bullet/mass_properties.h"
 
 #include <vector>
 
