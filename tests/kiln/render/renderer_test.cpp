@@ -16,6 +16,7 @@
 #include "kiln/render/sprite_batch.h"
 #include "kiln/render/texture.h"
 #include "offscreen.h"
+#include "support/temp_dir.h"
 
 namespace kiln {
 namespace {
@@ -370,7 +371,8 @@ TEST_P(RendererTest, ScreenshotMatchesTheFrame) {
     DrawList list;
     list.add(*box, *red, at({1.5f, 0, 0}));
     draw(list);
-    const auto file = std::filesystem::path(::testing::TempDir()) / "kiln_render_shot.png";
+    const kiln::test::TempDir folder;
+    const auto file = folder / "shot.png";
     ASSERT_TRUE(renderer->saveScreenshot(file));
     const auto back = Texture::loadPng(file);
     ASSERT_NE(back, nullptr);
