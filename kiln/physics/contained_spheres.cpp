@@ -237,6 +237,8 @@ void ContainedSpheres::solveVelocities(const ShellMotion& shell) {
             contact.pushed = total;
             first.velocity -= n * (push * first.inverseMass);
             if (second) second->velocity += n * (push * second->inverseMass);
+            // Not pressed together (a contact still closing, or parting): nothing to rub.
+            if (total == 0.0f && contact.rubbed == glm::vec3(0.0f)) continue;
 
             // Across it: the surfaces' slip, rubbed away as far as friction allows.
             glm::vec3 otherSurface = wall ? shell.radius * glm::cross(shell.spin, n)
