@@ -13,7 +13,7 @@ namespace {
 constexpr float kBounceThreshold = 0.2f;
 // Pairs are looked for this far apart (a share of the largest radius), so that a sphere closing
 // on another within a step is stopped at its surface rather than sunk into it.
-constexpr float kReach = 0.5f;
+constexpr float kReach = 0.25f;
 // Overlaps are put right over the next steps at this rate, beyond a slop (a share of the smaller
 // radius) left to the velocities: moving positions changes no velocity, so nothing is flung.
 constexpr float kOverlapRate = 0.3f;
