@@ -309,10 +309,8 @@ int main(int argc, char** argv) {
         }
     }
     for (auto [name, topSpeed] : {std::pair{"Rolling/full", false}, {"TopSpeed/full", true}}) {
-        benchmark::RegisterBenchmark(name,
-                                     [topSpeed](benchmark::State& state) {
-                                         rollWith(state, kFull, topSpeed);
-                                     })
+        benchmark::RegisterBenchmark(
+            name, [topSpeed](benchmark::State& state) { rollWith(state, kFull, topSpeed); })
             ->Iterations(1)
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond);

@@ -461,7 +461,8 @@ BENCHMARK(GlassBall_game)
 //   GlassContents_kiln/N/speed    held by the hollow sphere, in its own solver (the game's way);
 //   GlassContents_bodies/N/speed  as ordinary bodies in kiln's world, held by the hollow sphere's
 //                                 contact with Bullet's solver (the game's way before);
-//   GlassContents_bullet/N/speed  straight against Bullet: a triangle-mesh shell (1280 triangles) on
+//   GlassContents_bullet/N/speed  straight against Bullet: a triangle-mesh shell (1280 triangles)
+//   on
 //                                 a kinematic body (continuous collision sticks balls that touch
 //                                 the mesh, so it is off);
 //   GlassContents_ode/N/speed     straight against ODE (libode-dev, when it is installed): the
@@ -690,11 +691,11 @@ void GlassContents_bullet(benchmark::State& state) {
     putBack = 0;
     timeSteps(state, advance);
     state.counters["put_back"] = putBack;
-    state.counters["escaped"] = escapedFrom(path.position(step), radius,
-                                            static_cast<int>(balls.size()), [&](int i) {
-        const btVector3& p = balls[i]->getCenterOfMassPosition();
-        return glm::vec3(p.x(), p.y(), p.z());
-    });
+    state.counters["escaped"] =
+        escapedFrom(path.position(step), radius, static_cast<int>(balls.size()), [&](int i) {
+            const btVector3& p = balls[i]->getCenterOfMassPosition();
+            return glm::vec3(p.x(), p.y(), p.z());
+        });
     for (auto& ball : balls) world.removeRigidBody(ball.get());
     world.removeRigidBody(&shell);
 }
@@ -803,12 +804,12 @@ void GlassContents_ode(benchmark::State& state) {
     putBack = 0;
     timeSteps(state, advance);
     state.counters["put_back"] = putBack;
-    state.counters["escaped"] = escapedFrom(path.position(step), radius,
-                                            static_cast<int>(balls.size()), [&](int i) {
-        const dReal* p = dBodyGetPosition(balls[i]);
-        return glm::vec3(static_cast<float>(p[0]), static_cast<float>(p[1]),
-                         static_cast<float>(p[2]));
-    });
+    state.counters["escaped"] =
+        escapedFrom(path.position(step), radius, static_cast<int>(balls.size()), [&](int i) {
+            const dReal* p = dBodyGetPosition(balls[i]);
+            return glm::vec3(static_cast<float>(p[0]), static_cast<float>(p[1]),
+                             static_cast<float>(p[2]));
+        });
     dJointGroupDestroy(scene.contacts);
     dSpaceDestroy(scene.space);
     dGeomTriMeshDataDestroy(data);

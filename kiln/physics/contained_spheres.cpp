@@ -155,7 +155,8 @@ void ContainedSpheres::findContacts(const ShellMotion& shell, float dt) {
         for (int dz = std::max(z - 1, 0); dz <= std::min(z + 1, across - 1); ++dz) {
             for (int dy = std::max(y - 1, 0); dy <= std::min(y + 1, across - 1); ++dy) {
                 for (int dx = std::max(x - 1, 0); dx <= std::min(x + 1, across - 1); ++dx) {
-                    const std::size_t c = (static_cast<std::size_t>(dz) * across + dy) * across + dx;
+                    const std::size_t c =
+                        (static_cast<std::size_t>(dz) * across + dy) * across + dx;
                     for (std::uint32_t k = cellStart_[c]; k < cellStart_[c + 1]; ++k) {
                         const std::uint32_t b = byCell_[k];
                         if (b > a && (first.meets & bodies_[b].layer)) neighbours_.push_back(b);
@@ -241,9 +242,9 @@ void ContainedSpheres::solveVelocities(const ShellMotion& shell) {
             if (total == 0.0f && contact.rubbed == glm::vec3(0.0f)) continue;
 
             // Across it: the surfaces' slip, rubbed away as far as friction allows.
-            glm::vec3 otherSurface = wall ? shell.radius * glm::cross(shell.spin, n)
-                                          : second->velocity -
-                                                second->radius * glm::cross(second->spin, n);
+            glm::vec3 otherSurface =
+                wall ? shell.radius * glm::cross(shell.spin, n)
+                     : second->velocity - second->radius * glm::cross(second->spin, n);
             const glm::vec3 ownSurface = first.velocity + first.radius * glm::cross(first.spin, n);
             glm::vec3 slip = otherSurface - ownSurface;
             slip -= n * glm::dot(slip, n);
@@ -269,11 +270,10 @@ void ContainedSpheres::moveWithinShell(const ShellMotion& shell, float dt) {
     for (Body& body : bodies_) {
         const float reach = std::max(shell.radius - body.radius, 0.0f);
         float left = dt;
-        for (int hit = 0; hit < kMostWallHits && left > 0.0f; ++hit) {
+        for (int hit = 0; hit < kMostWallHits; ++hit) {
             const glm::vec3 next = body.position + body.velocity * left;
             if (glm::dot(next, next) <= reach * reach) {
                 body.position = next;
-                left = 0.0f;
                 break;
             }
             // Where the path meets the wall: the later root of |p + v t| = reach.
@@ -290,7 +290,12 @@ void ContainedSpheres::moveWithinShell(const ShellMotion& shell, float dt) {
             const glm::vec3 n = directionOr(body.position, distance, -kUp);
             if (distance > reach) body.position = n * reach;
             const float outward = glm::dot(body.velocity, n);
-            if (outward <= 0.0f) continue;
+            if (outward <= 0.0f) {
+                // Along the wall or away from it: the rest of the step slides it round the
+                // inside, where the last word of the step puts it back on the wall.
+                body.position += body.velocity * left;
+                break;
+            }
             const float bounciness = 0.5f * (body.bounciness + shell.material.bounciness);
             const float kept = outward > kBounceThreshold ? bounciness : 0.0f;
             body.velocity -= n * ((1.0f + kept) * outward);
@@ -321,8 +326,8 @@ void ContainedSpheres::separateOverlaps() {
             const float slop = kOverlapSlop * std::min(first.radius, second.radius);
             if (overlap <= slop) continue;
             const glm::vec3 n = directionOr(offset, distance, contact.normal);
-            const float shift = kOverlapRate * (overlap - slop) /
-                                (first.inverseMass + second.inverseMass);
+            const float shift =
+                kOverlapRate * (overlap - slop) / (first.inverseMass + second.inverseMass);
             first.position -= n * (shift * first.inverseMass);
             second.position += n * (shift * second.inverseMass);
         }
@@ -341,7 +346,8 @@ void ContainedSpheres::scatter(std::span<ContainedSphere> spheres, const ShellMo
         sphere.acceleration = glm::vec3(0.0f);
         sphere.angularAcceleration = glm::vec3(0.0f);
         const glm::quat turning(0.0f, body.spin.x, body.spin.y, body.spin.z);
-        sphere.rotation = glm::normalize(sphere.rotation + (turning * sphere.rotation) * (0.5f * dt));
+        sphere.rotation =
+            glm::normalize(sphere.rotation + (turning * sphere.rotation) * (0.5f * dt));
     }
 }
 

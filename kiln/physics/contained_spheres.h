@@ -5,9 +5,14 @@
 // holdInShell); it can also run on its own, as the tests and benchmarks do:
 //
 //   ContainedSpheres contents;
-//   std::vector<ContainedSphere> balls(100, {.radius = 0.042f, .mass = 0.02f});
-//   for (std::size_t i = 0; i < balls.size(); ++i) balls[i].id = i, balls[i].position = ...;
-//   ShellMotion shell{.radius = 0.46f};
+//   std::vector<ContainedSphere> balls(100);
+//   for (std::uint32_t i = 0; i < balls.size(); ++i) {
+//       balls[i].id = i;
+//       balls[i].radius = 0.042f;
+//       balls[i].position = ...;  // inside the shell
+//   }
+//   ShellMotion shell;
+//   shell.radius = 0.46f;
 //   for (int i = 0; i < 50; ++i) {
 //       shell.from = shell.to;
 //       shell.to += glassVelocity * 0.02f;  // where the shell's carrier took it this step
@@ -47,7 +52,7 @@ namespace kiln {
 
 // One sphere: what the caller hands in each step, and what the step leaves in it.
 struct ContainedSphere {
-    std::uint32_t id = 0;  // the caller's name for it, for the contacts carried over
+    std::uint32_t id = 0;      // the caller's name for it, for the contacts carried over
     glm::vec3 position{0.0f};  // world, of its centre
     glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 velocity{0.0f};         // world, m/s
@@ -103,7 +108,7 @@ private:
     };
     struct Contact {
         std::uint32_t a;
-        std::uint32_t b;  // kShell for the shell
+        std::uint32_t b;   // kShell for the shell
         glm::vec3 normal;  // from a towards b, or out through the shell's wall
         float normalMass;
         float tangentMass;
@@ -121,8 +126,8 @@ private:
     void gather(std::span<const ContainedSphere> spheres, const ShellMotion& shell,
                 glm::vec3 gravity, float dt);
     void findContacts(const ShellMotion& shell, float dt);
-    void addContact(std::uint32_t a, std::uint32_t b, glm::vec3 normal, float gap,
-                    float approach, float friction, float bounciness, float dt);
+    void addContact(std::uint32_t a, std::uint32_t b, glm::vec3 normal, float gap, float approach,
+                    float friction, float bounciness, float dt);
     void warmStart(std::span<const ContainedSphere> spheres);
     void solveVelocities(const ShellMotion& shell);
     void moveWithinShell(const ShellMotion& shell, float dt);
@@ -133,9 +138,9 @@ private:
     int iterations_;
     std::vector<Body> bodies_;
     std::vector<Contact> contacts_;
-    std::vector<Carried> carried_;           // the last step's pushes, by key
-    std::vector<std::uint32_t> lastIds_;      // the ids they were found among
-    std::vector<std::uint32_t> cellStart_;    // the grid, sorted by cell
+    std::vector<Carried> carried_;          // the last step's pushes, by key
+    std::vector<std::uint32_t> lastIds_;    // the ids they were found among
+    std::vector<std::uint32_t> cellStart_;  // the grid, sorted by cell
     std::vector<std::uint32_t> cellOf_;
     std::vector<std::uint32_t> byCell_;
     std::vector<std::uint32_t> neighbours_;

@@ -24,7 +24,8 @@ const ColliderRecord* soleSphere(const PhysicsWorld::Impl& world, const BodyReco
     const ColliderRecord& collider = *world.colliders[body.colliders[0]];
     const bool sphere = collider.incarnation != 0 && !collider.def.isTrigger &&
                         collider.def.shape.kind == ShapeKind::Sphere &&
-                        collider.built.shape != nullptr && collider.def.pose.position == glm::vec3(0);
+                        collider.built.shape != nullptr &&
+                        collider.def.pose.position == glm::vec3(0);
     return sphere ? &collider : nullptr;
 }
 
@@ -100,7 +101,8 @@ void HeldSpheres::release(PhysicsWorld::Impl& world, BodyRecord& body) {
     Shell* shell = shellOf(body);
     if (!shell) return;
     auto at = std::find(shell->bodies.begin(), shell->bodies.end(), body.slot);
-    if (at != shell->bodies.end()) drop(world, *shell, static_cast<std::size_t>(at - shell->bodies.begin()));
+    if (at != shell->bodies.end())
+        drop(world, *shell, static_cast<std::size_t>(at - shell->bodies.begin()));
 }
 
 void HeldSpheres::forget(const BodyRecord& body) {
@@ -115,8 +117,8 @@ void HeldSpheres::check(PhysicsWorld::Impl& world) {
             const BodyRecord& body = *world.bodies[shell.bodies[i]];
             const ColliderRecord* sphere = soleSphere(world, body);
             // A layer change moves the sphere among other things, which only the world meets.
-            const bool keeps = same && !refusal(world, body, collider) &&
-                               sphere->def.layer == body.heldLayer;
+            const bool keeps =
+                same && !refusal(world, body, collider) && sphere->def.layer == body.heldLayer;
             if (!keeps) drop(world, shell, i);
         }
     }
