@@ -227,6 +227,41 @@ void ShellSpheres_kiln(benchmark::State& state) {
 
 // --- Straight against Bullet -------------------------------------------------------------------
 
+// Bullet with the library settings kiln's world uses.
+struct RawBulletWorld {
+    static btDefaultCollisionConstructionInfo pools() {
+        btDefaultCollisionConstructionInfo info;
+        info.m_defaultMaxPersistentManifoldPoolSize = 32768;
+        info.m_defaultMaxCollisionAlgorithmPoolSize = 32768;
+        return info;
+    }
+    RawBulletWorld() : configuration(pools()), dispatcher(&configuration) {
+        world.setGravity(btVector3(0, -9.81f, 0));
+        world.getSolverInfo().m_numIterations = kiln::WorldSettings{}.solverIterations;
+    }
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher;
+    bt32BitAxisSweep3 broadphase{btVector3(-5000, -5000, -5000), btVector3(5000, 5000, 5000), 65536,
+                                 nullptr, true};
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+};
+
+// The inner shell's triangles as Bullet reads them, kept for as long as a shape uses them.
+struct RawShellMesh {
+    explicit RawShellMesh(float radius) {
+        const kiln::TriangleMesh mesh = innerShell(radius);
+        for (glm::vec3 p : mesh.vertices) vertices.emplace_back(p.x, p.y, p.z);
+        indices.assign(mesh.indices.begin(), mesh.indices.end());
+        array = std::make_unique<btTriangleIndexVertexArray>(
+            static_cast<int>(indices.size() / 3), indices.data(), 3 * sizeof(int),
+            static_cast<int>(vertices.size()), vertices[0].m_floats, sizeof(btVector3));
+    }
+    std::vector<btVector3> vertices;
+    std::vector<int> indices;
+    std::unique_ptr<btTriangleIndexVertexArray> array;
+};
+
 bool layersMeet(int a, int b) {
     int low = std::min(a, b);
     int high = std::max(a, b);
@@ -262,19 +297,12 @@ struct RawLayerFilter : btCollisionAlgorithmCreateFunc {
 
 void ShellSpheres_bullet(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
-    // The same library settings kiln's world uses.
-    btDefaultCollisionConstructionInfo info;
-    info.m_defaultMaxPersistentManifoldPoolSize = 32768;
-    info.m_defaultMaxCollisionAlgorithmPoolSize = 32768;
-    btDefaultCollisionConfiguration configuration(info);
-    btCollisionDispatcher dispatcher(&configuration);
-    bt32BitAxisSweep3 broadphase(btVector3(-5000, -5000, -5000), btVector3(5000, 5000, 5000), 65536,
-                                 nullptr, true);
-    btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world(&dispatcher, &broadphase, &solver, &configuration);
-    world.setGravity(btVector3(0, -9.81f, 0));
+    RawBulletWorld raw;
+    btCollisionDispatcher& dispatcher = raw.dispatcher;
+    btDefaultCollisionConfiguration& configuration = raw.configuration;
+    bt32BitAxisSweep3& broadphase = raw.broadphase;
+    btDiscreteDynamicsWorld& world = raw.world;
     world.setForceUpdateAllAabbs(false);
-    world.getSolverInfo().m_numIterations = kiln::WorldSettings{}.solverIterations;
     std::vector<std::unique_ptr<RawLayerFilter>> filters;
     for (int a : {SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, TRIANGLE_MESH_SHAPE_PROXYTYPE,
                   COMPOUND_SHAPE_PROXYTYPE}) {
@@ -307,14 +335,8 @@ void ShellSpheres_bullet(benchmark::State& state) {
 
     auto outerShape = std::make_unique<btSphereShape>(kShellRadius);
     outerShape->setUserIndex(kOuterLayer + 1);
-    kiln::TriangleMesh mesh = innerShell();
-    std::vector<btVector3> vertices;
-    for (glm::vec3 p : mesh.vertices) vertices.emplace_back(p.x, p.y, p.z);
-    std::vector<int> indices(mesh.indices.begin(), mesh.indices.end());
-    btTriangleIndexVertexArray triangles(static_cast<int>(indices.size() / 3), indices.data(),
-                                         3 * sizeof(int), static_cast<int>(vertices.size()),
-                                         vertices[0].m_floats, sizeof(btVector3));
-    auto innerShape = std::make_unique<btBvhTriangleMeshShape>(&triangles, true);
+    RawShellMesh triangles(kInnerRadius);
+    auto innerShape = std::make_unique<btBvhTriangleMeshShape>(triangles.array.get(), true);
     innerShape->setUserIndex(kInnerLayer + 1);
     auto shellShape = std::make_unique<btCompoundShape>(false);
     shellShape->addChildShape(btTransform::getIdentity(), outerShape.get());
@@ -599,6 +621,18 @@ void GlassContents_bodies(benchmark::State& state) {
     glassContentsInKiln(state, false);
 }
 
+// Settles and times a way that keeps its balls in with keepInsideShell (counting its put-backs in
+// `putBack`), then counts the balls that `ballAt` finds outside the shell.
+template <class Advance, class Ball>
+void settleAndTime(benchmark::State& state, Advance advance, int& putBack, const ShellPath& path,
+                   const int& step, float radius, int count, Ball ballAt) {
+    for (int i = 0; i < kContentsSettleSteps; ++i) advance();
+    putBack = 0;
+    timeSteps(state, advance);
+    state.counters["put_back"] = putBack;
+    state.counters["escaped"] = escapedFrom(path.position(step), radius, count, ballAt);
+}
+
 btTransform pathTransform(const ShellPath& path, int step) {
     const glm::vec3 p = path.position(step);
     const glm::quat q = path.rotation(step);
@@ -609,29 +643,14 @@ void GlassContents_bullet(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     const ShellPath path{static_cast<float>(state.range(1))};
     const float radius = containerRadius(count);
-    btDefaultCollisionConstructionInfo info;
-    info.m_defaultMaxPersistentManifoldPoolSize = 32768;
-    info.m_defaultMaxCollisionAlgorithmPoolSize = 32768;
-    btDefaultCollisionConfiguration configuration(info);
-    btCollisionDispatcher dispatcher(&configuration);
-    bt32BitAxisSweep3 broadphase(btVector3(-5000, -5000, -5000), btVector3(5000, 5000, 5000), 65536,
-                                 nullptr, true);
-    btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world(&dispatcher, &broadphase, &solver, &configuration);
-    world.setGravity(btVector3(0, -9.81f, 0));
-    world.getSolverInfo().m_numIterations = kiln::WorldSettings{}.solverIterations;
+    RawBulletWorld raw;
+    btDiscreteDynamicsWorld& world = raw.world;
     // Bullet multiplies the two sides' values; kiln averages them. √ each gives the same.
     const float friction = std::sqrt(kMarbleFriction);
     const float bounciness = std::sqrt(kMarbleBounciness);
 
-    kiln::TriangleMesh mesh = innerShell(radius);
-    std::vector<btVector3> vertices;
-    for (glm::vec3 p : mesh.vertices) vertices.emplace_back(p.x, p.y, p.z);
-    std::vector<int> indices(mesh.indices.begin(), mesh.indices.end());
-    btTriangleIndexVertexArray triangles(static_cast<int>(indices.size() / 3), indices.data(),
-                                         3 * sizeof(int), static_cast<int>(vertices.size()),
-                                         vertices[0].m_floats, sizeof(btVector3));
-    btBvhTriangleMeshShape shellShape(&triangles, true);
+    RawShellMesh triangles(radius);
+    btBvhTriangleMeshShape shellShape(triangles.array.get(), true);
     btRigidBody::btRigidBodyConstructionInfo shellInfo(0.0f, nullptr, &shellShape);
     shellInfo.m_friction = friction;
     shellInfo.m_restitution = bounciness;
@@ -687,15 +706,11 @@ void GlassContents_bullet(benchmark::State& state) {
             balls[i]->setLinearVelocity(btVector3(v.x, v.y, v.z));
         }
     };
-    for (int i = 0; i < kContentsSettleSteps; ++i) advance();
-    putBack = 0;
-    timeSteps(state, advance);
-    state.counters["put_back"] = putBack;
-    state.counters["escaped"] =
-        escapedFrom(path.position(step), radius, static_cast<int>(balls.size()), [&](int i) {
-            const btVector3& p = balls[i]->getCenterOfMassPosition();
-            return glm::vec3(p.x(), p.y(), p.z());
-        });
+    settleAndTime(state, advance, putBack, path, step, radius, static_cast<int>(balls.size()),
+                  [&](int i) {
+                      const btVector3& p = balls[i]->getCenterOfMassPosition();
+                      return glm::vec3(p.x(), p.y(), p.z());
+                  });
     for (auto& ball : balls) world.removeRigidBody(ball.get());
     world.removeRigidBody(&shell);
 }
@@ -800,16 +815,12 @@ void GlassContents_ode(benchmark::State& state) {
             dBodySetLinearVel(balls[i], velocities[i].x, velocities[i].y, velocities[i].z);
         }
     };
-    for (int i = 0; i < kContentsSettleSteps; ++i) advance();
-    putBack = 0;
-    timeSteps(state, advance);
-    state.counters["put_back"] = putBack;
-    state.counters["escaped"] =
-        escapedFrom(path.position(step), radius, static_cast<int>(balls.size()), [&](int i) {
-            const dReal* p = dBodyGetPosition(balls[i]);
-            return glm::vec3(static_cast<float>(p[0]), static_cast<float>(p[1]),
-                             static_cast<float>(p[2]));
-        });
+    settleAndTime(state, advance, putBack, path, step, radius, static_cast<int>(balls.size()),
+                  [&](int i) {
+                      const dReal* p = dBodyGetPosition(balls[i]);
+                      return glm::vec3(static_cast<float>(p[0]), static_cast<float>(p[1]),
+                                       static_cast<float>(p[2]));
+                  });
     dJointGroupDestroy(scene.contacts);
     dSpaceDestroy(scene.space);
     dGeomTriMeshDataDestroy(data);

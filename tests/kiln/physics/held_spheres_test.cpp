@@ -18,18 +18,6 @@ constexpr float kBallRadius = 0.042f;
 
 class HeldSpheresTest : public WorldFixture {
 protected:
-    // A glass ball floating free of gravity with its shell, as the game's carries one.
-    BodyId glassBall(PhysicsWorld& in, glm::vec3 centre, PhysicsMaterial material = {}) {
-        BodyDef body;
-        body.pose.position = centre;
-        body.useGravity = false;
-        BodyId id = in.createBody(body);
-        ColliderDef collider;
-        collider.shape = ColliderShape::hollowSphere(kShellRadius);
-        collider.material = material;
-        shell = in.createCollider(collider, id);
-        return id;
-    }
     BodyId heldBall(PhysicsWorld& in, glm::vec3 position, PhysicsMaterial material = {},
                     glm::vec3 velocity = {}) {
         BodyDef body;
@@ -66,7 +54,6 @@ protected:
         return most;
     }
 
-    ColliderId shell;
     ColliderId ballCollider;
 };
 
@@ -87,7 +74,7 @@ TEST_F(HeldSpheresTest, NoSpeedStepOrJoltCarriesABallOutOfTheShell) {
         PhysicsWorld fresh(settings);
         PhysicsMaterial lively;
         lively.bounciness = 0.8f;
-        BodyId glass = glassBall(fresh, {0, 0, 0}, lively);
+        BodyId glass = floatingShell(fresh, {0, 0, 0}, kShellRadius, lively);
         std::vector<BodyId> balls = heap(fresh, {0, 0, 0}, 60, lively);
         float worst = 0.0f;
         for (int i = 0; i < 100; ++i) {
@@ -108,7 +95,7 @@ TEST_F(HeldSpheresTest, NoSpeedStepOrJoltCarriesABallOutOfTheShell) {
 }
 
 TEST_F(HeldSpheresTest, AShellTeleportedAwayTakesItsBallsAlongInside) {
-    BodyId glass = glassBall(world, {0, 2, 0});
+    BodyId glass = floatingShell(world, {0, 2, 0}, kShellRadius);
     std::vector<BodyId> balls = heap(world, {0, 2, 0}, 20);
     simulate(0.2f);
     world.setBodyPose(glass, {{40, 2, 0}});
@@ -121,7 +108,7 @@ TEST_F(HeldSpheresTest, BallsInAStillShellComeToRestHeapedAtItsBottom) {
     PhysicsMaterial glass;
     glass.staticFriction = glass.dynamicFriction = 0.3f;
     glass.bounciness = 0.3f;
-    BodyId carrier = glassBall(world, centre, glass);
+    BodyId carrier = floatingShell(world, centre, kShellRadius, glass);
     world.setUseGravity(carrier, false);
     std::vector<BodyId> balls = heap(world, centre, 80, glass);
     simulate(5.0f);
@@ -152,7 +139,7 @@ TEST_F(HeldSpheresTest, ABouncyBallComesBackOffTheWallAndADeadOneDoesNot) {
     PhysicsMaterial bouncy;
     bouncy.bounciness = 1.0f;
     PhysicsMaterial dead;
-    glassBall(world, {0, 0, 0}, bouncy);
+    floatingShell(world, {0, 0, 0}, kShellRadius, bouncy);
     BodyId lively = heldBall(world, {0, 0, 0.2f}, bouncy, {0, 0, 4});
     BodyId dull = heldBall(world, {0, 0, -0.2f}, dead, {0, 0, -4});
     simulate(0.1f);
@@ -166,7 +153,7 @@ TEST_F(HeldSpheresTest, ATurningShellRubsARoughBallRoundAndLeavesASlickOneBelow)
         PhysicsMaterial surface;
         surface.staticFriction = surface.dynamicFriction = friction;
         PhysicsWorld fresh;
-        BodyId glass = glassBall(fresh, {0, 0, 0}, surface);
+        BodyId glass = floatingShell(fresh, {0, 0, 0}, kShellRadius, surface);
         BodyId ball = heldBall(fresh, {0, -(kShellRadius - kBallRadius), 0}, surface);
         for (int i = 0; i < 10; ++i) {
             fresh.setAngularVelocity(glass, {0, 0, 6});  // turning on the spot
@@ -183,7 +170,7 @@ TEST_F(HeldSpheresTest, ATurningShellRubsARoughBallRoundAndLeavesASlickOneBelow)
 }
 
 TEST_F(HeldSpheresTest, TheBallsNeverWeighOnTheGlassBall) {
-    BodyId glass = glassBall(world, {0, 2, 0});
+    BodyId glass = floatingShell(world, {0, 2, 0}, kShellRadius);
     heap(world, {0, 2, 0}, 40);
     world.setLinearVelocity(glass, {0, 0, 5});
     simulate(1.0f);
@@ -195,7 +182,7 @@ TEST_F(HeldSpheresTest, TheBallsNeverWeighOnTheGlassBall) {
 TEST_F(HeldSpheresTest, TheSameRunGivesTheSameBallsBitForBit) {
     auto run = [this] {
         PhysicsWorld fresh;
-        BodyId glass = glassBall(fresh, {0, 1, 0});
+        BodyId glass = floatingShell(fresh, {0, 1, 0}, kShellRadius);
         std::vector<BodyId> balls = heap(fresh, {0, 1, 0}, 50);
         for (int i = 0; i < 150; ++i) {
             const float t = static_cast<float>(i) * 0.02f;
@@ -220,7 +207,7 @@ TEST_F(HeldSpheresTest, TheSameRunGivesTheSameBallsBitForBit) {
 
 TEST_F(HeldSpheresTest, ABallLetGoGoesOnFromWhereItWasAsFastAsItWent) {
     world.setGravity({0, 0, 0});
-    BodyId glass = glassBall(world, {0, 0, 0});
+    BodyId glass = floatingShell(world, {0, 0, 0}, kShellRadius);
     BodyId ball = heldBall(world, {0, 0, 0}, {}, {1, 0, 0});
     world.setLinearVelocity(glass, {0, 0, 3});
     simulate(0.1f);
@@ -256,7 +243,7 @@ TEST_F(HeldSpheresTest, AHoldEndsWhenTheShellGoesOrTheBallChangesLayer) {
     };
     for (const Case& c : cases) {
         PhysicsWorld fresh;
-        glassBall(fresh, {0, 5, 0});
+        floatingShell(fresh, {0, 5, 0}, kShellRadius);
         BodyId ball = heldBall(fresh, {0, 5, 0});
         fresh.step();
         ASSERT_EQ(fresh.shellHolding(ball), shell) << c.name;
@@ -267,7 +254,7 @@ TEST_F(HeldSpheresTest, AHoldEndsWhenTheShellGoesOrTheBallChangesLayer) {
 }
 
 TEST_F(HeldSpheresTest, OnlyASphereOfADynamicBodyAndAHollowSphereMakeAHold) {
-    glassBall(world, {0, 0, 0});
+    floatingShell(world, {0, 0, 0}, kShellRadius);
     BodyDef def;
     BodyId box = world.createBody(def);
     ColliderDef boxCollider;
