@@ -6,7 +6,8 @@
 //   ShellSpheres_bullet/N      written straight against Bullet, one step per iteration;
 //   GlassBall_game/N           the game's own glass ball from its template, its inner shell a
 //                              hollow sphere, filled with N coloured balls from theirs, rolling
-//                              down a slope, one engine frame of one fixed step per iteration.
+//                              down a slope, one engine frame of one fixed step per iteration;
+//   GlassContents_*/N/speed    the glass ball's contents at the game's sizes, four ways (below).
 // "ms_per_step" is the wall time of one step. At the end a table gives each N's kiln/Bullet
 // ratios, from the quickest of the repetitions when --benchmark_repetitions is given.
 #include <BulletCollision/CollisionDispatch/btEmptyCollisionAlgorithm.h>

@@ -139,11 +139,8 @@ void ContainedSpheres::findContacts(const ShellMotion& shell, float dt) {
         ++cellStart_[cellOf_[i] + 1];
     }
     for (std::size_t c = 0; c < cells; ++c) cellStart_[c + 1] += cellStart_[c];
-    {
-        std::vector<std::uint32_t>& next = neighbours_;
-        next.assign(cellStart_.begin(), cellStart_.end() - 1);
-        for (std::uint32_t i = 0; i < count; ++i) byCell_[next[cellOf_[i]]++] = i;
-    }
+    scratch_.assign(cellStart_.begin(), cellStart_.end() - 1);  // each cell's next free place
+    for (std::uint32_t i = 0; i < count; ++i) byCell_[scratch_[cellOf_[i]]++] = i;
 
     const float materialFriction = shell.material.solverFriction();
     for (std::uint32_t a = 0; a < count; ++a) {
@@ -151,7 +148,7 @@ void ContainedSpheres::findContacts(const ShellMotion& shell, float dt) {
         const int x = static_cast<int>(cellOf_[a] % across);
         const int y = static_cast<int>(cellOf_[a] / across % across);
         const int z = static_cast<int>(cellOf_[a] / across / across);
-        neighbours_.clear();
+        scratch_.clear();
         for (int dz = std::max(z - 1, 0); dz <= std::min(z + 1, across - 1); ++dz) {
             for (int dy = std::max(y - 1, 0); dy <= std::min(y + 1, across - 1); ++dy) {
                 for (int dx = std::max(x - 1, 0); dx <= std::min(x + 1, across - 1); ++dx) {
@@ -159,14 +156,14 @@ void ContainedSpheres::findContacts(const ShellMotion& shell, float dt) {
                         (static_cast<std::size_t>(dz) * across + dy) * across + dx;
                     for (std::uint32_t k = cellStart_[c]; k < cellStart_[c + 1]; ++k) {
                         const std::uint32_t b = byCell_[k];
-                        if (b > a && (first.meets & bodies_[b].layer)) neighbours_.push_back(b);
+                        if (b > a && (first.meets & bodies_[b].layer)) scratch_.push_back(b);
                     }
                 }
             }
         }
         // In order of index, so that the contacts come out sorted by their pair.
-        std::sort(neighbours_.begin(), neighbours_.end());
-        for (std::uint32_t b : neighbours_) {
+        std::sort(scratch_.begin(), scratch_.end());
+        for (std::uint32_t b : scratch_) {
             const Body& second = bodies_[b];
             const glm::vec3 offset = second.position - first.position;
             const float distance = glm::length(offset);

@@ -82,8 +82,9 @@ struct ShellMotion {
 
 class ContainedSpheres {
 public:
-    // `iterations` of the contact solver per step: more makes deep piles stiffer.
-    explicit ContainedSpheres(int iterations = 10);
+    // `iterations` of the contact solver per step: more makes deep piles stiffer. Contacts
+    // carried over from step to step let a heap of hundreds rest on six.
+    explicit ContainedSpheres(int iterations = 6);
 
     // Advances the spheres by `dt` seconds (above zero) within the shell.
     void step(std::span<ContainedSphere> spheres, const ShellMotion& shell, glm::vec3 gravity,

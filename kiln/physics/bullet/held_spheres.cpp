@@ -72,7 +72,7 @@ bool HeldSpheres::hold(PhysicsWorld::Impl& world, BodyRecord& body, ColliderReco
         Shell fresh;
         fresh.collider = shell.slot;
         fresh.generation = shell.generation;
-        fresh.solver = std::make_unique<ContainedSpheres>(6);
+        fresh.solver = std::make_unique<ContainedSpheres>();
         shells_.push_back(std::move(fresh));
         found = shells_.end() - 1;
     }
