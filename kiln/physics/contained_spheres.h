@@ -139,12 +139,14 @@ private:
     int iterations_;
     std::vector<Body> bodies_;
     std::vector<Contact> contacts_;
-    std::vector<Carried> carried_;          // the last step's pushes, by key
-    std::vector<std::uint32_t> lastIds_;    // the ids they were found among
-    std::vector<std::uint32_t> cellStart_;  // the grid, sorted by cell
+    std::vector<Carried> carried_;        // the last step's pushes, by key
+    std::vector<std::uint32_t> lastIds_;  // the ids they were found among
+    // The grid: where each cell's spheres start in byCell_, each sphere's cell, the spheres
+    // sorted by cell, and scratch for filling them and for one sphere's neighbours.
+    std::vector<std::uint32_t> cellStart_;
     std::vector<std::uint32_t> cellOf_;
     std::vector<std::uint32_t> byCell_;
-    std::vector<std::uint32_t> neighbours_;
+    std::vector<std::uint32_t> scratch_;
 };
 
 }  // namespace kiln
