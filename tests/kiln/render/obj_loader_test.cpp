@@ -83,11 +83,11 @@ INSTANTIATE_TEST_SUITE_P(
                       BadObj{"TextureIndexOutOfRange",
                              "v 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0 0\n"
                              "f 1/1 2/1 3/2\n",
-                             "bad.obj:5: face refers to a missing vertex '2'"},
+                             "bad.obj:5: face refers to a missing texture coordinate '2'"},
                       BadObj{"NormalIndexOutOfRange",
                              "v 0 0 0\nv 1 0 0\nv 0 1 0\nvn 0 0 1\n"
                              "f 1//1 2//1 3//-2\n",
-                             "bad.obj:5: face refers to a missing vertex '-2'"},
+                             "bad.obj:5: face refers to a missing normal '-2'"},
                       BadObj{"NoFaces", "v 0 0 0\n", "bad.obj:0: no faces"}),
     [](const auto& info) { return std::string(info.param.name); });
 
