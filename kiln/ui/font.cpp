@@ -7,6 +7,10 @@
 
 #define STBTT_STATIC
 #define STB_TRUETYPE_IMPLEMENTATION
+// stb_truetype's asserts check its rasteriser's own arithmetic, which an outline reaching past
+// its glyph's box upsets (its comments grant that an unlucky sound one can, too). Release builds
+// drop them and the rasteriser clips what it writes; a damaged font must not stop a debug build.
+#define STBTT_assert(x) static_cast<void>(0)
 #include <stb/stb_truetype.h>
 
 #include "kiln/assets/asset_path.h"
