@@ -134,12 +134,14 @@ int runFrames(const CommandLine& line, kiln::Application& app, kiln::Engine& eng
         }
         lastFrameShot = line.frames > 0 && static_cast<std::uint64_t>(line.frames) == frame;
         if (lastFrameShot && !line.screenshot.empty()) app.requestScreenshot(line.screenshot);
+        const bool levelFailed = engine.failedSceneLoads() > 0;
         const bool goOn = app.step();
         report.addFrameTime(app.lastFrameSeconds());
         if (!goOn || stopSignal() != 0) break;
         if (line.levels > 0 && report.levelsEnded() >= line.levels) break;
-        // The load error screen waits for the player, so the levels asked for would never end.
-        if (line.levels > 0 && engine.failedSceneLoads() > 0) break;
+        // A level that cannot load brings up the load error screen in the frame after, and the
+        // screen waits for the player: the levels asked for would never end.
+        if (line.levels > 0 && levelFailed) break;
         if (replay && replay->finished(engine.time().frameCount)) break;
     }
     // Stopped by something else than the frame count: the picture of one more frame.
