@@ -136,7 +136,7 @@ int runFrames(const CommandLine& line, kiln::Application& app, kiln::Engine& eng
         if (lastFrameShot && !line.screenshot.empty()) app.requestScreenshot(line.screenshot);
         const bool levelFailed = engine.failedSceneLoads() > 0;
         const bool goOn = app.step();
-        report.addFrameTime(app.lastFrameSeconds());
+        report.addFrameTime(app.lastFrameCpuSeconds());
         if (!goOn || stopSignal() != 0) break;
         if (line.levels > 0 && report.levelsEnded() >= line.levels) break;
         // A level that cannot load brings up the load error screen in the frame after, and the
@@ -148,7 +148,7 @@ int runFrames(const CommandLine& line, kiln::Application& app, kiln::Engine& eng
     if (!lastFrameShot && !line.screenshot.empty()) {
         app.requestScreenshot(line.screenshot);
         app.step();
-        report.addFrameTime(app.lastFrameSeconds());
+        report.addFrameTime(app.lastFrameCpuSeconds());
     }
     return app.screenshotFailed() ? 1 : 0;
 }

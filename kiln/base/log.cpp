@@ -38,11 +38,12 @@ std::string cutLine(std::string_view text) {
            " more bytes cut)";
 }
 
-std::string formatLine(LogLevel level, std::string_view text) {
+std::string formatLine(LogLevel level, std::string_view text, LogChannel channel) {
     std::string line;
-    line.reserve(text.size() + 12);
+    line.reserve(text.size() + 21);
     line += '[';
     line += log::levelName(level);
+    if (channel == LogChannel::Progress) line += " progress";
     line += "] ";
     line += text;
     line += '\n';
@@ -114,24 +115,26 @@ std::string appendToFile(LogState& s, const std::string& line) {
 
 namespace log {
 
-void write(LogLevel level, std::string_view text) {
+void write(LogLevel level, std::string_view text, LogChannel channel) {
     LogState& s = state();
     std::string cut;
     if (text.size() > kMaxLineBytes) {
         cut = cutLine(text);
         text = cut;
     }
-    const std::string line = formatLine(level, text);
+    const std::string line = formatLine(level, text, channel);
     std::string stopped;
     {
         std::lock_guard lock(s.mutex);
-        if (s.consoleEnabled && level >= s.consoleLevel) {
+        const bool shown = channel == LogChannel::Fault ? level >= s.consoleLevel
+                                                        : s.consoleLevel == LogLevel::Info;
+        if (s.consoleEnabled && shown) {
             std::fwrite(line.data(), 1, line.size(), stderr);
             std::fflush(stderr);
         }
         if (s.file.is_open()) stopped = appendToFile(s, line);
         for (LogCapture* capture : s.captures) {
-            capture->lines_.push_back({level, std::string(text)});
+            capture->lines_.push_back({level, std::string(text), channel});
         }
     }
     // The file is closed by now: the warning goes to the console and the captures.
@@ -146,6 +149,9 @@ void warning(std::string_view text) {
 }
 void error(std::string_view text) {
     write(LogLevel::Error, text);
+}
+void progress(LogLevel level, std::string_view text) {
+    write(level, text, LogChannel::Progress);
 }
 
 void setConsoleLevel(LogLevel minimum) {
@@ -248,6 +254,13 @@ std::size_t LogCapture::countContaining(std::string_view fragment) const {
 std::size_t LogCapture::countLevel(LogLevel level) const {
     return static_cast<std::size_t>(std::count_if(
         lines_.begin(), lines_.end(), [&](const Line& line) { return line.level == level; }));
+}
+
+std::size_t LogCapture::countFaults(LogLevel minimum) const {
+    return static_cast<std::size_t>(
+        std::count_if(lines_.begin(), lines_.end(), [&](const Line& line) {
+            return line.channel == LogChannel::Fault && line.level >= minimum;
+        }));
 }
 
 std::vector<std::string> LogCapture::texts() const {
