@@ -79,7 +79,8 @@ TEST_F(OrbelWinsTest, ACopyLeftOnTheMainMenuAndClosedLastKeepsTheWinnersProgress
     ASSERT_EQ(report["levels"][0]["result"], "won") << report.dump(2);
     const Progress won{1, report["levels"][0]["money"].get<int>()};
     ASSERT_GT(won.money, 0);
-    EXPECT_EQ(reportedIn(report), won);
+    EXPECT_EQ(reportedIn(report), won) << "saved, and reported as saved";
+    EXPECT_TRUE(report["saveError"].is_null());
 
     const OrbelExit closed = idle.stop(SIGTERM);
     EXPECT_EQ(closed.exitCode, 128 + SIGTERM) << closed.errors;
@@ -109,18 +110,13 @@ TEST_F(OrbelWinsTest, TwoCopiesWinningAtOnceKeepTheMoneyOfBoth) {
     EXPECT_EQ(savedIn(preferences()), (Progress{1, money}));
 }
 
-// A small disk of its own: a tmpfs mounted in a mount namespace of the run's own (through a user
-// namespace where the tests do not run as root), filled to the brim or not.
-struct DiskCase {
-    const char* name;
-    bool full;
-};
-
-class OrbelOnASmallDisk : public OrbelWinsTest, public ::testing::WithParamInterface<DiskCase> {
+// A small disk of its own, filled to the brim: a tmpfs mounted in a mount namespace of the run's
+// own (through a user namespace where the tests do not run as root).
+class OrbelOnAFullDisk : public OrbelWinsTest {
 protected:
-    // Runs orbel with `arguments` on a 256 KB disk at `disk`; false when no disk can be mounted
-    // here. Its exit code, stderr and what the disk held at the end land in `out`.
-    bool runOnSmallDisk(const std::string& arguments, bool full) const {
+    // Runs orbel with `arguments` on a full 256 KB disk at dir/disk; false when no disk can be
+    // mounted here. Its exit code, stderr and what the disk held at the end land in dir/out.
+    bool runOnFullDisk(const std::string& arguments) const {
         const std::filesystem::path script = dir / "run.sh";
         const std::string disk = (dir / "disk").string();
         const std::string out = (dir / "out").string();
@@ -128,7 +124,7 @@ protected:
         std::filesystem::create_directories(dir / "out");
         kiln::test::writeFile(
             script, "mount -t tmpfs -o size=256k tmpfs '" + disk + "' || exit 0\n" +
-                        (full ? "cat /dev/zero > '" + disk + "/filler' 2> /dev/null\n" : "") +
+                        "cat /dev/zero > '" + disk + "/filler' 2> /dev/null\n" +
                         orbel::test::orbelCommand(home, arguments, out + "/stderr.txt") + "\n" +
                         "echo $? > '" + out + "/exit'\n" + "ls '" + disk + "' > '" + out +
                         "/listing'\n" + "cp '" + disk + "/preferences.json' '" + out +
@@ -144,42 +140,30 @@ protected:
     }
 };
 
-TEST_P(OrbelOnASmallDisk, AWonLevelIsEitherSavedOrReportedAsNotSavedNeverBoth) {
+// The other way round, a win that is saved and reported so, is every other test of a win here.
+TEST_F(OrbelOnAFullDisk, AWonLevelThatCannotBeSavedIsReportedAsNotSaved) {
     const std::string disk = (dir / "disk").string();
     const std::string report = (dir / "out" / "report.json").string();
-    if (!runOnSmallDisk("--no-render --fixed-dt --autoplay --seed 5 --level 1 --levels 1 "
-                        "--data-dir " +
-                            disk + " --report " + report,
-                        GetParam().full)) {
-        GTEST_SKIP() << "no small disk can be mounted here; PreferencesTest covers failed saves";
+    if (!runOnFullDisk("--no-render --fixed-dt --autoplay --seed 5 --level 1 --levels 1 "
+                       "--data-dir " +
+                       disk + " --report " + report)) {
+        GTEST_SKIP() << "no small disk can be mounted here; PlayerDataTest covers a failed save";
     }
-    const int exitCode = std::stoi(readText(dir / "out" / "exit"));
     const std::string errors = readText(dir / "out" / "stderr.txt");
+    EXPECT_EQ(std::stoi(readText(dir / "out" / "exit")), 4) << errors;
     const nlohmann::json run = readJson(report);
     ASSERT_EQ(run["levels"][0]["result"], "won") << run.dump(2);
     const Progress saved = savedIn(dir / "out" / "preferences.json");
+    EXPECT_EQ(saved, Progress{}) << "nothing fits on the disk";
     EXPECT_EQ(reportedIn(run), saved) << "the report tells what the file holds";
-    if (GetParam().full) {
-        EXPECT_EQ(exitCode, 4) << errors;
-        EXPECT_EQ(saved, Progress{}) << "nothing fits on the disk";
-        EXPECT_TRUE(run["saveError"].is_string()) << run.dump(2);
-        EXPECT_NE(errors.find("This run's progress and settings are not all saved: cannot save " +
-                              disk + "/preferences.json"),
-                  std::string::npos)
-            << errors;
-    } else {
-        EXPECT_EQ(exitCode, 0) << errors;
-        EXPECT_EQ(saved.level, 1);
-        EXPECT_GT(saved.money, 0);
-        EXPECT_TRUE(run["saveError"].is_null()) << run.dump(2);
-    }
+    EXPECT_TRUE(run["saveError"].is_string()) << run.dump(2);
+    EXPECT_NE(errors.find("This run's progress and settings are not all saved: cannot save " +
+                          disk + "/preferences.json"),
+              std::string::npos)
+        << errors;
     // The log gave the room up first: a disk this small takes no log at all.
     EXPECT_EQ(readText(dir / "out" / "listing").find("orbel.log"), std::string::npos);
 }
-
-INSTANTIATE_TEST_SUITE_P(Disks, OrbelOnASmallDisk,
-                         ::testing::Values(DiskCase{"Full", true}, DiskCase{"WithRoom", false}),
-                         [](const auto& info) { return std::string(info.param.name); });
 
 class OrbelStopSignals : public OrbelSavesTest, public ::testing::WithParamInterface<int> {};
 
