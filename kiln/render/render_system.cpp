@@ -36,6 +36,7 @@ RenderSystem::RenderSystem(Engine& engine, Renderer* renderer, glm::ivec2 screen
 void RenderSystem::render() {
     list_.clear();
     drawn_.clear();
+    if (!renderer_ && !walkWithoutRenderer_) return;
     for (MeshRenderer* r : MeshRenderer::enabledRenderers()) {
         if (&r->gameObject().engine() != &engine_) continue;
         const Material* material = r->drawnMaterial();

@@ -79,7 +79,7 @@ PhysicsWorld::Impl::Impl(const WorldSettings& worldSettings)
       // broadphase far less than a tree: their order along each axis hardly changes. Ray casts
       // test each object's bounds themselves, so the broadphase keeps no second tree for them.
       broadphase(btVector3(-kWorldExtent, -kWorldExtent, -kWorldExtent),
-                 btVector3(kWorldExtent, kWorldExtent, kWorldExtent), kMaxObjects, nullptr, true),
+                 btVector3(kWorldExtent, kWorldExtent, kWorldExtent), kMaxObjects, nullptr, false),
       world(&dispatcher, &broadphase, &solver, &configuration) {
     bullet::installCallbacks();
     // Gravity, forces and drag are applied by integrate(), so that drag follows the game's rule
@@ -335,25 +335,38 @@ std::vector<ColliderRecord*> PhysicsWorld::Impl::solidColliders(BodyRecord& reco
 std::uint32_t PhysicsWorld::Impl::assembleShape(BodyRecord& record,
                                                 const std::vector<ColliderRecord*>& solids,
                                                 bool& uniformMaterial) {
-    // A single centred collider goes in as it is, anything else as a compound.
+    // A single centred collider goes in as it is, a single hull off its centre of mass (a shard
+    // of broken glass) as a copy moved onto it, anything else as a compound. A compound of one
+    // child would cost every contact of the body a second narrowphase pass.
     btCollisionShape* shape = &emptyShape;
-    record.compound.reset();
+    record.ownShape.reset();
     record.children.clear();
     std::uint32_t alone = kNone;
     uniformMaterial = true;
-    if (solids.size() == 1 && solids[0]->built.centroid.fuzzyZero()) {
-        shape = solids[0]->built.shape.get();
-        solids[0]->inBodyFrame.setIdentity();
-        alone = solids[0]->slot;
-    } else if (!solids.empty()) {
-        record.compound = std::make_unique<btCompoundShape>(solids.size() > 8);
+    if (solids.size() == 1) {
+        ColliderRecord& only = *solids[0];
+        only.inBodyFrame = record.principalInverse * toBt(only.def.pose);
+        if (only.built.centroid.fuzzyZero()) {
+            shape = only.built.shape.get();
+            only.inBodyFrame.setIdentity();
+            alone = only.slot;
+        } else if (only.built.shape->getShapeType() == CONVEX_HULL_SHAPE_PROXYTYPE) {
+            record.ownShape = bullet::movedHull(
+                static_cast<const btConvexHullShape&>(*only.built.shape), only.inBodyFrame);
+            shape = record.ownShape.get();
+            alone = only.slot;
+        }
+    }
+    if (alone == kNone && !solids.empty()) {
+        auto compound = std::make_unique<btCompoundShape>(solids.size() > 8);
         for (ColliderRecord* collider : solids) {
             collider->inBodyFrame = record.principalInverse * toBt(collider->def.pose);
-            record.compound->addChildShape(collider->inBodyFrame, collider->built.shape.get());
+            compound->addChildShape(collider->inBodyFrame, collider->built.shape.get());
             record.children.push_back(collider->slot);
             uniformMaterial = uniformMaterial && collider->def.material == solids[0]->def.material;
         }
-        shape = record.compound.get();
+        shape = compound.get();
+        record.ownShape = std::move(compound);
     }
     record.rigid->setCollisionShape(shape);
     return alone;

@@ -71,7 +71,9 @@ struct BodyRecord {
     std::uint8_t freeze = 0;
     std::uint64_t userData = 0;
     ChunkPool<btRigidBody>::Ptr rigid;
-    std::unique_ptr<btCompoundShape> compound;
+    // The shape made for this body alone, when no collider's own shape will do: a compound of
+    // its colliders, or one hull moved onto the body's centre of mass.
+    std::unique_ptr<btCollisionShape> ownShape;
     // From the body's own frame to its centre-of-mass frame, which is the library's body frame;
     // its inverse, and whether it is the identity (one centred collider), for the hot paths.
     btTransform principal = btTransform::getIdentity();
