@@ -17,14 +17,15 @@ A description holds:
               "gaps": {"Left"|"Right": [[from, to], ...]}}. The finish straight and the run-out
               are added after the last piece.
   "elements": things placed along the road, each {"on": piece, "at": metres along it, "x":
-              metres right of the middle} and one kind key: "gates" (two or three of "+N", "-N"
-              with N up to 400, "xN", "1/N" with N up to 10), "coins" (how many, "spacing"), "pickup" (balls), "crate", "spikes",
-              "sweeper" (each may set "damage"; spikes a "width"), "sideWalls" (length), "ramp"
-              (a kicker: lift in degrees, "length", "width"), "slide" (a slippery strip on the
-              "Ramp" layer that brings the ramp framing: length, "width"), "pool" ("width"),
-              "fan" (power, "facing": degrees turned from the road's way), "platform" ([width,
-              length], "height"), "chains" (how many), "spawner" ({"template", "every",
-              "range"}, "height").
+              metres right of the middle} and one kind key: "gates" (two or three of "+N" and
+              "-N" with N up to 400, "xN" and "1/N" with N up to 10), "coins" (how many,
+              "spacing"), "pickup" (balls), "crate", "spikes", "sweeper" (each may set "damage";
+              spikes a "width"), "sideWalls" (length), "ramp" (a kicker: lift in degrees,
+              "length", "width"), "slide" (a slippery strip on the "Ramp" layer that brings the
+              ramp framing: length, "width"), "pool" ("width"), "fan" (power, "facing": degrees
+              turned from the road's way), "platform" ([width, length], "height"), "chains" (how
+              many), "spawner" ({"template", "every", "range", "max": copies out at once},
+              "height").
   "finish":   {"panels": [requiredBalls, ...]}: one to three glass panels in the run-out.
   "notes":    free text for the designer (the best path's count and the like).
 
@@ -476,22 +477,28 @@ class Level:
         r = self.reader
         spawner = e["spawner"]
         if not isinstance(spawner, dict):
-            r.fail(f"{where}.spawner", "expected {\"template\", \"every\", \"range\"}")
+            r.fail(f"{where}.spawner", "expected {\"template\", \"every\", \"range\", \"max\"}")
+        r.known_keys(spawner, ("template", "every", "range", "max"), f"{where}.spawner")
         what = spawner.get("template")
         if not isinstance(what, str) or not os.path.isfile(os.path.join(ASSETS, what)):
             r.fail(f"{where}.spawner.template", f"no template {json.dumps(what)} in assets")
         every = r.number(spawner, "every", f"{where}.spawner", 4.0, 0.5, 60)
         spread = r.number(spawner, "range", f"{where}.spawner", 0.5, 0, 4)
+        most = r.number(spawner, "max", f"{where}.spawner", 10, 1, 50)
+        if not most.is_integer():
+            r.fail(f"{where}.spawner.max", f"{most:g} copies: expected a whole number")
         height = r.number(e, "height", where, 3.0, 0, 20)
         position, rotation = self.place(e, where, height)
         name = self.numbered("Spawner")
         prototype = template(what, "Prototype", [0, 0, 0], [0, 0, 0])
         prototype["active"] = False
+        # A copy below the level's fall limit has left the track: the spawner takes it back.
         self.groups["Obstacles"].append({
             "name": name, "position": rounded(position), "rotation": rounded(rotation),
             "components": [{"type": "Spawner", "fields": {
                 "spawnTemplate": f"Level/Obstacles/{name}/Prototype", "randomRange": spread,
-                "timeToSpawn": every}}],
+                "timeToSpawn": every, "maxCopies": int(most),
+                "yLimit": fall_limit(self.placed)}}],
             "children": [prototype]})
 
     # The scene ---------------------------------------------------------------------------------

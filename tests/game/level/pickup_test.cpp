@@ -92,7 +92,7 @@ protected:
     std::vector<double> collectedAt;
 };
 
-TEST_F(PickUpTest, ACoinCountsMoneyOncePerEntryBurstsAndIsGoneAfterASecondAndAQuarter) {
+TEST_F(PickUpTest, ACoinPaysOnceBurstsAndIsGoneAfterASecondAndAQuarter) {
     Coin& coin = addCoin(3.0f, 10);
     const Ref<Coin> watched(&coin);
     roll({0, 0, 8}, 0.5f);  // through it
@@ -105,15 +105,16 @@ TEST_F(PickUpTest, ACoinCountsMoneyOncePerEntryBurstsAndIsGoneAfterASecondAndAQu
     EXPECT_EQ(coin.animator->currentState(), "PickUp");
     EXPECT_FALSE(coin.objectsToHide.front()->activeSelf());
 
-    roll({0, 0, -8}, 0.3f);  // back through it: its volume is still live
-    EXPECT_EQ(collected.size(), 2u);
-    EXPECT_EQ(PlayerData::currentMoney, 20);
+    roll({0, 0, -8}, 0.3f);  // back through it while its volume is still there
+    roll({0, 0, 8}, 0.3f);
+    EXPECT_EQ(collected.size(), 1u) << "a coin pays once";
+    EXPECT_EQ(PlayerData::currentMoney, 10);
 
     runUntilAfterCollection(1.2);
     EXPECT_TRUE(watched) << "still there 1.2 s after";
     runUntilAfterCollection(1.3);
     EXPECT_FALSE(watched) << "gone 1.25 s after";
-    EXPECT_EQ(PlayerData::currentMoney, 20);
+    EXPECT_EQ(PlayerData::currentMoney, 10);
 }
 
 TEST_F(PickUpTest, ACoinThatHidesItsOwnObjectCountsOnce) {
@@ -134,7 +135,9 @@ TEST_F(PickUpTest, ABallPickUpShowsItsAmountAndAddsThatManyBalls) {
     EXPECT_TRUE(pickUp.animator->gameObject().activeSelf());
     EXPECT_EQ(pickUp.txtAmount->text(), "+3");
     EXPECT_FALSE(pickUp.objectsToHide.front()->activeSelf());
+    roll({0, 0, -8}, 0.3f);  // back through it
     engine->runFrames(5);
+    EXPECT_EQ(collected.size(), 1u) << "a ball pick-up gives its balls once";
     EXPECT_EQ(handler->BallCount(), 3);
     EXPECT_EQ(PlayerData::currentBalls, 3);
     EXPECT_EQ(PlayerData::currentMoney, 0) << "balls are not money";
