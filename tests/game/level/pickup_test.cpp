@@ -241,4 +241,32 @@ TEST_F(SpawnerTest, AFrameLongerThanTheIntervalMakesOneCopyAndRestartsTheCount) 
     EXPECT_EQ(spawner->timer, 0.0f);
 }
 
+TEST_F(SpawnerTest, KeepsAtMostItsCopiesOutAndMakesANewOneWhenOneGoes) {
+    spawner->maxCopies = 3;
+    engine->runFor(3.05f);
+    ASSERT_EQ(copies().size(), 3u) << "six intervals, three copies";
+    engine->DestroyImmediate(copies()[0]->gameObject());  // collected and gone
+    engine->runFor(0.5f);
+    EXPECT_EQ(copies().size(), 3u);
+}
+
+TEST_F(SpawnerTest, TakesBackACopyThatFellOffTheTrackAndPutsItBackAtRest) {
+    kiln::SceneObject& prototype = spawner->spawnTemplate->object();
+    prototype.addComponent<kiln::Rigidbody>();  // falls: there is no ground under the spawner
+    prototype.addComponent<kiln::BoxCollider>().setSize({0.2f, 0.2f, 0.2f});
+    spawner->yLimit = 1.0f;  // 2 m below the spawner: 0.64 s of falling
+    spawner->randomRange = 0.0f;
+    engine->runFor(0.55f);
+    ASSERT_EQ(copies().size(), 1u);
+    kiln::SceneObject& first = copies()[0]->gameObject();
+    engine->runFor(0.75f);
+    EXPECT_FALSE(first.activeSelf()) << "switched off once below the limit";
+    engine->runFor(0.25f);  // the copy due at 1.5 s is the fallen one, put back
+    ASSERT_TRUE(first.activeSelf());
+    EXPECT_EQ(copies().size(), 2u) << "the first, back, and the second, still falling";
+    // Falling again from rest for a few frames, not at the speed it fell off with.
+    EXPECT_LT(glm::distance(first.node().position(), glm::vec3(2, 3, 4)), 0.2f);
+    EXPECT_LT(glm::length(first.getComponent<kiln::Rigidbody>()->velocity()), 1.5f);
+}
+
 }  // namespace
