@@ -249,12 +249,19 @@ TEST_P(IdleOnTheMenuTest, AWaitOnTheMainMenuChangesNothingOfTheLevel) {
         << "the wait paid: " << late.money << " against " << prompt.money << " without it";
 }
 
+std::string idleName(const ::testing::TestParamInfo<IdleCase>& info) {
+    return "Level" + std::to_string(info.param.level + 1) + "Waits" +
+           std::to_string(static_cast<int>(info.param.idle)) + "s";
+}
+
 #if defined(__SANITIZE_ADDRESS__)
-INSTANTIATE_TEST_SUITE_P(Levels, IdleOnTheMenuTest, ::testing::Values(IdleCase{10, 60.0}));
+INSTANTIATE_TEST_SUITE_P(Levels, IdleOnTheMenuTest, ::testing::Values(IdleCase{10, 60.0}),
+                         idleName);
 #else
 INSTANTIATE_TEST_SUITE_P(Levels, IdleOnTheMenuTest,
                          ::testing::Values(IdleCase{0, 300.0}, IdleCase{8, 300.0},
-                                           IdleCase{10, 300.0}));
+                                           IdleCase{10, 300.0}),
+                         idleName);
 #endif
 
 // The whole list in order from a fresh save, each level won (a lost try is retried from the
