@@ -53,7 +53,7 @@ constexpr float kGateReward = 80.0f;
 // The lane into the chosen gate earns a little per cell, so that the route goes onto the gate's
 // line well before it, while the ball can still move across, rather than at the last metres.
 constexpr float kGateLaneReward = 3.0f;
-constexpr float kGateLaneLength = 15.0f;
+constexpr float kGateLaneLength = 8.0f;
 constexpr float kWorseGateCost = 80.0f;
 constexpr float kCoinReward = 6.0f;
 constexpr float kBallPickUpReward = 10.0f;
