@@ -282,26 +282,33 @@ void GateSpawn(benchmark::State& state) {
     }
 }
 
-// Fills the ball (full: to its capacity), lets the balls settle and times two seconds, with the
-// ball kept at its velocity limit down the road when `topSpeed` is set.
+// Brings the first level to its ball rolling with `wanted` balls inside (kFull: its capacity);
+// false, with the benchmark skipped for the reason, when it cannot.
+bool fillTheBall(benchmark::State& state, LevelRun& level, int wanted) {
+    std::string why;
+    if (!level.start(why)) {
+        state.SkipWithError(why.c_str());
+        return false;
+    }
+    const int count = wanted == kFull ? level.capacity() : wanted;
+    if (!level.placeGate(count, 3.0f, why)) {
+        state.SkipWithError(why.c_str());
+        return false;
+    }
+    FrameTimes filling;
+    if (!level.timeUntilBalls(count, count + 10 * 60, filling)) {
+        state.SkipWithError("the gate did not fill the ball");
+        return false;
+    }
+    return true;
+}
+
+// Fills the ball, lets the balls settle and times two seconds, with the ball kept at its
+// velocity limit down the road when `topSpeed` is set.
 void rollWith(benchmark::State& state, int wanted, bool topSpeed) {
     for (auto _ : state) {
         LevelRun level;
-        std::string why;
-        if (!level.start(why)) {
-            state.SkipWithError(why.c_str());
-            return;
-        }
-        const int count = wanted == kFull ? level.capacity() : wanted;
-        if (!level.placeGate(count, 3.0f, why)) {
-            state.SkipWithError(why.c_str());
-            return;
-        }
-        FrameTimes filling;
-        if (!level.timeUntilBalls(count, count + 10 * 60, filling)) {
-            state.SkipWithError("the gate did not fill the ball");
-            return;
-        }
+        if (!fillTheBall(state, level, wanted)) return;
         level.setFlatOut(topSpeed);
         level.run(60);  // the new balls settle
         FrameTimes times;
@@ -315,19 +322,9 @@ void Rolling(benchmark::State& state) {
 }
 
 void Release(benchmark::State& state) {
-    const int count = static_cast<int>(state.range(0));
     for (auto _ : state) {
         LevelRun level;
-        std::string why;
-        if (!level.start(why) || !level.placeGate(count, 3.0f, why)) {
-            state.SkipWithError(why.c_str());
-            return;
-        }
-        FrameTimes filling;
-        if (!level.timeUntilBalls(count, count + 10 * 60, filling)) {
-            state.SkipWithError("the gate did not fill the ball");
-            return;
-        }
+        if (!fillTheBall(state, level, static_cast<int>(state.range(0)))) return;
         level.run(60);
         level.breakOpenAndRelease();
         FrameTimes times;

@@ -14,9 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "kiln/input/input_recording.h"
-#include "kiln/input/scripted_input.h"
 #include "orbel_process.h"
+#include "scripted_recording.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -25,27 +24,16 @@ using orbel::test::OrbelExit;
 using orbel::test::readJson;
 using orbel::test::runOrbel;
 
-constexpr glm::ivec2 kScreen{1080, 1920};
 // Long enough for a level at the pace of a ball pushed on and on, its end and its result.
 constexpr std::uint64_t kFrames = 75 * 60;
 
 void writeBlindRun(const std::filesystem::path& file) {
-    kiln::Input input;
-    input.setScreenSize(kScreen);
-    std::uint64_t frame = 0;
-    kiln::InputRecorder recorder(input, [&frame] { return frame; });
-    kiln::ScriptedInput script(input);
-    script.tap(100, {540, 864});
-    for (std::uint64_t at = 130; at + 12 < kFrames; at += 40) {
-        script.drag(at, {540, 400}, {540, 1100}, 10);  // up the screen: on down the road
-    }
-    for (frame = 1; frame <= kFrames; ++frame) {
-        script.feed(frame);
-        input.beginFrame();
-    }
-    frame = kFrames;
-    std::string error;
-    ASSERT_TRUE(kiln::writeInputRecording(recorder.recording(), file, error)) << error;
+    orbel::test::writeScriptedRecording(file, kFrames, [](kiln::ScriptedInput& script) {
+        script.tap(100, {540, 864});
+        for (std::uint64_t at = 130; at + 12 < kFrames; at += 40) {
+            script.drag(at, {540, 400}, {540, 1100}, 10);  // up the screen: on down the road
+        }
+    });
 }
 
 // The requiredBalls of every glass panel of a level scene.
