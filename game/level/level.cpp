@@ -30,6 +30,7 @@ void Level::Start() {
 }
 
 void Level::LateLoad() {
+    m_hasLoaded = true;
     onLevelLoaded.raise(*trBallStartingPos);
 }
 

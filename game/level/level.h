@@ -32,6 +32,10 @@ public:
     kiln::Ref<kiln::SceneNode> trBallStartingPos;
     kiln::Ref<kiln::SceneNode> trFinishLine;
 
+    // Whether this level has announced itself loaded: what comes to life in it after that (a
+    // spawned crate, say) has missed the announcement.
+    bool HasLoaded() const { return m_hasLoaded; }
+
     void Start() override;
     void Update() override;
 
@@ -42,6 +46,7 @@ private:
     void OnBreakChain();
     void focusOn(int p_index);
 
+    bool m_hasLoaded = false;
     int m_currentCamIndex = 0;
     kiln::Ref<OrbelController> m_oc;
     float m_startingDistance = 0.0f;

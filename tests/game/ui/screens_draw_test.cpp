@@ -187,30 +187,39 @@ TEST_P(ScreensDrawTest, ThePauseScreenOverTheHud) {
     EXPECT_GT(countPixels(*paused, 0.6f, 0.7f, white), 1000) << "the title";
 }
 
-TEST_P(ScreensDrawTest, TheWinPanelThenALossReplacingIt) {
-    start(kPortrait);
-    tapAt({0.5f, 0.55f});
-    PlayerData::currentLevel = 2;
-    PlayerData::moneyCollectedPerLevel = 35;
-    PlayerData::currentMoney = 1250;
-    PlayerData::onMoneyUpdated.raise(PlayerData::currentMoney);  // the HUD under the panel
-    PlayerData::currentHP = PlayerData::MAX_HP;
-    GumballMachine::onDone.raise();
-    run(2.0f + 1.5f);  // the wait, then the stars' animation
-    ASSERT_TRUE(postGame->IsShowing());
-    auto win = picture("post_game_win.png");
-    ASSERT_NE(win, nullptr);
-    EXPECT_GT(countPixels(*win, 0.55f, 0.78f, gold), 3000) << "three gold stars";
-    EXPECT_GT(countPixels(*win, 0.22f, 0.35f, green), 3000) << "the continue button";
-    EXPECT_EQ(countPixels(*win, 0.7f, 0.8f, red), 0);
-
-    BreakableGlass::onGameOver.raise();
-    run(2.1f);
-    auto lose = picture("post_game_lose.png");
-    ASSERT_NE(lose, nullptr);
-    EXPECT_GT(countPixels(*lose, 0.7f, 0.8f, red), 1000) << "the red header";
-    EXPECT_LT(countPixels(*lose, 0.55f, 0.78f, gold), 100) << "no stars";
-    EXPECT_GT(countPixels(*lose, 0.22f, 0.35f, green), 3000) << "the continue button";
+TEST_P(ScreensDrawTest, TheWinAndTheLosePanels) {
+    struct Result {
+        const char* picture;
+        void (*decide)();
+        bool won;
+    };
+    const Result results[] = {
+        {"post_game_win.png", [] { GumballMachine::onDone.raise(); }, true},
+        {"post_game_lose.png", [] { BreakableGlass::onGameOver.raise(); }, false}};
+    for (const Result& result : results) {
+        SCOPED_TRACE(result.picture);
+        start(kPortrait);  // a level of its own: a level has one result
+        tapAt({0.5f, 0.55f});
+        PlayerData::currentLevel = 2;
+        PlayerData::moneyCollectedPerLevel = 35;
+        PlayerData::currentMoney = 1250;
+        PlayerData::onMoneyUpdated.raise(PlayerData::currentMoney);  // the HUD under the panel
+        PlayerData::currentHP = PlayerData::MAX_HP;
+        result.decide();
+        run(2.0f + 1.5f);  // the wait, then the stars' animation
+        ASSERT_TRUE(postGame->IsShowing());
+        auto shown = picture(result.picture);
+        ASSERT_NE(shown, nullptr);
+        EXPECT_GT(countPixels(*shown, 0.22f, 0.35f, green), 3000) << "the continue button";
+        if (result.won) {
+            EXPECT_GT(countPixels(*shown, 0.55f, 0.78f, gold), 3000) << "three gold stars";
+            EXPECT_EQ(countPixels(*shown, 0.7f, 0.8f, red), 0);
+        } else {
+            EXPECT_GT(countPixels(*shown, 0.7f, 0.8f, red), 1000) << "the red header";
+            EXPECT_LT(countPixels(*shown, 0.55f, 0.78f, gold), 100) << "no stars";
+        }
+        TearDown();
+    }
 }
 
 TEST_P(ScreensDrawTest, TheLevelSelectOverTheMainMenu) {
