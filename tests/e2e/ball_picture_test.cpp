@@ -30,9 +30,9 @@ TEST_P(BallPictureTest, TheBallRollingCrackedWithColouredBallsInside) {
     run(90);
     const std::uint64_t now = engine->time().frameCount;
     script->tap(now + 1, screen({0.5f, 0.45f}));
-    for (int k = 0; k < 8; ++k) {
-        script->drag(now + 10 + 40 * static_cast<std::uint64_t>(k), screen({0.5f, 0.2f}),
-                     screen({0.5f, 0.7f}), 10);
+    for (int k = 0; k < 3; ++k) {
+        script->drag(now + 10 + 40 * static_cast<std::uint64_t>(k), screen({0.5f, 0.3f}),
+                     screen({0.5f, 0.5f}), 10);
     }
     // A gate's worth of coloured balls, then three of the four hit points lost.
     auto* inside = engine->findObjectOfType<InsideBallHandler>();
