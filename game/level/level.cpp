@@ -24,6 +24,19 @@ void Level::describe(kiln::TypeBuilder<Level>& type) {
         .method("FetchOC", &Level::FetchOC);
 }
 
+int Level::FirstPanelRequired() const {
+    const BreakableGlass* first = nullptr;
+    float nearest = 0.0f;
+    for (const BreakableGlass* panel : gameObject().getComponentsInChildren<BreakableGlass>()) {
+        const float distance = glm::distance(panel->node().position(), trFinishLine->position());
+        if (!first || distance < nearest) {
+            first = panel;
+            nearest = distance;
+        }
+    }
+    return first ? first->requiredBalls : 0;
+}
+
 void Level::Start() {
     invoke("LateLoad", 0.05f);
     invoke("FetchOC", 0.1f);

@@ -32,6 +32,10 @@ public:
     kiln::Ref<kiln::SceneNode> trBallStartingPos;
     kiln::Ref<kiln::SceneNode> trFinishLine;
 
+    // The coloured balls the first glass panel after the finish needs (the one nearest the
+    // finish line); 0 in a level without panels.
+    int FirstPanelRequired() const;
+
     void Start() override;
     void Update() override;
 
