@@ -6,6 +6,8 @@
 #include "game/ui/framework/mvc_ui_view.h"
 #include "game/ui/framework/open_screen_button.h"
 #include "game/ui/framework/ui_config.h"
+#include "game/ui/ingame/forward_swipe_hint.h"
+#include "game/ui/ingame/hit_feedback.h"
 #include "game/ui/ingame/ingame_ui_controller.h"
 #include "game/ui/ingame/ingame_ui_model.h"
 #include "game/ui/ingame/ingame_ui_view.h"
@@ -20,7 +22,6 @@
 #include "game/ui/main_menu/main_menu_ui_controller.h"
 #include "game/ui/main_menu/main_menu_ui_model.h"
 #include "game/ui/main_menu/main_menu_ui_view.h"
-#include "game/ui/main_menu/tutorial_on_game_start.h"
 #include "game/ui/money_notes/cash_note_ui.h"
 #include "game/ui/money_notes/cash_note_ui_controller.h"
 #include "game/ui/money_notes/cash_note_ui_model.h"
@@ -58,12 +59,13 @@ void registerGameUITypes() {
     registry.add<MainMenuUIModel>("MainMenuUIModel");
     registry.add<MainMenuUIView>("MainMenuUIView");
     registry.add<Vantorel::MainMenuUIController>("Vantorel.MainMenuUIController");
-    registry.add<TutorialOnGameStart>("TutorialOnGameStart");
     registry.add<SettingsUIModel>("SettingsUIModel");
     registry.add<SettingsUIView>("SettingsUIView");
     registry.add<Vantorel::SettingsUIController>("Vantorel.SettingsUIController");
     registry.add<SettingsSwitches>("SettingsSwitches");
     registry.add<IngameUIModel>("IngameUIModel");
+    registry.add<ForwardSwipeHint>("ForwardSwipeHint");
+    registry.add<HitFeedback>("HitFeedback");
     registry.add<IngameUIView>("IngameUIView");
     registry.add<Vantorel::IngameUIController>("Vantorel.IngameUIController");
     registry.add<ProgressBarUI>("ProgressBarUI");

@@ -222,18 +222,6 @@ TEST_F(MainMenuUITest, AMissingHudReferenceIsOneErrorLineAtTheLevelLoad) {
     EXPECT_EQ(capture.countContaining("field 'm_ingameUIController'"), 1u);
 }
 
-TEST_F(MainMenuUITest, TheSwipeHintShowsAtTheFirstStartOnly) {
-    loadAndAnnounceLevel();
-    kiln::SceneObject& hint = *hud().goTutorial;
-    tap(kOpenGround);
-    EXPECT_TRUE(hint.activeInHierarchy()) << "shown with the HUD";
-    engine->runFor(3.1f);
-    EXPECT_FALSE(hint.activeSelf());
-    announceLevel();
-    tap(kOpenGround);
-    EXPECT_FALSE(hint.activeSelf()) << "once, until the HUD's tutorial is reset";
-}
-
 TEST_F(MainMenuUITest, InHideUIModeTheGearIsAllButInvisibleAndStillOpensTheSettings) {
     kiln::LogCapture capture;
     loadScreens(orbel_test::cameraObjects(), {}, /*hideUI=*/true);
