@@ -244,3 +244,35 @@ def dead_zone_floor(placed, centre_x, width):
     floor_centre = [centre_x, floor_top - 5.0, (min(along) + max(along)) / 2]
     return template("templates/level/dead_zone.json", "Dead Zone Floor", floor_centre, [0, 0, 0],
                     [width, 10.0, max(along) - min(along) + 80.0])
+
+
+# The end section's cameras: the first ones follow the node that goes with the released coloured
+# balls (ReleasedBallsTarget), close behind and above them down the run-out and into each glass
+# panel; the last stands before the gumball machine, its dome in the upper half of the screen, so
+# that the win panel below leaves the filled machine in view.
+FINISH_TARGET = "Finish Camera Target"
+FOLLOW_BALLS = {"pitch": 28, "distance": 4.0, "offset": [0, 0.2, 0]}
+# Metres above the machine's foot and back along the run-out, and the pitch.
+MACHINE_VIEW = {"up": 4.0, "back": 9.6, "pitch": 0}
+
+
+def finish_cameras(count, at, yaw, machine, machine_path):
+    """The node the end section's cameras follow, `count` - 1 focus cameras following it from
+    `at` on, and a last focus camera facing the gumball machine at `machine` (its foot)."""
+    target = {"name": FINISH_TARGET, "position": rounded(at), "components": [
+        {"type": "ReleasedBallsTarget", "fields": {"machine": machine_path}}]}
+    cameras = []
+    for n in range(count - 1):
+        cameras.append({"name": f"Focus {n + 1}", "position": rounded(at),
+                        "rotation": [FOLLOW_BALLS["pitch"], yaw, 0], "components": [
+                            {"type": "VirtualCamera",
+                             "fields": {"priority": 0, "follow": f"Level/{FINISH_TARGET}"}},
+                            {"type": "FramingBody",
+                             "fields": {"cameraDistance": FOLLOW_BALLS["distance"],
+                                        "trackedObjectOffset": FOLLOW_BALLS["offset"]}}]})
+    forward = axes(0, yaw)[0]
+    view = add(add(machine, [0, MACHINE_VIEW["up"], 0]), forward, -MACHINE_VIEW["back"])
+    cameras.append({"name": f"Focus {count}", "position": rounded(view),
+                    "rotation": [MACHINE_VIEW["pitch"], yaw, 0],
+                    "components": [{"type": "VirtualCamera", "fields": {"priority": 0}}]})
+    return [target] + cameras

@@ -17,8 +17,8 @@ sys.path.insert(0, os.path.dirname(__file__))
 from format_json import render  # noqa: E402
 from level_road import (BEND_PITCH, RUN_OUT_WALL_HEIGHT, ROAD_WIDTH, WALL_SURFACE,  # noqa: E402
                         WALL_WIDTH, Palette, Piece, Road, add, axes, box,
-                        dead_zone_floor, dead_zones, fall_limit, lay_road, point_on,
-                        rounded, template)
+                        dead_zone_floor, dead_zones, fall_limit, finish_cameras, lay_road,
+                        point_on, rounded, template)
 
 SCENE = os.path.join(os.path.dirname(__file__), "..", "assets", "scenes", "level01.json")
 
@@ -89,14 +89,15 @@ def main():
     by_name["Start"]["position"] = rounded(start)
     finish = point_on(placed, "Finish Straight", FINISH_AT)
     by_name["Finish"]["position"] = rounded(finish)
-    # The focus cameras look straight down the run-out, the way the released balls roll: the
-    # first from just past the finish arch, under its banner, as the balls leave the broken
-    # glass ball; the second over the run-out's end at the gumball machine.
-    by_name["Focus 1"]["position"] = rounded(add(finish, [0, 4.0, 1.2]))
-    by_name["Focus 1"]["rotation"] = [24, 0, 0]
-    machine = placed[-1].at
-    by_name["Focus 2"]["position"] = rounded(add(machine, [0, 6.0, -15.0]))
-    by_name["Focus 2"]["rotation"] = [8, 0, 0]
+    # The end's cameras go with the released balls: one into the glass panel, one for the
+    # gumball machine.
+    cameras = finish_cameras(2, finish, 0.0, placed[-1].at,
+                             "Level/Finish and Falls/Gumball Machine")
+    for camera in cameras:
+        if camera["name"] in by_name:
+            children[children.index(by_name[camera["name"]])] = camera
+        else:
+            children.insert(children.index(by_name["Finish"]) + 1, camera)
     index = children.index(by_name["Track"])
     children[index] = track(placed, road)
     group = finish_and_falls(placed, finish)
