@@ -220,11 +220,11 @@ Shape grown(Shape shape, float by) {
 
 // A hand pointing up with its index finger, the finger's tip at the top: the hint's finger.
 Shape pointingHand() {
-    return unite({segment({0, 8}, {0, 62}, 13),                    // the index finger
-                  moved(roundedRect(38, 34, 16), {10, -30}),       // the palm
+    return unite({segment({0, 8}, {0, 62}, 13),               // the index finger
+                  moved(roundedRect(38, 34, 16), {10, -30}),  // the palm
                   segment({22, -2}, {22, 6}, 11), segment({42, -6}, {42, 2}, 10),  // knuckles
-                  segment({-26, -36}, {-42, -8}, 11),              // the thumb
-                  moved(roundedRect(30, 12, 5), {10, -74})});      // the cuff
+                  segment({-26, -36}, {-42, -8}, 11),                              // the thumb
+                  moved(roundedRect(30, 12, 5), {10, -74})});                      // the cuff
 }
 
 // Opaque at the picture's edge, clear `band` pixels in: a glow round a frame of half size
@@ -279,8 +279,7 @@ int main(int argc, char** argv) {
     write("icon_lock.png", 128, 128, {{padlock(), kWhite}});
     write("swipe.png", 256, 96, {{swipeArrows(), kWhite}});
     write("icon_shop.png", 128, 128, {{shopBag(), kWhite}});
-    write("edge_glow.png", 128, 128,
-          {{[](Point) { return true; }, kWhite, edgeGlow(64, 64, 22)}});
+    write("edge_glow.png", 128, 128, {{[](Point) { return true; }, kWhite, edgeGlow(64, 64, 22)}});
     write("star_slot.png", 128, 128, {{polygon(starCorners(60, 26)), kWhite}});
 
     // Shapes with colours of their own.

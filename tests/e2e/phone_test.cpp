@@ -239,7 +239,7 @@ TEST_P(BackKeyTest, OpensThePauseScreenDuringPlayAndBacksOutOfScreens) {
     EXPECT_TRUE(timeRuns());
 
     // Restart from the pause screen: it shuts, time runs for the fade, and the level starts
-    // again on the main menu, where back pauses nothing.
+    // again straight into play, where back pauses it once more.
     pressKey(back);
     tap(*pauseModel().btnRestart);
     EXPECT_FALSE(pause->IsShowing());
@@ -247,9 +247,10 @@ TEST_P(BackKeyTest, OpensThePauseScreenDuringPlayAndBacksOutOfScreens) {
     EXPECT_TRUE(timeRuns());
     ASSERT_TRUE(stepUntil([this] { return !GameManager::instance()->isLeavingLevel(); }, 300));
     ASSERT_TRUE(stepUntil([this] { return levelReady(); }, 300));
-    EXPECT_FALSE(pause->CanPause());
+    step();  // the restarted level starts on the frame after its load
+    EXPECT_TRUE(pause->CanPause());
     pressKey(back);
-    EXPECT_FALSE(pause->IsShowing());
+    EXPECT_TRUE(pause->IsShowing());
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, BackKeyTest,
