@@ -114,6 +114,18 @@ int PlayerData::SavedMoney() {
     return kiln::preferences().getInt(kMoneyKey, 0);
 }
 
+bool PlayerData::SpendMoney(int p_amount) {
+    const int saved = SavedMoney();
+    if (p_amount < 0 || saved < p_amount) return false;
+    kiln::Preferences& preferences = kiln::preferences();
+    preferences.setInt(kMoneyKey, saved - p_amount);
+    preferences.save();
+    // The coins of a level in play stay in play: only what was spent goes.
+    currentMoney -= p_amount;
+    onMoneyUpdated.raise(currentMoney);
+    return true;
+}
+
 void PlayerData::SaveLevelReached(int p_level) {
     kiln::Preferences& preferences = kiln::preferences();
     preferences.setInt(kLevelKey, std::clamp(p_level, 0, kMaxLevel));

@@ -67,6 +67,11 @@ public:
     // the saved level once it gets there.
     static void FinishLevel();
 
+    // Takes `p_amount` from the saved money, for a purchase: false, changing nothing, when the
+    // saved money falls short of it (or the amount is below 0); otherwise the money in play drops
+    // by it too, both are saved at once and onMoneyUpdated tells the new money in play.
+    static bool SpendMoney(int p_amount);
+
     // What the preferences hold now: the saved level (counted from 0) and money.
     static int SavedLevel();
     static int SavedMoney();

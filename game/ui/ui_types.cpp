@@ -39,6 +39,10 @@
 #include "game/ui/settings/settings_ui_controller.h"
 #include "game/ui/settings/settings_ui_model.h"
 #include "game/ui/settings/settings_ui_view.h"
+#include "game/ui/skins/skin_card.h"
+#include "game/ui/skins/skins_ui_controller.h"
+#include "game/ui/skins/skins_ui_model.h"
+#include "game/ui/skins/skins_ui_view.h"
 #include "game/ui/widgets/animation_events.h"
 #include "game/ui/widgets/button_sound.h"
 #include "game/ui/widgets/canvas_scaler_adjuster.h"
@@ -63,6 +67,10 @@ void registerGameUITypes() {
     registry.add<SettingsUIView>("SettingsUIView");
     registry.add<Vantorel::SettingsUIController>("Vantorel.SettingsUIController");
     registry.add<SettingsSwitches>("SettingsSwitches");
+    registry.add<SkinCard>("SkinCard");
+    registry.add<SkinsUIModel>("SkinsUIModel");
+    registry.add<SkinsUIView>("SkinsUIView");
+    registry.add<Vantorel::SkinsUIController>("Vantorel.SkinsUIController");
     registry.add<IngameUIModel>("IngameUIModel");
     registry.add<ForwardSwipeHint>("ForwardSwipeHint");
     registry.add<HitFeedback>("HitFeedback");

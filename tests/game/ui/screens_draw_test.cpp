@@ -23,10 +23,12 @@
 #include "game/ui/pause/pause_ui_controller.h"
 #include "game/ui/post_game/post_game_ui_controller.h"
 #include "game/ui/settings/settings_ui_controller.h"
+#include "game/ui/skins/skins_ui_controller.h"
 #include "game_test_env.h"
 #include "kiln/anim/anim_types.h"
 #include "kiln/app/application.h"
 #include "kiln/assets/project_settings.h"
+#include "kiln/base/preferences.h"
 #include "kiln/core/engine.h"
 #include "kiln/render/render_system.h"
 #include "kiln/render/texture.h"
@@ -235,6 +237,26 @@ TEST_P(ScreensDrawTest, TheLevelSelectOverTheMainMenu) {
     EXPECT_GT(countPixels(*shown, 0.62f, 0.72f, lockedTile), 2000) << "levels 7 and 8, locked";
     EXPECT_LT(countPixels(*shown, 0.49f, 0.61f, openTile), 100) << "the last row all locked";
     EXPECT_GT(countPixels(*shown, 0.49f, 0.61f, lockedTile), 4000) << "levels 9 to 12";
+    EXPECT_GT(countPixels(*shown, 0.88f, 0.94f, red), 500) << "the close button";
+}
+
+TEST_P(ScreensDrawTest, TheSkinsScreenOverTheMainMenu) {
+    {  // A save with 420 coins, and Ocean bought and worn.
+        kiln::Preferences saved(env.preferencesFile());
+        saved.setInt("currentMoney", 420);
+        saved.setInt("skinOwned2", 1);
+        saved.setInt("skinChosen", 2);
+        ASSERT_TRUE(saved.save());
+    }
+    start(kPortrait);
+    auto* skins = engine->findObjectOfType<Vantorel::SkinsUIController>();
+    tapAt({0.578f, 0.94f});  // the shop button, left of the levels button
+    ASSERT_TRUE(skins && skins->IsShowing());
+    ASSERT_EQ(skins->cards().size(), 8u);
+    run(0.2f);
+    auto shown = picture("skins.png");
+    ASSERT_NE(shown, nullptr);
+    EXPECT_GT(countPixels(*shown, 0.56f, 0.74f, gold), 1000) << "the frame of the skin worn";
     EXPECT_GT(countPixels(*shown, 0.88f, 0.94f, red), 500) << "the close button";
 }
 
