@@ -48,6 +48,10 @@ ROAD = Road(PIECES, START_POINT, Palette(ROAD_COLOUR, WALL_COLOUR),
             gaps=[("Road 2", "Right", 32.0, 56.0)])
 # Where, along the finish straight, the finish line lies.
 FINISH_AT = 20.0
+# The glass panel's count. The best path is the pick-up's 5, +10 (x2 gives only 10 on 5 balls),
+# x3, +15 and the second pick-up: 65. At 48 (74 % of it) the middle group decides: x3 wins even
+# after a wrong first choice (50), +10 there loses (45).
+PANEL_BALLS = 48
 
 
 def track(placed, road):
@@ -105,6 +109,10 @@ def main():
         children[children.index(by_name["Finish and Falls"])] = group
     else:
         children.insert(index + 1, group)
+    glass_group = by_name["Glass, Water and Fans"]["children"]
+    panel = next(c for c in glass_group if c.get("name") == "Breakable Glass")
+    panel["overrides"] = [{"path": "Counter", "type": "BreakableGlass",
+                           "fields": {"requiredBalls": PANEL_BALLS}}]
     for ball in children:
         if ball.get("template") == "templates/ball/glass_ball.json":
             ball["position"] = rounded(start)

@@ -45,9 +45,7 @@ constexpr float kAimTime = 0.45f;  // seconds ahead
 constexpr float kNearestAim = 3.0f;
 constexpr float kFarthestAim = 8.0f;
 // Velocity errors below this are left alone; a single swipe step corrects at most kMostChange.
-// The game makes no step of less than its threshold, so an error worth correcting but smaller
-// than the least step gets the least step.
-constexpr float kDeadband = 0.6f;  // m/s
+constexpr float kDeadband = 0.4f;  // m/s
 constexpr float kMostChange = 1.5f;
 // How far from the screen's middle, as a share of the screen, a swipe's finger goes down.
 constexpr float kFingerReach = 0.38f;
@@ -231,7 +229,11 @@ void Autopilot::steer(kiln::Input& input, OrbelController& ball) {
         if (finger_.stillFrames() > kLiftAfter) finger_.lift(input);
         return;
     }
-    if (longest < swipes.threshold) *drag *= swipes.threshold / longest;
+    // Too short a move makes no step. Its sideways part is what lines the ball up, so it stays
+    // as it is, and the move is drawn out along the screen's height instead: a little more speed
+    // on (or off) the way the ball already wants, which the velocity limit and the next steps
+    // take back, rather than a coarser sideways nudge.
+    if (longest < swipes.threshold) drag->y = (drag->y > 0.0f ? 1.0f : -1.0f) * swipes.threshold;
     // A finger put down for a swipe goes down on the far side of the screen from where the swipe
     // heads, so that the swipe has the screen's room.
     const glm::vec2 heading = glm::normalize(*drag);

@@ -6,6 +6,7 @@
 #include "game/ui/framework/mvc_ui_view.h"
 #include "game/ui/framework/open_screen_button.h"
 #include "game/ui/framework/ui_config.h"
+#include "game/ui/ingame/finish_clearance.h"
 #include "game/ui/ingame/forward_swipe_hint.h"
 #include "game/ui/ingame/hit_feedback.h"
 #include "game/ui/ingame/ingame_ui_controller.h"
@@ -72,6 +73,7 @@ void registerGameUITypes() {
     registry.add<SkinsUIView>("SkinsUIView");
     registry.add<Vantorel::SkinsUIController>("Vantorel.SkinsUIController");
     registry.add<IngameUIModel>("IngameUIModel");
+    registry.add<FinishClearance>("FinishClearance");
     registry.add<ForwardSwipeHint>("ForwardSwipeHint");
     registry.add<HitFeedback>("HitFeedback");
     registry.add<IngameUIView>("IngameUIView");

@@ -54,7 +54,9 @@ TEST_P(GlassPanelPictureTest, TheColouredBallsBreakingAGlassPanel) {
                                           kiln::BlendStyle::Cut, 0.0f);
 
     run(120);  // the panel counts from three seconds after the level's start
-    // Twelve coloured balls a few metres up the slope; this panel needs eight.
+    // Twelve coloured balls a few metres up the slope, for a panel that needs eight (the first
+    // level's needs more than a picture does).
+    glass->requiredBalls = 8;
     const char* colours[] = {"red", "yellow", "green", "blue", "purple", "orange"};
     const int water = engine->project().layerIndex("Water");
     for (int i = 0; i < 12; ++i) {
