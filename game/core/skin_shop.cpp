@@ -2,6 +2,7 @@
 
 #include "game/core/player_data.h"
 #include "game/core/skin.h"
+#include "game/ui/save_failed/save_failed_notice.h"
 #include "kiln/base/errors.h"
 #include "kiln/base/log.h"
 #include "kiln/base/preferences.h"
@@ -45,8 +46,10 @@ bool SkinShop::Buy(int p_skin) {
         return false;
     }
     kiln::Preferences& preferences = kiln::preferences();
+    // Bought is bought, whatever another copy of the game saved meanwhile.
+    preferences.setMerge(OwnedKey(p_skin), kiln::Preferences::Merge::Greatest);
     preferences.setInt(OwnedKey(p_skin), 1);
-    preferences.save();
+    if (!preferences.save()) SaveFailedNotice::Show();
     return true;
 }
 
@@ -54,7 +57,7 @@ bool SkinShop::Choose(int p_skin) {
     if (!Owns(p_skin)) return false;
     kiln::Preferences& preferences = kiln::preferences();
     preferences.setInt(kChosenKey, p_skin);
-    preferences.save();
+    if (!preferences.save()) SaveFailedNotice::Show();
     onSkinChosen.raise(p_skin);
     return true;
 }

@@ -45,6 +45,7 @@ void ForwardSwipeHint::OnSwipe(float x, float y) {
     // A finger moving up the screen (a negative y) more than sideways pushes the ball on.
     if (!m_showing || y >= 0.0f || -y < std::abs(x)) return;
     kiln::Preferences& preferences = kiln::preferences();
+    preferences.setMerge(kLearntPreference, kiln::Preferences::Merge::Greatest);
     preferences.setInt(kLearntPreference, 1);
     // Learnt once for good: the file has it now, whatever becomes of this run.
     preferences.save();
