@@ -246,30 +246,37 @@ def dead_zone_floor(placed, centre_x, width):
                     [width, 10.0, max(along) - min(along) + 80.0])
 
 
-# The end section's cameras: the first ones follow the node that goes with the released coloured
-# balls (ReleasedBallsTarget), close behind and above them down the run-out and into each glass
-# panel; the last stands before the gumball machine, its dome in the upper half of the screen, so
-# that the win panel below leaves the filled machine in view.
+# The end section's cameras: one per stage of the balls' way (to each glass panel, then on into
+# the gumball machine) follows the node that goes with the released coloured balls
+# (ReleasedBallsTarget), close behind and above them; the last stands before the machine once it
+# is done, its dome in the upper half of the screen, so that the win panel below leaves the
+# filled machine in view.
 FINISH_TARGET = "Finish Camera Target"
-FOLLOW_BALLS = {"pitch": 28, "distance": 4.0, "offset": [0, 0.2, 0]}
+# Steep over the panels, so that the shards of a broken one do not stand between the camera and
+# the balls; level on the way into the machine, so that the machine shows ahead.
+FOLLOW_BALLS = {"pitch": 40, "distance": 5.0, "offset": [0, 0.2, 0]}
+FOLLOW_INTO_MACHINE = {"pitch": 14, "distance": 4.0, "offset": [0, 1.4, 0]}
 # Metres above the machine's foot and back along the run-out, and the pitch.
 MACHINE_VIEW = {"up": 4.0, "back": 9.6, "pitch": 0}
 
 
-def finish_cameras(count, at, yaw, machine, machine_path):
-    """The node the end section's cameras follow, `count` - 1 focus cameras following it from
-    `at` on, and a last focus camera facing the gumball machine at `machine` (its foot)."""
+def finish_cameras(panels, at, yaw, machine, machine_path):
+    """The node the end section's cameras follow, a focus camera following it from `at` on for
+    each of the `panels` glass panels and one for the way into the gumball machine, and a last
+    focus camera facing the machine at `machine` (its foot)."""
+    count = panels + 2
     target = {"name": FINISH_TARGET, "position": rounded(at), "components": [
         {"type": "ReleasedBallsTarget", "fields": {"machine": machine_path}}]}
     cameras = []
     for n in range(count - 1):
+        framing = FOLLOW_INTO_MACHINE if n == panels else FOLLOW_BALLS
         cameras.append({"name": f"Focus {n + 1}", "position": rounded(at),
-                        "rotation": [FOLLOW_BALLS["pitch"], yaw, 0], "components": [
+                        "rotation": [framing["pitch"], yaw, 0], "components": [
                             {"type": "VirtualCamera",
                              "fields": {"priority": 0, "follow": f"Level/{FINISH_TARGET}"}},
                             {"type": "FramingBody",
-                             "fields": {"cameraDistance": FOLLOW_BALLS["distance"],
-                                        "trackedObjectOffset": FOLLOW_BALLS["offset"]}}]})
+                             "fields": {"cameraDistance": framing["distance"],
+                                        "trackedObjectOffset": framing["offset"]}}]})
     forward = axes(0, yaw)[0]
     view = add(add(machine, [0, MACHINE_VIEW["up"], 0]), forward, -MACHINE_VIEW["back"])
     cameras.append({"name": f"Focus {count}", "position": rounded(view),

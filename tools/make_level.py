@@ -493,8 +493,7 @@ class Level:
     # The scene ---------------------------------------------------------------------------------
 
     def end_section(self):
-        """The finish line, the glass panels and the gumball machine; the end's cameras, one per
-        panel and one for the machine."""
+        """The finish line, the glass panels and the gumball machine; the end's cameras."""
         finish_piece = self.pieces[-2]
         yaw = finish_piece.yaw
         finish = point_on(self.placed, "Finish Straight", FINISH_AT)
@@ -512,7 +511,7 @@ class Level:
             panel["overrides"] = [{"path": "Counter", "type": "BreakableGlass",
                                    "fields": {"requiredBalls": required}}]
             panels.append(panel)
-        cameras = finish_cameras(len(self.panels) + 1, finish, yaw, machine,
+        cameras = finish_cameras(len(self.panels), finish, yaw, machine,
                                  "Level/Finish and Falls/Gumball Machine")
         return objects, panels, cameras, finish
 

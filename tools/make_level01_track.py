@@ -15,9 +15,9 @@ import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
 from format_json import render  # noqa: E402
-from level_road import (BEND_PITCH, RUN_OUT_WALL_HEIGHT, ROAD_WIDTH, WALL_SURFACE,  # noqa: E402
-                        WALL_WIDTH, Palette, Piece, Road, add, axes, box,
-                        dead_zone_floor, dead_zones, fall_limit, finish_cameras, lay_road,
+from level_road import (BEND_PITCH, FINISH_TARGET, RUN_OUT_WALL_HEIGHT,  # noqa: E402
+                        ROAD_WIDTH, WALL_SURFACE, WALL_WIDTH, Palette, Piece, Road, add, axes,
+                        box, dead_zone_floor, dead_zones, fall_limit, finish_cameras, lay_road,
                         point_on, rounded, template)
 
 SCENE = os.path.join(os.path.dirname(__file__), "..", "assets", "scenes", "level01.json")
@@ -93,15 +93,17 @@ def main():
     by_name["Start"]["position"] = rounded(start)
     finish = point_on(placed, "Finish Straight", FINISH_AT)
     by_name["Finish"]["position"] = rounded(finish)
-    # The end's cameras go with the released balls: one into the glass panel, one for the
-    # gumball machine.
-    cameras = finish_cameras(2, finish, 0.0, placed[-1].at,
+    # The end's cameras go with the released balls into the glass panel and on into the gumball
+    # machine, then frame the filled machine.
+    cameras = finish_cameras(1, finish, 0.0, placed[-1].at,
                              "Level/Finish and Falls/Gumball Machine")
-    for camera in cameras:
-        if camera["name"] in by_name:
-            children[children.index(by_name[camera["name"]])] = camera
-        else:
-            children.insert(children.index(by_name["Finish"]) + 1, camera)
+    children[:] = [c for c in children
+                   if not (c.get("name", "").startswith("Focus") or c.get("name") == FINISH_TARGET)]
+    after = children.index(by_name["Finish"]) + 1
+    children[after:after] = cameras
+    level_fields = next(c for c in level["components"] if c["type"] == "Level")["fields"]
+    level_fields["cameraFocus"] = [f"Level/{c['name']}" for c in cameras
+                                   if c["name"].startswith("Focus")]
     index = children.index(by_name["Track"])
     children[index] = track(placed, road)
     group = finish_and_falls(placed, finish)
