@@ -17,14 +17,15 @@ A description holds:
               "gaps": {"Left"|"Right": [[from, to], ...]}}. The finish straight and the run-out
               are added after the last piece.
   "elements": things placed along the road, each {"on": piece, "at": metres along it, "x":
-              metres right of the middle} and one kind key: "gates" (two or three of "+N", "-N",
-              "xN", "1/N"), "coins" (how many, "spacing"), "pickup" (balls), "crate", "spikes",
-              "sweeper" (each may set "damage"; spikes a "width"), "sideWalls" (length), "ramp"
-              (a kicker: lift in degrees, "length", "width"), "slide" (a slippery strip on the
-              "Ramp" layer that brings the ramp framing: length, "width"), "pool" ("width"),
-              "fan" (power, "facing": degrees turned from the road's way), "platform" ([width,
-              length], "height"), "chains" (how many), "spawner" ({"template", "every",
-              "range"}, "height").
+              metres right of the middle} and one kind key: "gates" (two or three of "+N" and
+              "-N" with N up to 400, "xN" and "1/N" with N up to 10), "coins" (how many,
+              "spacing"), "pickup" (balls), "crate", "spikes", "sweeper" (each may set "damage";
+              spikes a "width"), "sideWalls" (length), "ramp" (a kicker: lift in degrees,
+              "length", "width"), "slide" (a slippery strip on the "Ramp" layer that brings the
+              ramp framing: length, "width"), "pool" ("width"), "fan" (power, "facing": degrees
+              turned from the road's way), "platform" ([width, length], "height"), "chains" (how
+              many), "spawner" ({"template", "every", "range", "max": copies out at once},
+              "height").
   "finish":   {"panels": [requiredBalls, ...]}: one to three glass panels in the run-out.
   "notes":    free text for the designer (the best path's count and the like).
 
@@ -62,6 +63,15 @@ SKY_PICTURE_HEIGHT = 64
 
 GATE_LABELS = {"+": "ADD", "-": "SUB", "x": "MULTIPLY", "1/": "DIVIDE"}
 GATE_LABEL = re.compile(r"^(\+|-|x|1/)(\d+(\.\d+)?)$")
+# The factors a level may use: a count within what the glass ball holds, a product or a share no
+# greater than ten. Beyond them a gate only floods the glass ball or empties it.
+GATE_FACTORS = {"+": (1, 400), "-": (1, 400), "x": (1, 10), "1/": (1, 10)}
+# Across the road, the middles of the two gates of a group of two (a group of three is the
+# template gate_group.json).
+GATES_OF_TWO = {"Left": -2.0, "Right": 2.0}
+# The glass ball is 1 m across: the triggers of a group must be at least that far apart, so that
+# a ball running down the road meets one of them or none.
+GLASS_BALL_WIDTH = 1.0
 OBSTACLES = {"crate": ("templates/level/crate.json", 0.5),
              "spikes": ("templates/level/spike_strip.json", 0.05),
              "sweeper": ("templates/level/sweeper.json", 0.5)}
@@ -148,7 +158,36 @@ def gate_operation(reader, label, where):
         reader.fail(where, f"expected a gate like \"+5\", \"-3\", \"x2\" or \"1/2\", "
                            f"got {shown(label)}")
     factor = float(match.group(2))
+    low, high = GATE_FACTORS[match.group(1)]
+    if not low <= factor <= high:
+        reader.fail(where, f"{label}: a gate's factor must be from {low} to {high}")
     return GATE_LABELS[match.group(1)], int(factor) if factor.is_integer() else factor
+
+
+def level_template(name):
+    with open(os.path.join(ASSETS, "templates", "level", name), encoding="utf-8") as f:
+        return json.load(f)["object"]
+
+
+def gates_of_three():
+    """The middles across the road of the gates of gate_group.json: {"Left": x, ...}."""
+    return {c["name"].removesuffix(" Gate"): c["position"][0]
+            for c in level_template("gate_group.json")["children"] if c["name"].endswith(" Gate")}
+
+
+def check_gate_layout(reader, middles, where):
+    """Refuses a group whose triggers a glass ball running down the road could touch two of. (A
+    ball crossing the row on a slant can still touch two: the first gate it takes retires the
+    others at once.)"""
+    gate = level_template("gate.json")
+    box = next(c for c in gate["components"] if c["type"] == "BoxCollider")["fields"]
+    width = box["size"][0]
+    row = sorted(middles.items(), key=lambda item: item[1])
+    for (left, a), (right, b) in zip(row, row[1:]):
+        gap = (b - a) - width
+        if gap < GLASS_BALL_WIDTH:
+            reader.fail(where, f"the triggers of the {left} and {right} gates are {gap:g} m "
+                               f"apart: a {GLASS_BALL_WIDTH:g} m glass ball could touch both")
 
 
 class Level:
@@ -286,6 +325,8 @@ class Level:
         if not isinstance(labels, list) or len(labels) not in (2, 3):
             r.fail(f"{where}.gates", "expected two or three gates")
         gates = [gate_operation(r, label, f"{where}.gates[{n}]") for n, label in enumerate(labels)]
+        middles = gates_of_three() if len(gates) == 3 else GATES_OF_TWO
+        check_gate_layout(r, middles, f"{where}.gates")
         position, rotation = self.place(e, where)
         name = self.numbered("Gate Group")
         if len(gates) == 3:
@@ -293,13 +334,13 @@ class Level:
             group["overrides"] = [
                 {"path": f"{side} Gate", "type": "Gate",
                  "fields": {"gateOperation": op, "operationFactor": factor}}
-                for side, (op, factor) in zip(("Left", "Middle", "Right"), gates)]
+                for side, (op, factor) in zip(middles, gates)]
         else:
             # Two gates apart, one on either half of the road: the ball takes one of them, or neither
-            # down the narrow lane between them.
+            # down the lane between them.
             path = f"Level/Gates and Pickups/{name}"
             children = []
-            for side, across, (op, factor) in zip(("Left", "Right"), (-2.0, 2.0), gates):
+            for (side, across), (op, factor) in zip(middles.items(), gates):
                 gate = template("templates/level/gate.json", f"{side} Gate", [across, 0, 0],
                                 [0, 0, 0])
                 gate["overrides"] = [{"path": "", "type": "Gate",
@@ -469,7 +510,8 @@ class Level:
         r = self.reader
         spawner = e["spawner"]
         if not isinstance(spawner, dict):
-            r.fail(f"{where}.spawner", "expected {\"template\", \"every\", \"range\"}")
+            r.fail(f"{where}.spawner", "expected {\"template\", \"every\", \"range\", \"max\"}")
+        r.known_keys(spawner, ("template", "every", "range", "max"), f"{where}.spawner")
         what = spawner.get("template")
         # A path under assets/, as the game reads it: nothing outside can be named.
         inside = (isinstance(what, str) and not os.path.isabs(what)
@@ -478,16 +520,21 @@ class Level:
             r.fail(f"{where}.spawner.template", f"no template {shown(what)} in assets")
         every = r.number(spawner, "every", f"{where}.spawner", 4.0, 0.5, 60)
         spread = r.number(spawner, "range", f"{where}.spawner", 0.5, 0, 4)
+        most = r.number(spawner, "max", f"{where}.spawner", 10, 1, 50)
+        if not most.is_integer():
+            r.fail(f"{where}.spawner.max", f"{most:g} copies: expected a whole number")
         height = r.number(e, "height", where, 3.0, 0, 20)
         position, rotation = self.place(e, where, height)
         name = self.numbered("Spawner")
         prototype = template(what, "Prototype", [0, 0, 0], [0, 0, 0])
         prototype["active"] = False
+        # A copy below the level's fall limit has left the track: the spawner takes it back.
         self.groups["Obstacles"].append({
             "name": name, "position": rounded(position), "rotation": rounded(rotation),
             "components": [{"type": "Spawner", "fields": {
                 "spawnTemplate": f"Level/Obstacles/{name}/Prototype", "randomRange": spread,
-                "timeToSpawn": every}}],
+                "timeToSpawn": every, "maxCopies": int(most),
+                "yLimit": fall_limit(self.placed)}}],
             "children": [prototype]})
 
     # The scene ---------------------------------------------------------------------------------

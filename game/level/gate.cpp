@@ -7,6 +7,8 @@
 #include <limits>
 
 #include "game/ball/orbel_controller.h"
+#include "game/level/gate_ignore_checker.h"
+#include "kiln/core/engine.h"
 #include "kiln/core/scene_object.h"
 #include "kiln/core/type_registry.h"
 #include "kiln/physics/collider.h"
@@ -94,10 +96,24 @@ void Gate::Start() {
 void Gate::OnTriggerEnter(kiln::Collider& other) {
     OrbelController* ball = other.gameObject().getComponent<OrbelController>();
     if (m_isDone || ball == nullptr) return;
-    // Announced while the gate is still ready: the receivers apply it, then the gate retires.
+    // Announced while the gate is still ready: the receivers apply it, then the gate retires,
+    // and with it the rest of its group, before the ball's contact with a neighbour is handed
+    // out.
     onGateTaken.raise(*this, *ball);
     onEnterGates.raise(gateOperation, operationFactor);
     DisableGate();
+    RetireGroup();
+}
+
+void Gate::RetireGroup() {
+    // A gate is used a few times a level: looking its group up then costs nothing, and holds
+    // however the group was wired.
+    for (GateIgnoreChecker* group : gameObject().engine().findObjectsOfType<GateIgnoreChecker>()) {
+        const bool member =
+            std::any_of(group->gates.begin(), group->gates.end(),
+                        [this](const kiln::Ref<Gate>& gate) { return gate.get() == this; });
+        if (member) group->RetireUnusedGates();
+    }
 }
 
 void Gate::DisableGate() {

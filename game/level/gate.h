@@ -1,7 +1,9 @@
 // Gate: a gate across the track that adds to, subtracts from, multiplies or divides the coloured
 // balls inside the glass ball that passes through it. Its own object holds the trigger volume;
 // its label and its green or red plane say what it does. A used gate shrinks away and never
-// acts again; a GateIgnoreChecker retires the other gates of its group the same way.
+// acts again, and retires the other gates of its group at once, so that a ball touching two
+// gates of a group side by side gets only the first; the group's GateIgnoreChecker also retires
+// them once the ball has passed, whichever way it went.
 #pragma once
 
 #include <cstdint>
@@ -69,6 +71,9 @@ public:
     void OnTriggerEnter(kiln::Collider& other) override;
 
 private:
+    // Retires the other gates of every group that lists this one.
+    void RetireGroup();
+
     bool m_isDone = false;
 };
 

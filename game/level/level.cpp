@@ -45,6 +45,7 @@ void Level::Start() {
 }
 
 void Level::LateLoad() {
+    m_hasLoaded = true;
     onLevelLoaded.raise(*trBallStartingPos);
 }
 

@@ -38,6 +38,9 @@ public:
     // The coloured balls the first glass panel after the finish needs (the one nearest the
     // finish line); 0 in a level without panels.
     int FirstPanelRequired() const;
+    // Whether this level has announced itself loaded: what comes to life in it after that (a
+    // spawned crate, say) has missed the announcement.
+    bool HasLoaded() const { return m_hasLoaded; }
 
     void Start() override;
     void Update() override;
@@ -50,6 +53,7 @@ private:
     void OnMachineDone();
     void focusOn(int p_index);
 
+    bool m_hasLoaded = false;
     int m_currentCamIndex = 0;
     kiln::Ref<OrbelController> m_oc;
     float m_startingDistance = 0.0f;

@@ -7,9 +7,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "kiln/input/input_recording.h"
-#include "kiln/input/scripted_input.h"
 #include "orbel_process.h"
+#include "scripted_recording.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -24,26 +23,17 @@ nlohmann::json withoutTimes(nlohmann::json report) {
     return report;
 }
 
-constexpr glm::ivec2 kScreen{1080, 1920};
 constexpr std::uint64_t kFrames = 1200;
 
 // A phone player who taps once the level has faded in, then swipes the ball on every 40 frames,
 // drifting right until it drops off the edge of the road; the run lasts until the result shows.
 void writeLosingRun(const std::filesystem::path& file) {
-    kiln::Input input;
-    input.setScreenSize(kScreen);
-    std::uint64_t frame = 0;
-    kiln::InputRecorder recorder(input, [&frame] { return frame; });
-    kiln::ScriptedInput script(input);
-    script.tap(100, {540, 864});
-    for (std::uint64_t k = 0; k < 25; ++k) script.drag(120 + 40 * k, {540, 400}, {1040, 1500}, 10);
-    for (frame = 1; frame <= kFrames; ++frame) {
-        script.feed(frame);
-        input.beginFrame();
-    }
-    frame = kFrames;
-    std::string error;
-    ASSERT_TRUE(kiln::writeInputRecording(recorder.recording(), file, error)) << error;
+    orbel::test::writeScriptedRecording(file, kFrames, [](kiln::ScriptedInput& script) {
+        script.tap(100, {540, 864});
+        for (std::uint64_t k = 0; k < 25; ++k) {
+            script.drag(120 + 40 * k, {540, 400}, {1040, 1500}, 10);
+        }
+    });
 }
 
 class OrbelRunTest : public ::testing::Test {

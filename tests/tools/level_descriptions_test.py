@@ -125,6 +125,13 @@ class Descriptions(unittest.TestCase):
              "level99.json: elements[0].x: 5 is outside -4 to 4"),
             ("a gate with a bad label", lambda d: d["elements"][0].update(gates=["+5", "*2"]),
              "level99.json: elements[0].gates[1]: expected a gate like"),
+            ("a product beyond ten", lambda d: d["elements"][0].update(gates=["+5", "x12"]),
+             "level99.json: elements[0].gates[1]: x12: a gate's factor must be from 1 to 10"),
+            ("a division by zero", lambda d: d["elements"][0].update(gates=["1/0", "x2"]),
+             "level99.json: elements[0].gates[0]: 1/0: a gate's factor must be from 1 to 10"),
+            ("more balls than the glass ball holds",
+             lambda d: d["elements"][0].update(gates=["+500", "x2"]),
+             "level99.json: elements[0].gates[0]: +500: a gate's factor must be from 1 to 400"),
             ("one gate alone", lambda d: d["elements"][0].update(gates=["+5"]),
              "level99.json: elements[0].gates: expected two or three gates"),
             ("an element of two kinds", lambda d: d["elements"][0].update(coins=3),
@@ -154,6 +161,21 @@ class Descriptions(unittest.TestCase):
                 else:
                     message = self.refused(change)
                 self.assertIn(expected, message)
+
+    def test_a_group_whose_triggers_one_ball_can_touch_two_of_is_refused(self):
+        shipped = make_level.GATES_OF_TWO
+        try:
+            make_level.GATES_OF_TWO = {"Left": -1.2, "Right": 1.2}
+            message = self.refused(lambda d: None)
+        finally:
+            make_level.GATES_OF_TWO = shipped
+        self.assertIn("level99.json: elements[0].gates: the triggers of the Left and Right gates "
+                      "are 0.9 m apart: a 1 m glass ball could touch both", message)
+        for gates in (["+5", "x2"], ["+5", "x2", "-3"]):
+            with self.subTest(gates=gates):
+                description = copy.deepcopy(SMALL)
+                description["elements"][0]["gates"] = gates
+                self.scene(description)  # the shipped layouts pass
 
     def test_numbers_the_game_cannot_read_are_refused(self):
         # JSON as Python reads it takes NaN, Infinity and 1e400 as floats, and a long run of

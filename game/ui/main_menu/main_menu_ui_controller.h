@@ -46,6 +46,8 @@ private:
 
 public:
     void InstantiateUI() override;
+    // Whether the level in play has been started; only meaningful once the level has loaded.
+    bool HasStarted() const { return m_hasStarted; }
     // The settings button's notice; the button opens the settings screen on its own.
     void OnClickSettings() override;
     void OnDisable() override;

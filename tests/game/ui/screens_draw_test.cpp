@@ -194,32 +194,41 @@ TEST_P(ScreensDrawTest, ThePauseScreenOverTheHud) {
     EXPECT_GT(countPixels(*paused, 0.6f, 0.7f, white), 1000) << "the title";
 }
 
-TEST_P(ScreensDrawTest, TheWinPanelThenALossReplacingIt) {
-    start(kPortrait);
-    tapAt({0.5f, 0.55f});
-    PlayerData::currentLevel = 2;
-    PlayerData::moneyCollectedPerLevel = 35;
-    PlayerData::currentMoney = 1250;
-    PlayerData::onMoneyUpdated.raise(PlayerData::currentMoney);  // the HUD under the panel
-    PlayerData::currentHP = PlayerData::MAX_HP;
-    GumballMachine::onDone.raise();
-    run(2.0f + 1.5f);  // the wait, then the stars' animation
-    ASSERT_TRUE(postGame->IsShowing());
-    auto win = picture("post_game_win.png");
-    ASSERT_NE(win, nullptr);
-    // The panel keeps to the lower part of the screen, under the filled gumball machine.
-    EXPECT_GT(countPixels(*win, 0.2f, 0.295f, gold), 2000) << "three gold stars";
-    EXPECT_GT(countPixels(*win, 0.02f, 0.1f, green), 3000) << "the continue button";
-    EXPECT_EQ(countPixels(*win, 0.3f, 0.37f, red), 0);
-    EXPECT_LT(countPixels(*win, 0.45f, 0.85f, panelBlue), 100) << "nothing of it up there";
-
-    BreakableGlass::onGameOver.raise();
-    run(2.1f);
-    auto lose = picture("post_game_lose.png");
-    ASSERT_NE(lose, nullptr);
-    EXPECT_GT(countPixels(*lose, 0.3f, 0.37f, red), 1000) << "the red header";
-    EXPECT_LT(countPixels(*lose, 0.2f, 0.295f, gold), 100) << "no stars";
-    EXPECT_GT(countPixels(*lose, 0.02f, 0.1f, green), 3000) << "the continue button";
+TEST_P(ScreensDrawTest, TheWinAndTheLosePanels) {
+    struct Result {
+        const char* picture;
+        void (*decide)();
+        bool won;
+    };
+    const Result results[] = {
+        {"post_game_win.png", [] { GumballMachine::onDone.raise(); }, true},
+        {"post_game_lose.png", [] { BreakableGlass::onGameOver.raise(); }, false}};
+    for (const Result& result : results) {
+        SCOPED_TRACE(result.picture);
+        start(kPortrait);  // a level of its own: a level has one result
+        tapAt({0.5f, 0.55f});
+        PlayerData::currentLevel = 2;
+        PlayerData::moneyCollectedPerLevel = 35;
+        PlayerData::currentMoney = 1250;
+        PlayerData::onMoneyUpdated.raise(PlayerData::currentMoney);  // the HUD under the panel
+        PlayerData::currentHP = PlayerData::MAX_HP;
+        result.decide();
+        run(2.0f + 1.5f);  // the wait, then the stars' animation
+        ASSERT_TRUE(postGame->IsShowing());
+        auto shown = picture(result.picture);
+        ASSERT_NE(shown, nullptr);
+        // The panel keeps to the lower part of the screen, under the filled gumball machine.
+        EXPECT_GT(countPixels(*shown, 0.02f, 0.1f, green), 3000) << "the continue button";
+        EXPECT_LT(countPixels(*shown, 0.45f, 0.85f, panelBlue), 100) << "nothing of it up there";
+        if (result.won) {
+            EXPECT_GT(countPixels(*shown, 0.2f, 0.295f, gold), 2000) << "three gold stars";
+            EXPECT_EQ(countPixels(*shown, 0.3f, 0.37f, red), 0);
+        } else {
+            EXPECT_GT(countPixels(*shown, 0.3f, 0.37f, red), 1000) << "the red header";
+            EXPECT_LT(countPixels(*shown, 0.2f, 0.295f, gold), 100) << "no stars";
+        }
+        TearDown();
+    }
 }
 
 TEST_P(ScreensDrawTest, TheLevelSelectOverTheMainMenu) {
