@@ -26,7 +26,7 @@ namespace {
 
 using kiln::Ref;
 
-struct SkinSpec {
+struct Offer {
     const char* title;
     int price;
 };
@@ -46,15 +46,15 @@ protected:
         kiln::SceneObject& holder = engine->createObject("Skins");
         holder.setActive(false);
         shop = &holder.addComponent<SkinShop>();
-        for (const SkinSpec& spec : {SkinSpec{"Classic", 0}, {"Ruby", 100}, {"Midnight", 300}}) {
-            kiln::SceneObject& object = engine->createObject(spec.title, &holder.node());
+        for (const Offer& offer : {Offer{"Classic", 0}, {"Ruby", 100}, {"Midnight", 300}}) {
+            kiln::SceneObject& object = engine->createObject(offer.title, &holder.node());
             Skin& skin = object.addComponent<Skin>();
-            skin.title = spec.title;
-            skin.price = spec.price;
-            skin.glassColor = {0.1f * static_cast<float>(spec.price) / 100.0f, 0.5f, 0.5f, 0.3f};
+            skin.title = offer.title;
+            skin.price = offer.price;
+            skin.glassColor = {0.1f * static_cast<float>(offer.price) / 100.0f, 0.5f, 0.5f, 0.3f};
             for (const char* colour : {"A", "B"}) {
                 skin.ballMaterials.push_back(
-                    std::make_shared<kiln::Material>(nullptr, std::string(spec.title) + colour));
+                    std::make_shared<kiln::Material>(nullptr, std::string(offer.title) + colour));
             }
             shop->skins.emplace_back(skin);
         }
