@@ -118,6 +118,7 @@ void PhysicsWorld::step() {
     float dt = w.settings.fixedStep;
     w.held.check(w);
     w.flush();
+    w.broadphase.tidyRayTree();
     w.integrate(dt);
     w.beginStep();
     w.held.noteStarts(w);

@@ -133,6 +133,18 @@ namespace bullet {
 // Its continuous collision sweeps a body's motion only against what stands still or is moved by
 // the game: a body the solver moves moves too, so a sweep against where it was would stop a ball
 // behind its neighbour in a crowd rolling together.
+// The sweep-and-prune broadphase and the tree the library keeps beside it for ray casts and the
+// sweeps of continuous collision. The library never tends that tree: bodies moving through it
+// leave it ever less balanced, and every cast pays for it. One pass a step, as the library's own
+// tree broadphase makes, keeps it in shape.
+class Broadphase : public bt32BitAxisSweep3 {
+public:
+    using bt32BitAxisSweep3::bt32BitAxisSweep3;
+    void tidyRayTree() {
+        if (m_raycastAccelerator) m_raycastAccelerator->m_sets[0].optimizeIncremental(1);
+    }
+};
+
 class World : public btDiscreteDynamicsWorld {
 public:
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
@@ -223,7 +235,7 @@ struct PhysicsWorld::Impl {
     WorldSettings settings;
     btDefaultCollisionConfiguration configuration;
     btCollisionDispatcher dispatcher;
-    bt32BitAxisSweep3 broadphase;
+    bullet::Broadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     bullet::World world;
     std::unique_ptr<btOverlapFilterCallback> pairFilter;
