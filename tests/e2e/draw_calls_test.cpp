@@ -1,0 +1,47 @@
+// How many draw calls a frame of play costs: the first level drawn offscreen while the ball rolls
+// down it, GL 3.3 core and ES 3.0 alike. The road's pieces share their materials and are drawn
+// instanced, a few calls for the whole track; a phone's driver pays for every call.
+#include <algorithm>
+#include <map>
+#include <set>
+#include "kiln/render/material.h"
+#include "kiln/render/shader.h"
+
+#include "game/ball/orbel_controller.h"
+#include "kiln/core/engine.h"
+#include "kiln/render/render_system.h"
+#include "picture_fixture.h"
+
+namespace {
+
+class DrawCallsTest : public orbel_test::PictureTest {};
+INSTANTIATE_TEST_SUITE_P(, DrawCallsTest, kiln::test::kBothGlApis, kiln::test::glApiTestName);
+
+TEST_P(DrawCallsTest, AFrameOfPlayTakesAtMostAHundredDrawCalls) {
+    run(90);
+    const std::uint64_t now = engine->time().frameCount;
+    script->tap(now + 1, screen({0.5f, 0.45f}));
+    script->drag(now + 10, screen({0.5f, 0.3f}), screen({0.5f, 0.42f}), 10);
+    int most = 0;
+    for (int frame = 0; frame < 120; ++frame) {
+        run(1);
+        most = std::max(most, app->renderSystem()->stats().drawCalls);
+    }
+    OrbelController* ball = engine->findObjectOfType<OrbelController>();
+    ASSERT_NE(ball, nullptr);
+    EXPECT_GT(ball->node().position().z, 5.0f) << "rolling down the track";
+    std::printf("most draw calls %d\n", most);
+    {
+        const auto& st = app->renderSystem()->stats();
+        std::printf("last: calls %d shadow %d instances %d culled %d\n", st.drawCalls, st.shadowDrawCalls, st.instances, st.culled);
+        std::set<const void*> meshes, mats; std::set<std::pair<const void*, const void*>> pairs;
+        std::map<std::string, int> shaders;
+        for (const auto& it : app->renderSystem()->drawList().items()) { meshes.insert(it.mesh); mats.insert(it.material); pairs.insert({it.mesh, it.material}); }
+        for (const void* m : mats) shaders[static_cast<const kiln::Material*>(m)->shader()->name()]++;
+        std::printf("items %zu meshes %zu materials %zu pairs %zu particles %zu\n", app->renderSystem()->drawList().items().size(), meshes.size(), mats.size(), pairs.size(), app->renderSystem()->drawList().particles().size());
+        for (auto& [n, c] : shaders) std::printf("  shader %s: %d materials\n", n.c_str(), c);
+    }
+    EXPECT_LE(most, 100);
+}
+
+}  // namespace
