@@ -56,13 +56,15 @@ def description_path(number):
     return os.path.join(make_level.LEVELS, scene_name(number) + ".json")
 
 
-def play(orbel, number, seed, gates="best", levels=1):
-    """One autopilot run from a fresh save, starting at level `number`: the report's levels."""
+def play(orbel, number, seed, gates="best", levels=1, data=None):
+    """One autopilot run from a fresh save (or the save in `data`), starting at level `number`
+    (0: the saved one): the report's levels."""
     with tempfile.TemporaryDirectory(prefix="orbel-certify-") as folder:
         report = os.path.join(folder, "report.json")
         command = [orbel, "--no-render", "--fixed-dt", "--autoplay", "--autoplay-gates", gates,
                    "--levels", str(levels), "--seed", str(seed), "--data-dir",
-                   os.path.join(folder, "data"), "--report", report, "--log-level", "error"]
+                   data or os.path.join(folder, "data"), "--report", report,
+                   "--log-level", "error"]
         if number:
             command += ["--level", str(number)]
         run = subprocess.run(command, capture_output=True, text=True, timeout=120 * levels)
@@ -263,16 +265,23 @@ def numbers_of(text):
 
 
 def whole_list(orbel, seed):
-    count = len(best_paths.level_scenes())
-    levels = play(orbel, 0, seed, levels=count)
+    """The whole list from a fresh save, then one level more from the save it left: the first
+    level again, numbered on."""
+    scenes = best_paths.level_scenes()
+    count = len(scenes)
+    with tempfile.TemporaryDirectory(prefix="orbel-whole-list-") as data:
+        levels = play(orbel, 0, seed, levels=count, data=data)
+        levels += play(orbel, 0, seed, levels=1, data=data)
     lost = 0
     for n, level in enumerate(levels, 1):
-        ok = level["result"] == "won" and level["number"] == n
+        ok = (level["result"] == "won" and level["number"] == n
+              and level["scene"] == scenes[(n - 1) % count])
         lost += not ok
         print(f"level {level['number']:2d} {level['scene']}: {level['result']}, "
               f"{level['balls']} balls, {level['seconds']:.1f} s{'' if ok else '  NOT WON'}")
-    print(f"{len(levels)} of {count} levels played, {len(levels) - lost} won in order")
-    return 0 if lost == 0 and len(levels) == count else 1
+    print(f"{len(levels)} levels played ({count} in the list, then the first again from the "
+          f"save), {len(levels) - lost} won in order")
+    return 0 if lost == 0 and len(levels) == count + 1 else 1
 
 
 def main(argv):

@@ -83,18 +83,22 @@ def luminance(colour):
     return 0.2126 * r + 0.7152 * g + 0.0722 * b
 
 
+def not_green(hue):
+    """A hue turned out of the green of the good gates, which must stand out against the sky and
+    the walls."""
+    hue %= 1.0
+    return (hue + 0.3) % 1.0 if 0.22 < hue < 0.45 else hue
+
+
 def palette(rng):
     """Sky, track, walls and sun: a hue of the level's own for the sky, a greyish road, walls of
     a colour that stands out from both."""
-    sky = rng.random()
+    sky = not_green(rng.random())
     road_hue = rng.random()
     road_value = rng.uniform(0.45, 0.85)
     road = rgb(road_hue, rng.uniform(0.04, 0.2), road_value)
-    # Walls in a hue away from the road's (and not the green of the good gates), as much darker
-    # or lighter than it as they can be.
-    wall_hue = (road_hue + rng.uniform(0.3, 0.7)) % 1.0
-    if 0.22 < wall_hue < 0.45:
-        wall_hue += 0.3
+    # Walls in a hue away from the road's, as much darker or lighter than it as they can be.
+    wall_hue = not_green(road_hue + rng.uniform(0.3, 0.7))
     wall_saturation = rng.uniform(0.45, 0.8)
     wall = max((rgb(wall_hue, wall_saturation, v) for v in (0.3, 1.0)),
                key=lambda colour: abs(luminance(colour) - luminance(road)))
@@ -102,8 +106,8 @@ def palette(rng):
     look = {
         "skyTop": rgb(sky, rng.uniform(0.5, 0.9), rng.uniform(0.15, 0.4) if evening
                       else rng.uniform(0.55, 0.85)),
-        "skyHorizon": rgb(sky + rng.uniform(-0.15, 0.15), rng.uniform(0.15, 0.45),
-                          rng.uniform(0.75, 1.0)),
+        "skyHorizon": rgb(not_green(sky + rng.uniform(-0.15, 0.15)), rng.uniform(0.1, 0.35),
+                          rng.uniform(0.8, 1.0)),
         "road": road,
         "wall": wall,
         "runOut": rgb(road_hue, 0.08, min(0.96, road_value + 0.12)),
