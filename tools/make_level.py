@@ -44,8 +44,8 @@ sys.path.insert(0, os.path.dirname(__file__))
 from format_json import render  # noqa: E402
 from level_road import (BEND_PITCH, ROAD_WIDTH, RUN_OUT_WALL_HEIGHT, WALL_HEIGHT,  # noqa: E402
                         WALL_SURFACE, WALL_WIDTH, Palette, Piece, Road, TurnError, add, axes,
-                        box, dead_zone_floor, dead_zones, fall_limit, lay_road, point_on, rounded,
-                        template)
+                        box, dead_zone_floor, dead_zones, fall_limit, finish_cameras, lay_road,
+                        point_on, rounded, template)
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), ".."))
 ASSETS = os.path.join(ROOT, "assets")
@@ -542,7 +542,7 @@ class Level:
     # The scene ---------------------------------------------------------------------------------
 
     def end_section(self):
-        """The finish line, the glass panels and the gumball machine; the focus cameras."""
+        """The finish line, the glass panels and the gumball machine; the end's cameras."""
         finish_piece = self.pieces[-2]
         yaw = finish_piece.yaw
         finish = point_on(self.placed, "Finish Straight", FINISH_AT)
@@ -551,12 +551,7 @@ class Level:
         machine = self.placed[-1].at
         objects.append(template("templates/level/gumball_machine.json", "Gumball Machine",
                                 machine, [0, yaw, 0]))
-        forward = axes(0, yaw)[0]
-        panels, focus = [], []
-        # The first focus camera looks down the run-out from just past the finish arch, under its
-        # banner, as the balls leave the broken glass ball; one more past each panel, looking at
-        # the next one; the last over the run-out's end at the gumball machine.
-        focus.append((add(add(finish, [0, 4.0, 0]), forward, 1.2), [24, yaw, 0]))
+        panels = []
         for n, required in enumerate(self.panels):
             along = FIRST_PANEL_AT + PANEL_SPACING * n
             at = point_on(self.placed, "Run-out", along)
@@ -565,10 +560,9 @@ class Level:
             panel["overrides"] = [{"path": "Counter", "type": "BreakableGlass",
                                    "fields": {"requiredBalls": required}}]
             panels.append(panel)
-            if n + 1 < len(self.panels):
-                focus.append((add(add(at, [0, 4.0, 0]), forward, 1.0), [22, yaw, 0]))
-        focus.append((add(add(machine, [0, 6.0, 0]), forward, -15.0), [8, yaw, 0]))
-        return objects, panels, focus, finish
+        cameras = finish_cameras(len(self.panels), finish, yaw, machine,
+                                 "Level/Finish and Falls/Gumball Machine")
+        return objects, panels, cameras, finish
 
     def look_objects(self):
         r, look = self.reader, self.look
@@ -616,7 +610,7 @@ class Level:
         first = self.pieces[0]
         start = point_on(self.placed, first.name, 10.0, 1.3)
         forward, up, _ = axes(first.pitch, first.yaw)
-        objects, panels, focus, finish = self.end_section()
+        objects, panels, cameras, finish = self.end_section()
         track = list(self.road_objects)
         # Across the top of the first piece, so a swipe back does not drop the ball off it.
         track.insert(3, box("Back Wall", add(add(self.start, forward, 0.35), up, 0.55),
@@ -630,10 +624,8 @@ class Level:
             {"name": "Start", "position": rounded(start), "rotation": [0, first.yaw, 0]},
             {"name": "Finish", "position": rounded(finish)},
         ]
-        for n, (position, rotation) in enumerate(focus):
-            children.append({"name": f"Focus {n + 1}", "position": rounded(position),
-                             "rotation": rounded(rotation),
-                             "components": [{"type": "VirtualCamera", "fields": {"priority": 0}}]})
+        children += cameras
+        focus = [c["name"] for c in cameras if c["name"].startswith("Focus")]
         children += [
             {"name": "Track", "children": track + self.groups["Ramps"]},
             {"name": "Finish and Falls", "children": falls},
@@ -653,7 +645,7 @@ class Level:
             "name": "Level",
             "components": [
                 {"type": "Level", "fields": {
-                    "cameraFocus": [f"Level/Focus {n + 1}" for n in range(len(focus))],
+                    "cameraFocus": [f"Level/{name}" for name in focus],
                     "trBallStartingPos": "Level/Start", "trFinishLine": "Level/Finish"}},
                 {"type": "LevelCameraTargets",
                  "fields": {"trTarget": "Level/Camera Target", "m_lookAtTarget": False}}],

@@ -22,6 +22,8 @@ class Text;
 }  // namespace ui
 }  // namespace kiln
 
+class OrbelController;
+
 class Gate : public kiln::Component {
 public:
     static void describe(kiln::TypeBuilder<Gate>& type);
@@ -38,6 +40,9 @@ public:
     // Raised when the ball enters a gate that is not yet done, with the gate's operation and
     // factor; the gate itself is not passed on.
     static inline kiln::Event<GATE_OPERATION, float> onEnterGates;
+    // Raised just before onEnterGates, with the gate and the ball that takes it: for what shows
+    // the gain or the loss.
+    static inline kiln::Event<Gate&, OrbelController&> onGateTaken;
 
     GATE_OPERATION gateOperation = GATE_OPERATION::NONE;
     kiln::Ref<kiln::ui::Text> txtGate;
@@ -55,6 +60,12 @@ public:
     // The label text for an operation and factor: "+3", "-5", "x1.5", "1/2"; empty for NONE and
     // for values outside the operations, whose label keeps the designer's text.
     static std::string LabelFor(GATE_OPERATION p_operation, float p_factor);
+    // The coloured balls that `p_count` becomes through the operation, as the glass ball's
+    // keeper applies it: the factor's whole part, no fewer than none, a division by 0 leaving
+    // none.
+    static int CountAfter(GATE_OPERATION p_operation, float p_factor, int p_count);
+    // ADD and MULTIPLY gain balls (green); SUB and DIVIDE lose them (red).
+    static bool GainsBalls(GATE_OPERATION p_operation);
 
     void Start() override;
     void OnTriggerEnter(kiln::Collider& other) override;

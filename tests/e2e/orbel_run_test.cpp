@@ -73,8 +73,10 @@ TEST_F(OrbelRunTest, AScriptedRunIsReportedLevelByLevelAndKeepsItsDataInTheDataD
     for (const char* kept : {"orbel.log", "analytics.jsonl"}) {
         EXPECT_TRUE(std::filesystem::is_regular_file(dir / "data" / kept)) << kept;
     }
-    // A lost level changes no progress, and a copy saves only what it changed.
-    EXPECT_FALSE(std::filesystem::exists(dir / "data" / "preferences.json"));
+    // A lost level changes no progress, and a copy saves only what it changed: here the first
+    // push forward, which the first level's hint taught for good.
+    const nlohmann::json saved = readJson(dir / "data" / "preferences.json");
+    EXPECT_EQ(saved["ints"], nlohmann::json({{"hintForwardLearnt", 1}})) << saved.dump();
     for (const char* elsewhere : {"own", "xdg", ".local"}) {
         EXPECT_FALSE(std::filesystem::exists(home / elsewhere)) << elsewhere;
     }

@@ -71,9 +71,13 @@ class Descriptions(unittest.TestCase):
         y_limit = ball["overrides"][0]["fields"]["yLimit"]
         lowest = min(c["position"][1] for c in groups["Track"]["children"])
         self.assertLess(y_limit, lowest - 10)
-        # One focus camera at the break and one at the machine, for one panel.
+        # For one panel: a camera following the balls into it, one following them into the
+        # machine, and one facing the machine once it is done.
         self.assertEqual(level["components"][0]["fields"]["cameraFocus"],
-                         ["Level/Focus 1", "Level/Focus 2"])
+                         ["Level/Focus 1", "Level/Focus 2", "Level/Focus 3"])
+        cameras = {c["name"]: c for c in level["children"] if c.get("name", "").startswith("Focus")}
+        follows = [c["components"][0]["fields"].get("follow") for c in cameras.values()]
+        self.assertEqual(follows, ["Level/Finish Camera Target"] * 2 + [None])
         # A group of two gates lists both in its checker, by their paths in the level.
         group = groups["Gates and Pickups"]["children"][0]
         checker = group["children"][-1]["components"][1]["fields"]["gates"]
@@ -88,8 +92,9 @@ class Descriptions(unittest.TestCase):
         glass = next(c for c in level["children"] if c.get("name") == "Glass, Water and Fans")
         required = [c["overrides"][0]["fields"]["requiredBalls"] for c in glass["children"]]
         self.assertEqual(required, [20, 12, 6])
-        # One focus camera for the break of the glass ball and one more per broken panel.
-        self.assertEqual(len(level["components"][0]["fields"]["cameraFocus"]), 4)
+        # One focus camera following the balls into each panel, one into the machine, and the
+        # machine's own.
+        self.assertEqual(len(level["components"][0]["fields"]["cameraFocus"]), 5)
 
     def test_a_bend_onto_a_steep_piece_is_refused(self):
         # A turn onto a steep piece would leave a step in the road at the joint.

@@ -121,7 +121,9 @@ void PostGameUIController::ShowResult(bool p_won) {
     view.MakeLastSibling();
     // The level has not advanced yet: this is the one just played, counted from 1.
     view.DisplayCurrentLevel(static_cast<int>(std::int64_t{PlayerData::levelInPlay()} + 1));
-    view.DisplayMoneyDetails(PlayerData::moneyCollectedPerLevel, PlayerData::currentMoney);
+    // A lost level keeps none of its coins: the total is what stays saved.
+    view.DisplayMoneyDetails(PlayerData::moneyCollectedPerLevel,
+                             p_won ? PlayerData::currentMoney : PlayerData::SavedMoney());
     onResultShown.raise(p_won);
 }
 

@@ -16,6 +16,7 @@
 #include "game/ui/post_game/three_star_rating_ui.h"
 #include "kiln/anim/animator.h"
 #include "kiln/base/log.h"
+#include "kiln/base/preferences.h"
 #include "ui/screen_fixture.h"
 
 namespace {
@@ -88,6 +89,8 @@ TEST_P(DecidingEventTest, ThePanelShowsTwoSecondsAfterTheEvent) {
     PlayerData::currentLevel = 2;
     PlayerData::moneyCollectedPerLevel = 35;
     PlayerData::currentMoney = 1250;
+    kiln::preferences().setInt("currentMoney", 1215);  // saved before the level's 35
+    ASSERT_TRUE(kiln::preferences().save());
     kiln::LogCapture capture;
     GetParam().raise();
     EXPECT_EQ(capture.count("DEADS"), GetParam().shows && !GetParam().won ? 1u : 0u);
@@ -103,7 +106,8 @@ TEST_P(DecidingEventTest, ThePanelShowsTwoSecondsAfterTheEvent) {
     EXPECT_EQ(siblingPosition(), lastPosition()) << "above every other screen";
     EXPECT_EQ(screen().txtLevel->text(), "Level 3") << "the level just played, from 1";
     EXPECT_EQ(screen().txtMoneyCollectedOnCurrentLevel->text(), "35");
-    EXPECT_EQ(screen().txtCurrentMoney->text(), "1250");
+    EXPECT_EQ(screen().txtCurrentMoney->text(), GetParam().won ? "1250" : "1215")
+        << "a lost level's coins are not kept";
 }
 
 INSTANTIATE_TEST_SUITE_P(
