@@ -97,8 +97,8 @@ def certify(orbel, number, seeds):
     reason = None
     for seed, run in zip(seeds, runs):
         if run["result"] != "won":
-            reason = (f"the autopilot {run['result']} it with seed {seed}, bringing "
-                      f"{run['balls']} balls for the panel's {needed}")
+            reason = (f"the autopilot's run with seed {seed} ended {run['result']}, carrying "
+                      f"{run['balls']} balls (the first panel needs {needed})")
             break
     if reason is None and min(run["balls"] for run in runs) < needed * LEAST_MARGIN:
         reason = (f"the autopilot brought {min(run['balls'] for run in runs)} balls for the "
