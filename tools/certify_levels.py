@@ -108,11 +108,12 @@ def certify(orbel, number, seeds):
     return {"number": number, "runs": runs, "wrong": wrong, **facts}, reason
 
 
-def make_and_certify(orbel, number, seeds, log):
-    """Makes level `number` from the maker's seeds until one is certified."""
+def make_and_certify(orbel, number, seeds, log, seed=None, refused=()):
+    """Makes level `number` from the maker's seeds (from `seed` on, else its first) until one is
+    certified; `refused` lists the seeds refused before."""
     difficulty = difficulty_of(number)
-    seed = number * 1000
-    refused = []
+    seed = number * 1000 if seed is None else seed
+    refused = list(refused)
     for _ in range(CERTIFY_TRIES):
         made_refusals = []
         text, facts = level_maker.make(seed, difficulty, made_refusals)
@@ -264,24 +265,57 @@ def numbers_of(text):
     return numbers
 
 
-def whole_list(orbel, seed):
-    """The whole list from a fresh save, then one level more from the save it left: the first
-    level again, numbered on."""
+def play_whole_list(orbel, seed):
+    """The whole list from a fresh save, then one level more from the save it left (the first
+    level again, numbered on): each level played, and the numbers of the levels not won at the
+    first try or not the scene the list has there."""
     scenes = best_paths.level_scenes()
     count = len(scenes)
     with tempfile.TemporaryDirectory(prefix="orbel-whole-list-") as data:
         levels = play(orbel, 0, seed, levels=count, data=data)
         levels += play(orbel, 0, seed, levels=1, data=data)
-    lost = 0
-    for n, level in enumerate(levels, 1):
-        ok = (level["result"] == "won" and level["number"] == n
-              and level["scene"] == scenes[(n - 1) % count])
-        lost += not ok
+    # A level lost is played again before the list goes on: the first try of each counts.
+    first_tries = {}
+    for level in levels:
+        first_tries.setdefault(level["number"], level)
+    failed = [n for n in range(1, count + 2) if n not in first_tries
+              or first_tries[n]["result"] != "won"
+              or first_tries[n]["scene"] != scenes[(n - 1) % count]]
+    return levels, failed, count
+
+
+def whole_list(orbel, seed):
+    levels, failed, count = play_whole_list(orbel, seed)
+    for level in levels:
         print(f"level {level['number']:2d} {level['scene']}: {level['result']}, "
-              f"{level['balls']} balls, {level['seconds']:.1f} s{'' if ok else '  NOT WON'}")
+              f"{level['balls']} balls, {level['seconds']:.1f} s")
     print(f"{len(levels)} levels played ({count} in the list, then the first again from the "
-          f"save), {len(levels) - lost} won in order")
-    return 0 if lost == 0 and len(levels) == count + 1 else 1
+          f"save): " + (f"not won at the first try: {', '.join(map(str, failed))}" if failed
+                        else "every one won at the first try, in order"))
+    return 1 if failed else 0
+
+
+def certify_in_the_list(orbel, records, seeds, log):
+    """The made levels played in the whole list from a fresh save: each starts there after all
+    the levels before it, with the game's random numbers and the autopilot's pauses where they
+    have got to. A made level not won at the first try there is made again from its next seed,
+    and the list played again."""
+    by_number = {r["number"]: r for r in records}
+    for _ in range(CERTIFY_TRIES):
+        _, failed, _ = play_whole_list(orbel, seeds[0])
+        made = [n for n in failed if n in by_number and n >= FIRST_MADE]
+        if not made:
+            if failed:
+                log(f"the whole list: levels made by hand not won at the first try: {failed}")
+            return [by_number[r["number"]] for r in records]
+        for n in made:
+            old = by_number[n]
+            reason = (f"lost in the whole list's run from a fresh save, where it comes after "
+                      f"{n - 1} levels")
+            log(f"level {n}: seed {old['seed']} refused: {reason}")
+            by_number[n] = make_and_certify(orbel, n, seeds, log, old["seed"] + 1,
+                                            old["refused"] + [(old["seed"], reason)])
+    raise RuntimeError(f"the whole list: no made levels won in order in {CERTIFY_TRIES} tries")
 
 
 def main(argv):
@@ -316,6 +350,8 @@ def main(argv):
     if args.check:
         return 1 if any(reason for _, reason in results) else 0
     records = [record for record, _ in results]
+    if numbers == list(range(1, LAST_MADE + 1)):
+        records = certify_in_the_list(args.orbel, records, seeds, log)
     write_docs(records, seeds)
     draw(records)
     return 0

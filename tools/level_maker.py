@@ -99,8 +99,8 @@ def palette(rng):
     road = rgb(road_hue, rng.uniform(0.04, 0.2), road_value)
     # Walls in a hue away from the road's, as much darker or lighter than it as they can be.
     wall_hue = not_green(road_hue + rng.uniform(0.3, 0.7))
-    wall_saturation = rng.uniform(0.45, 0.8)
-    wall = max((rgb(wall_hue, wall_saturation, v) for v in (0.3, 1.0)),
+    wall_saturation = rng.uniform(0.35, 0.65)
+    wall = max((rgb(wall_hue, wall_saturation, v) for v in (0.3, 0.88)),
                key=lambda colour: abs(luminance(colour) - luminance(road)))
     evening = rng.random() < 0.4
     look = {
