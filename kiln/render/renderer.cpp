@@ -65,6 +65,7 @@ struct Renderer::Impl {
     std::vector<const DrawItem*> opaque;
     std::vector<Sorted> transparent;
     std::vector<std::pair<float, const ParticleDraw*>> particleOrder;
+    std::vector<const ParticleDraw*> particleRun;
     std::set<GLenum> reportedErrors;
 
     Impl() { glGenBuffers(1, &instanceBuffer); }
@@ -239,8 +240,18 @@ void Renderer::render(const RenderCamera& camera, const DrawList& list,
     }
     std::sort(m.particleOrder.begin(), m.particleOrder.end(),
               [](const auto& a, const auto& b) { return a.first > b.first; });
-    for (const auto& [depth, p] : m.particleOrder)
-        m.quads.drawParticles(*p, camera, m.binding, m.stats);
+    // Emitters of one material next to each other in that order draw together.
+    for (std::size_t start = 0; start < m.particleOrder.size();) {
+        m.particleRun.clear();
+        const Material* material = m.particleOrder[start].second->material;
+        std::size_t end = start;
+        for (; end < m.particleOrder.size() && m.particleOrder[end].second->material == material;
+             ++end) {
+            m.particleRun.push_back(m.particleOrder[end].second);
+        }
+        m.quads.drawParticles(m.particleRun, camera, m.binding, m.stats);
+        start = end;
+    }
 
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);

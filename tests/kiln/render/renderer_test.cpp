@@ -299,26 +299,37 @@ TEST_P(RendererTest, ShadowDarkensTheFloorBehindABox) {
     EXPECT_EQ(renderer->stats().shadowDrawCalls, 2);
 }
 
-TEST_P(RendererTest, ParticlesDrawAsOneCallPerSystem) {
+// Emitters of one material draw in one call, their particles back to front together: the nearest
+// shows on top.
+TEST_P(RendererTest, ParticlesDrawAsOneCallPerMaterial) {
     ParticleSettings s;
     s.burstCount = 50;
     s.rate = 0.0f;
     s.speed = 0.0f;
     s.size = 1.0f;
     s.fadeOut = false;
-    s.startColor = {1, 1, 0, 1};
-    ParticleEmitter emitter(s);
-    emitter.play();
-    emitter.update(0.0f, glm::mat4(1.0f));
-    auto material = std::make_shared<Material>(Shader::find("Particle"));
+    auto emitterAt = [&](float z, glm::vec4 colour) {
+        s.startColor = colour;
+        auto emitter = std::make_unique<ParticleEmitter>(s);
+        emitter->play();
+        emitter->update(0.0f, glm::translate(glm::mat4(1.0f), glm::vec3(0.0f, 0.0f, z)));
+        return emitter;
+    };
+    const auto nearYellow = emitterAt(0.0f, {1, 1, 0, 1});
+    const auto farRed = emitterAt(1.0f, {1, 0, 0, 1});
+    const auto farthestBlue = emitterAt(2.0f, {0, 0, 1, 1});
+    auto sparks = std::make_shared<Material>(Shader::find("Particle"));
+    auto smoke = std::make_shared<Material>(Shader::find("Particle"));
     DrawList list;
-    list.addParticles(emitter, *material);
+    list.addParticles(*nearYellow, *sparks);
+    list.addParticles(*farthestBlue, *smoke);
+    list.addParticles(*farRed, *sparks);
     const Image image = draw(list);
-    EXPECT_EQ(renderer->stats().drawCalls, 1);
-    EXPECT_EQ(renderer->stats().instances, 50);
+    EXPECT_EQ(renderer->stats().drawCalls, 2);
+    EXPECT_EQ(renderer->stats().instances, 150);
     EXPECT_TRUE(pixelIs(image, kWidth / 2, kHeight / 2, {255, 255, 0, 255}, 6));
-    emitter.stop(true);
-    EXPECT_TRUE(pixelIs(draw(list), kWidth / 2, kHeight / 2, {0, 0, 0, 255}));
+    nearYellow->stop(true);
+    EXPECT_TRUE(pixelIs(draw(list), kWidth / 2, kHeight / 2, {255, 0, 0, 255}, 6));
 }
 
 TEST_P(RendererTest, SpritesUseBottomLeftPixels) {
