@@ -457,8 +457,8 @@ void PhysicsWorld::Impl::rebuildBody(BodyRecord& record) {
                              : 0.0f;
     if (record.continuous && !parts.empty() && record.innerRadius == 0.0f) {
         log::error(
-            "physics: continuous collision needs a body whose shape is one centred convex "
-            "collider; this body's motion is not swept");
+            "physics: continuous collision needs a body of one convex collider; this body's "
+            "motion is not swept");
     }
     applyContinuousCollision(record);
 

@@ -25,7 +25,7 @@ inline constexpr int kMaxObjects = 65536;
 
 // Hung on every collision object the world makes, so the library's callbacks can find their way
 // back: to the body for a body's own object, and to the collider when the object's shape is one
-// collider's alone (a static or trigger collider, or a body of one centred collider).
+// collider's alone (a static or trigger collider, or a body of one solid collider).
 struct ObjectTag {
     PhysicsWorld::Impl* world = nullptr;
     std::uint32_t body = kNone;
