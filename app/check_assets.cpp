@@ -80,7 +80,7 @@ AssetCheck checkAssets(const kiln::AssetReader& assets) {
         engine.loadTemplate(path);
         log.take();
     }
-    kiln::RenderAssets& render = kiln::RenderAssets::of(assets);
+    kiln::RenderAssets& render = kiln::RenderAssets::of(engine);
     for (const std::string& path : assets.files("materials")) {
         if (!isJson(path)) continue;
         ++check.materials;

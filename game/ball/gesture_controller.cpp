@@ -12,7 +12,7 @@ void GestureController::describe(kiln::TypeBuilder<GestureController>& type) {
 }
 
 void GestureController::Update() {
-    const kiln::Input& input = kiln::input();
+    const kiln::Input& input = engine().input();
     // The press is read before the hold, so the press frame itself measures no movement.
     if (input.getMouseButtonDown(0)) inPos = glm::vec3(input.mousePosition(), 0.0f);
     if (!input.getMouseButton(0)) return;

@@ -91,40 +91,64 @@ void PlayerData::OnCoinCollideWithPlayer(Collectible* p_collectible, int p_amoun
     onMoneyUpdated.raise(currentMoney);
 }
 
+void PlayerData::ResetForEngine(kiln::Engine& p_engine) {
+    currentMoney = 0;
+    moneyCollectedPerLevel = 0;
+    currentLevel = 0;
+    replayLevel = -1;
+    currentHP = 0;
+    currentBalls = 0;
+    s_engine = p_engine.handle();
+}
+
+kiln::Preferences* PlayerData::SavedData(const char* p_what) {
+    if (const std::shared_ptr<kiln::Engine* const> engine = s_engine.lock()) {
+        return &(*engine)->preferences();
+    }
+    kiln::log::error(std::string("PlayerData: no engine to ") + p_what +
+                     " the saved level and money with");
+    return nullptr;
+}
+
 void PlayerData::LoadData() {
-    const kiln::Preferences& preferences = kiln::preferences();
-    currentMoney = preferences.getInt(kMoneyKey, 0);
-    currentLevel = preferences.getInt(kLevelKey, 0);
+    const kiln::Preferences* preferences = SavedData("load");
+    if (!preferences) return;
+    currentMoney = preferences->getInt(kMoneyKey, 0);
+    currentLevel = preferences->getInt(kLevelKey, 0);
     // A damaged or edited save: below zero there is no level, and near the limit the next win
     // would overflow the level number.
     const int clamped = std::clamp(currentLevel, 0, kMaxLevel);
     if (clamped != currentLevel) {
         kiln::log::warning("the saved level " + std::to_string(currentLevel) + " in " +
-                           preferences.file().string() + " is out of range; using " +
+                           preferences->file().string() + " is out of range; using " +
                            std::to_string(clamped));
         currentLevel = clamped;
     }
 }
 
 int PlayerData::SavedLevel() {
-    return kiln::preferences().getInt(kLevelKey, 0);
+    const kiln::Preferences* preferences = SavedData("read");
+    return preferences ? preferences->getInt(kLevelKey, 0) : 0;
 }
 
 int PlayerData::SavedMoney() {
-    return kiln::preferences().getInt(kMoneyKey, 0);
+    const kiln::Preferences* preferences = SavedData("read");
+    return preferences ? preferences->getInt(kMoneyKey, 0) : 0;
 }
 
 void PlayerData::SaveLevelReached(int p_level) {
-    kiln::Preferences& preferences = kiln::preferences();
-    preferences.setInt(kLevelKey, std::clamp(p_level, 0, kMaxLevel));
-    preferences.save();
+    kiln::Preferences* preferences = SavedData("save");
+    if (!preferences) return;
+    preferences->setInt(kLevelKey, std::clamp(p_level, 0, kMaxLevel));
+    preferences->save();
 }
 
 void PlayerData::SaveData() {
-    kiln::Preferences& preferences = kiln::preferences();
-    preferences.setInt(kMoneyKey, currentMoney);
-    preferences.setInt(kLevelKey, currentLevel);
+    kiln::Preferences* preferences = SavedData("save");
+    if (!preferences) return;
+    preferences->setInt(kMoneyKey, currentMoney);
+    preferences->setInt(kLevelKey, currentLevel);
     // The engine writes preferences only when asked; a won level is the game's save point, so
     // the progress reaches the file now rather than being lost if the program stops.
-    preferences.save();
+    preferences->save();
 }

@@ -13,7 +13,7 @@ void Spawner::describe(kiln::TypeBuilder<Spawner>& type) {
 }
 
 void Spawner::Update() {
-    timer += kiln::time().deltaTime;
+    timer += engine().time().deltaTime;
     if (timer < timeToSpawn) return;
     timer = 0.0f;
     kiln::Engine& engine = gameObject().engine();

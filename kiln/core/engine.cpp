@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <stdexcept>
 
 #include "kiln/assets/project_settings.h"
 #include "kiln/base/log.h"
@@ -10,25 +9,24 @@
 #include "kiln/core/engine_internal.h"
 #include "kiln/core/object_template.h"
 #include "kiln/core/scene_file.h"
+#include "kiln/core/static_reset.h"
 #include "kiln/core/subscriptions.h"
 #include "kiln/core/type_registry.h"
 
 namespace kiln {
 
 namespace {
-Engine* currentEngine = nullptr;
 // Timers compare against accumulated float frame times; this absorbs their rounding so that
 // three frames of 1/60 s count as the 0.05 s they are.
 constexpr double kTimeEpsilon = 1e-6;
 }  // namespace
 
 Engine::Engine(EngineConfig config)
-    : config_(std::move(config)),
+    : self_(std::make_shared<Engine* const>(this)),
+      config_(std::move(config)),
       assets_(config_.assets ? *config_.assets : AssetReader(config_.assetsRoot)),
       random_(config_.randomSeed),
       project_(std::make_unique<ProjectSettings>()) {
-    if (currentEngine) log::warning("A second engine was created; it replaces the current one");
-    currentEngine = this;
     scenes_.push_back(std::make_unique<Scene>("Untitled"));
     activeScene_ = scenes_.back().get();
     activeScene_->loaded_ = true;
@@ -36,11 +34,11 @@ Engine::Engine(EngineConfig config)
     persistentScene_ = scenes_.back().get();
     persistentScene_->loaded_ = true;
     time_.fixedDeltaTime = project_->fixedStep;
+    detail::runStaticResets(*this);
 }
 
 Engine::~Engine() {
     tearingDown_ = true;
-    currentEngine = this;
     for (auto& scene : scenes_) {
         const std::vector<SceneNode*> roots = scene->roots_;
         for (SceneNode* root : roots) destroyNow(root->object());
@@ -56,32 +54,6 @@ Engine::~Engine() {
     components_.clear();
     objects_.clear();
     systems_.clear();
-    if (currentEngine == this) currentEngine = nullptr;
-}
-
-Engine& Engine::current() {
-    if (!currentEngine) throw std::logic_error("no engine is running");
-    return *currentEngine;
-}
-
-Engine* Engine::currentOrNull() {
-    return currentEngine;
-}
-
-Engine& engine() {
-    return Engine::current();
-}
-Time& time() {
-    return Engine::current().time();
-}
-Input& input() {
-    return Engine::current().input();
-}
-Random& random() {
-    return Engine::current().random();
-}
-Preferences& preferences() {
-    return Engine::current().preferences();
 }
 
 Preferences& Engine::preferences() {
@@ -433,7 +405,6 @@ void Engine::runFor(float seconds) {
 }
 
 void Engine::frame(float seconds) {
-    currentEngine = this;
     const float real = std::max(0.0f, seconds);
     const float scale = paused() ? 0.0f : time_.timeScale;
     const float scaled = std::min(real, time_.maximumDeltaTime) * scale;
@@ -596,11 +567,7 @@ void Engine::reportFailure(const Component* component, const char* what, std::ex
 
 namespace detail {
 void reportEventCallbackFailure(const Component* subscriber, std::exception_ptr error) {
-    if (Engine* engine = Engine::currentOrNull()) {
-        engine->reportFailure(subscriber, "event callback", error);
-    } else {
-        log::error("An event callback failed outside the engine");
-    }
+    Engine::reportFailure(subscriber, "event callback", error);
 }
 }  // namespace detail
 

@@ -7,7 +7,8 @@
 //   6. every LateUpdate;
 //   7. systems' beforeRender (camera brain) and render, world first, UI last;
 //   8. deferred destruction, then scene loads and unloads advance.
-// One engine is current at a time; components reach it through kiln::engine().
+// Components reach their engine through their object (Component::engine()); several engines may
+// live side by side. Every engine call comes from the thread that made the engine.
 #pragma once
 
 #include <cstdint>
@@ -62,9 +63,9 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    // The current engine; throws std::logic_error when there is none.
-    static Engine& current();
-    static Engine* currentOrNull();
+    // A handle that reads empty once this engine is destroyed, for static state that keeps an
+    // engine without belonging to it (the game's player data).
+    std::weak_ptr<Engine* const> handle() const { return self_; }
 
     Time& time() { return time_; }
     const Time& time() const { return time_; }
@@ -206,7 +207,8 @@ public:
             return false;
         }
     }
-    void reportFailure(const Component* component, const char* what, std::exception_ptr error);
+    static void reportFailure(const Component* component, const char* what,
+                              std::exception_ptr error);
 
 private:
     friend class SceneObject;
@@ -270,6 +272,7 @@ private:
     void unloadNow(Scene& scene);
     Scene& addLoadedScene(std::string name, const std::vector<SceneObject*>& roots);
 
+    std::shared_ptr<Engine* const> self_;
     EngineConfig config_;
     AssetReader assets_;
     Time time_;
@@ -293,6 +296,7 @@ private:
     Scene* persistentScene_ = nullptr;
     std::vector<std::unique_ptr<SceneOperation>> sceneOperations_;
     std::vector<std::pair<std::string, std::unique_ptr<ObjectTemplate>>> templates_;
+    std::vector<std::string> templatesReading_;  // nested reads under way, outermost first
 
     std::vector<std::unique_ptr<TimedCall>> timedCalls_;
     std::vector<std::unique_ptr<RunningTask>> tasks_;
@@ -306,12 +310,5 @@ private:
     int failedSceneLoads_ = 0;
     double lastRealTime_ = -1.0;
 };
-
-// Shorthands for the current engine.
-Engine& engine();
-Time& time();
-Input& input();
-Random& random();
-Preferences& preferences();
 
 }  // namespace kiln

@@ -32,7 +32,7 @@ public:
     // `displayName` and the problem.
     static std::shared_ptr<const Font> parse(std::vector<unsigned char> data,
                                              const std::string& displayName, std::string& error);
-    // A font by asset path, read once per asset source and shared.
+    // A font by asset path, read from `assets` now (Fonts keeps an engine's fonts).
     static std::shared_ptr<const Font> fromAssets(const AssetReader& assets,
                                                   std::string_view assetPath, std::string& error);
 

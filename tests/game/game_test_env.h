@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,15 +17,25 @@
 
 namespace orbel_test {
 
-// Every test case runs in its own process, so pointing the user data folder at a temp folder
-// through the environment cannot leak into other cases.
+// The user data folder is named through the environment, which the whole process shares: an
+// environment points it at its own folder while it lives and puts the previous value back after.
 class GameTestEnv {
 public:
     GameTestEnv() {
+        if (const char* before = std::getenv("ORBEL_DATA_DIR")) previousDataDir_ = before;
         setenv("ORBEL_DATA_DIR", data_.path().c_str(), 1);
         kiln::ui::registerTypes();
         registerGameTypes();
     }
+    ~GameTestEnv() {
+        if (previousDataDir_) {
+            setenv("ORBEL_DATA_DIR", previousDataDir_->c_str(), 1);
+        } else {
+            unsetenv("ORBEL_DATA_DIR");
+        }
+    }
+    GameTestEnv(const GameTestEnv&) = delete;
+    GameTestEnv& operator=(const GameTestEnv&) = delete;
 
     const kiln::test::TempDir& assets() const { return assets_; }
     const kiln::test::TempDir& data() const { return data_; }
@@ -46,6 +57,7 @@ private:
 
     kiln::test::TempDir assets_;
     kiln::test::TempDir data_;
+    std::optional<std::string> previousDataDir_;
 };
 
 }  // namespace orbel_test

@@ -26,7 +26,7 @@ ui::RectNode& stretch(SceneObject& object, glm::vec2 min, glm::vec2 max) {
 }
 
 ui::Text& label(SceneObject& parent, const char* name, glm::vec2 min, glm::vec2 max, float size) {
-    SceneObject& object = engine().createObject(name, &parent.node());
+    SceneObject& object = parent.engine().createObject(name, &parent.node());
     stretch(object, min, max);
     auto& text = object.addComponent<ui::Text>();
     text.setFontSize(size);
@@ -38,13 +38,13 @@ ui::Text& label(SceneObject& parent, const char* name, glm::vec2 min, glm::vec2 
 
 }  // namespace
 
-LoadErrorScreen& LoadErrorScreen::Show(const std::string& sceneName) {
-    if (auto* shown = engine().findObjectOfType<LoadErrorScreen>()) {
+LoadErrorScreen& LoadErrorScreen::Show(kiln::Engine& engine, const std::string& sceneName) {
+    if (auto* shown = engine.findObjectOfType<LoadErrorScreen>()) {
         shown->SetMessage(sceneName);
         return *shown;
     }
     // The phone's upright frame, as the game's own screens use.
-    SceneObject& canvas = engine().createObject("Load Error");
+    SceneObject& canvas = engine.createObject("Load Error");
     canvas.addComponent<ui::RectNode>();
     canvas.addComponent<ui::Canvas>().setSortingOrder(kSortingOrder);
     auto& scaler = canvas.addComponent<ui::CanvasScaler>();
@@ -52,7 +52,7 @@ LoadErrorScreen& LoadErrorScreen::Show(const std::string& sceneName) {
     scaler.setReferenceResolution({1080, 1920});
     scaler.setMatchWidthOrHeight(0.5f);
 
-    SceneObject& panel = engine().createObject("Panel", &canvas.node());
+    SceneObject& panel = engine.createObject("Panel", &canvas.node());
     stretch(panel, {0, 0}, {1, 1});
     panel.addComponent<ui::Image>().setColor({0.06f, 0.07f, 0.1f, 0.96f});
     auto& screen = canvas.addComponent<LoadErrorScreen>();
@@ -60,7 +60,7 @@ LoadErrorScreen& LoadErrorScreen::Show(const std::string& sceneName) {
     label(panel, "Message", {0.05f, 0.42f}, {0.95f, 0.55f}, 44);
     screen.SetMessage(sceneName);
 
-    SceneObject& button = engine().createObject("Back", &panel.node());
+    SceneObject& button = engine.createObject("Back", &panel.node());
     stretch(button, {0.2f, 0.28f}, {0.8f, 0.36f});
     button.addComponent<ui::Image>().setColor({0.16f, 0.62f, 0.36f, 1.0f});
     button.addComponent<ui::Button>().onClick.add(&screen, &LoadErrorScreen::OnClickBack);
@@ -77,5 +77,5 @@ void LoadErrorScreen::SetMessage(const std::string& sceneName) {
 
 void LoadErrorScreen::OnClickBack() {
     engine().Destroy(gameObject());
-    GameManager::instance()->BackToMainMenu();
+    GameManager::instance(engine())->BackToMainMenu();
 }

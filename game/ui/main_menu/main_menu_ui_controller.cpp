@@ -55,15 +55,15 @@ void MainMenuUIController::OnLevelLoaded(kiln::SceneNode&) {
 }
 
 void MainMenuUIController::Update() {
-    if (m_hasStarted || !kiln::input().getMouseButtonDown(kPrimaryButton)) return;
-    if (kiln::ui::isPointerOverUi(kPrimaryPointer)) return;
+    if (m_hasStarted || !engine().input().getMouseButtonDown(kPrimaryButton)) return;
+    if (kiln::ui::UiSystem::of(engine()).isPointerOverUi(kPrimaryPointer)) return;
 
     onGameStarted.raise();
     m_hasStarted = true;
     CameraManager::Instance->TransitionCamera(CameraState::Main, kiln::BlendStyle::EaseIn,
                                               kStartBlendSeconds);
     HideUI();
-    SornManager::instance()->CallSornEventGameStart(PlayerData::levelInPlay());
+    SornManager::instance(engine())->CallSornEventGameStart(PlayerData::levelInPlay());
     m_ingameUIController->ShowUI();
 }
 

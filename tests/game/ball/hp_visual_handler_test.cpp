@@ -42,7 +42,7 @@ protected:
     void SetUp() override {
         kiln::registerRenderTypes();
         engine = env.makeEngine();
-        glassMaterial = std::make_shared<kiln::Material>(kiln::Shader::find("Glass"), "Glass");
+        glassMaterial = std::make_shared<kiln::Material>(kiln::Shader::builtin("Glass"), "Glass");
         for (int hp = 0; hp < PlayerData::MAX_HP; ++hp) {
             cracks.push_back(kiln::Texture::solid("crack " + std::to_string(hp), glm::vec4(1.0f)));
         }
@@ -56,13 +56,13 @@ protected:
         HPVisualHandler::onDoneBreaking.remove(this, &HPVisualHandlerTest::OnDoneBreaking);
     }
     void OnDead() {
-        deaths.push_back(kiln::time().time);
+        deaths.push_back(engine->time().time);
         // The death is announced before the glass breaks.
         intactAtDeath.push_back(!handler->goDestructibleGlass->activeSelf() &&
                                 handler->meshRenderer->enabled());
     }
     void OnDoneBreaking(glm::vec3 p_position) {
-        doneBreaking.emplace_back(kiln::time().time, p_position);
+        doneBreaking.emplace_back(engine->time().time, p_position);
     }
 
     HPVisualHandler& makeBall(const std::string& name, glm::vec3 at) {
@@ -207,7 +207,7 @@ TEST_F(HPVisualHandlerTest, AFallAnnouncesTheDeathAndLeavesTheGlassAsItWas) {
 
 TEST_F(HPVisualHandlerTest, TheBreakOpenShattersAndLetsTheBallsOutASecondLater) {
     const glm::vec3 release(1.0f, -2.0f, 30.0f);
-    const double brokeAt = kiln::time().time;
+    const double brokeAt = engine->time().time;
     OrbelController::onBreakBall.raise(release);
     EXPECT_TRUE(broken().activeSelf());
     EXPECT_FALSE(handler->meshRenderer->enabled());
@@ -291,7 +291,7 @@ protected:
         kiln::registerRenderTypes();
         engine = env.makeGameEngine();
         ASSERT_TRUE(engine->loadProjectSettings());
-        kiln::RenderAssets& assets = kiln::RenderAssets::of(kiln::AssetReader(ORBEL_ASSETS_DIR));
+        kiln::RenderAssets& assets = kiln::RenderAssets::of(*engine);
         std::string error;
         material = assets.material("materials/glass_ball.json", error);
         ASSERT_NE(material, nullptr) << error;

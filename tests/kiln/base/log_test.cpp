@@ -14,7 +14,15 @@ using ::testing::ElementsAre;
 using ::testing::EndsWith;
 using ::testing::HasSubstr;
 
+// The console level belongs to the process: a test that changes it puts it back as it found it,
+// so that the tests after it, in the same process, see the default.
+struct KeepConsoleLevel {
+    LogLevel kept = log::consoleLevel();
+    ~KeepConsoleLevel() { log::setConsoleLevel(kept); }
+};
+
 TEST(LogCapture, RecordsEveryLevelInOrderWhateverTheConsoleLevel) {
+    KeepConsoleLevel keep;
     log::setConsoleLevel(LogLevel::Error);
     LogCapture capture;
     log::info("one");
@@ -72,6 +80,7 @@ TEST(LogConsole, PrintsTaggedLinesFromInfoByDefault) {
 }
 
 TEST(LogConsole, PrintsOnlyLinesAtOrAboveItsLevel) {
+    KeepConsoleLevel keep;
     struct Case {
         LogLevel minimum;
         const char* expected;
@@ -109,6 +118,7 @@ TEST(LogLevelNames, ParseKnownNamesInAnyCaseAndFallBackOtherwise) {
 TEST(LogFile, AppendsEveryLineOfAnyLevelAndStopsWhenClosed) {
     test::TempDir dir;
     auto file = dir / "logs" / "orbel.log";  // the folder is made on demand
+    KeepConsoleLevel keep;
     log::setConsoleLevel(LogLevel::Error);
 
     ASSERT_TRUE(log::openFile(file));

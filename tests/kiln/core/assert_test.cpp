@@ -68,13 +68,25 @@ struct Derived : Base {
     static void describe(TypeBuilder<Derived>& type) { type.inherits<Base>(); }
 };
 
+// A pair of its own: the registry keeps a type as first registered, so the mistake must not
+// reach the types the next test registers properly.
+struct NeverRegistered : Component {
+    float speed = 0.0f;
+    static void describe(TypeBuilder<NeverRegistered>& type) {
+        type.field("speed", &NeverRegistered::speed);
+    }
+};
+struct Orphan : NeverRegistered {
+    static void describe(TypeBuilder<Orphan>& type) { type.inherits<NeverRegistered>(); }
+};
+
 TEST(KilnAssert, InheritingFromAnUnregisteredBaseIsAProgrammerError) {
     expectAssertion(
         [] {
-            const TypeInfo& derived = TypeRegistry::global().add<Derived>("Derived");
-            EXPECT_EQ(derived.findField("speed"), nullptr);
+            const TypeInfo& orphan = TypeRegistry::global().add<Orphan>("Orphan");
+            EXPECT_EQ(orphan.findField("speed"), nullptr);
         },
-        "Derived inherits from kiln.testing.(anonymous namespace).Base, which is not "
+        "Orphan inherits from kiln.testing.(anonymous namespace).NeverRegistered, which is not "
         "registered yet");
 }
 
