@@ -36,7 +36,8 @@ TEST_F(BouyancyObjectTest, APointHalfAMetreDeepWithPowerFifteenGetsSevenAndAHalf
     floating.UnderWaterAngularDrag = 0.0f;
     engine->frame();  // Start looks the body up
     engine->frame();
-    EXPECT_NEAR(body(floating).velocity().y, 7.5f * step, 1e-4f) << "7.5 N on 1 kg for one step";
+    EXPECT_NEAR(body(floating).velocity().y, 7.5f * stepSeconds, 1e-4f)
+        << "7.5 N on 1 kg for one step";
     EXPECT_GT(body(floating).angularVelocity().z, 0.0f) << "lifted at the point, off the centre";
 }
 

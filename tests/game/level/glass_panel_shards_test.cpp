@@ -11,9 +11,7 @@
 #include "game/level/finish_line.h"
 #include "game_fixture.h"
 #include "kiln/core/object_template.h"
-#include "kiln/fx/fx_types.h"
 #include "kiln/fx/glass_pane.h"
-#include "kiln/render/render_system.h"
 
 namespace {
 
@@ -23,10 +21,11 @@ constexpr int kBalls = 12;
 
 class GlassPanelShardsTest : public orbel_test::GameFixture {
 protected:
+    GlassPanelShardsTest() { frameSeconds = 0.02f; }
     void SetUp() override {
-        kiln::registerRenderTypes();
-        kiln::registerFxTypes();
         GameFixture::SetUp();
+        addCameras();
+        addGlassBall();
         track = &addTrack(30.0f, kRunOutDegrees);
         const kiln::ObjectTemplate* panel =
             engine->loadTemplate("templates/level/breakable_glass.json");

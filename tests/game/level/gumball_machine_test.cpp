@@ -91,7 +91,7 @@ TEST_F(GumballMachineTest, DoneOneSecondAfterTheLastArrivalAndAgainForALaterOne)
     ASSERT_EQ(arrivals.size(), 3u);
     ASSERT_EQ(doneAt.size(), 1u);
     EXPECT_GE(doneAt[0] - arrivals.back(), 1.0);
-    EXPECT_LE(doneAt[0] - arrivals.back(), 1.0 + 2.0 * kFrame);
+    EXPECT_LE(doneAt[0] - arrivals.back(), 1.0 + 2.0 * frameSeconds);
 
     // A ball that comes after the machine was done starts the wait again.
     drop(1.0f);
@@ -99,12 +99,12 @@ TEST_F(GumballMachineTest, DoneOneSecondAfterTheLastArrivalAndAgainForALaterOne)
     ASSERT_EQ(arrivals.size(), 4u);
     ASSERT_EQ(doneAt.size(), 2u);
     EXPECT_GE(doneAt[1] - arrivals.back(), 1.0);
-    EXPECT_LE(doneAt[1] - arrivals.back(), 1.0 + 2.0 * kFrame);
+    EXPECT_LE(doneAt[1] - arrivals.back(), 1.0 + 2.0 * frameSeconds);
 }
 
 TEST_F(GumballMachineTest, WithoutArrivalsOrWithOnlyTheGlassBallItIsNeverDone) {
-    loadLevel();
-    addGlassBall({0, 0, 0});
+    startLevel();
+    placeGlassBall({0, 0, 0});
     glassBall->RigidBody().wakeUp();
     watch(3.0f);
     EXPECT_TRUE(machine->allBallsToSuck.empty());
