@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,27 +13,17 @@
 #include "kiln/core/engine.h"
 #include "kiln/render/render_system.h"
 #include "kiln/ui/ui_types.h"
+#include "support/scoped_env.h"
 #include "support/temp_dir.h"
 
 namespace orbel_test {
 
-// The user data folder is named through the environment, which the whole process shares: an
-// environment points it at its own folder while it lives and puts the previous value back after.
 class GameTestEnv {
 public:
     GameTestEnv() {
-        if (const char* before = std::getenv("ORBEL_DATA_DIR")) previousDataDir_ = before;
-        setenv("ORBEL_DATA_DIR", data_.path().c_str(), 1);
         kiln::registerRenderTypes();
         kiln::ui::registerTypes();
         registerGameTypes();
-    }
-    ~GameTestEnv() {
-        if (previousDataDir_) {
-            setenv("ORBEL_DATA_DIR", previousDataDir_->c_str(), 1);
-        } else {
-            unsetenv("ORBEL_DATA_DIR");
-        }
     }
     GameTestEnv(const GameTestEnv&) = delete;
     GameTestEnv& operator=(const GameTestEnv&) = delete;
@@ -64,7 +53,8 @@ private:
 
     kiln::test::TempDir assets_;
     kiln::test::TempDir data_;
-    std::optional<std::string> previousDataDir_;
+    // The user data folder is named through the environment: this one's while it lives.
+    kiln::test::ScopedEnv dataDir_{"ORBEL_DATA_DIR", data_.path().c_str()};
 };
 
 }  // namespace orbel_test
