@@ -71,7 +71,7 @@ void declareOptions(CLI::App& app, CommandLine& line, RawOptions& raw) {
     app.add_option("--assets", line.assetsDir, "the assets folder (default: the one built with the game)")->option_text("DIR")->check(CLI::ExistingDirectory);
     app.add_option("--scene", line.scene, "open assets/scenes/NAME.json instead of the main scene")->option_text("NAME")->check(checkSceneName);
     app.add_flag("--demo", line.demo, "show the engine's demo scene instead of the game");
-    app.add_flag("--check-assets", line.checkAssets, "load every scene, template, material and animation, print each problem with its file and JSON path, and exit (1 on any problem)");
+    app.add_flag("--check-assets", line.checkAssets, "load every scene, template, material, animation, font, picture, sound and mesh, print each problem with its file (and JSON path), and exit (1 on any problem)");
     app.add_option("--level", line.startLevel, "start at level N as the screen numbers it (saved as the level reached)")->option_text("N")->check(wholeNumber(1, 1'000'000));
     app.add_option("--data-dir", line.dataDir, "where preferences, analytics and the log go (default: the user's data folder)")->option_text("DIR");
     app.add_flag("--headless", line.headless, "draw offscreen, with no window");
@@ -89,7 +89,7 @@ void declareOptions(CLI::App& app, CommandLine& line, RawOptions& raw) {
     app.add_flag("--fixed-dt", line.fixedDt, "every frame lasts 1/60 s of game time, as fast as the machine runs (always so without a window)");
     app.add_option("--seed", line.seed, "seed of the random numbers")->option_text("N")->check(wholeNumber(0, UINT32_MAX));
     app.add_option("--report", line.reportFile, "write a JSON report of the run to FILE at the end")->option_text("FILE");
-    app.add_option("--log-level", raw.logLevel, "the least level shown on the console (default info)")->option_text("info|warning|error")->check(CLI::IsMember({"info", "warning", "error"}));
+    app.add_option("--log-level", raw.logLevel, "the least level of faults shown on the console (default info); the game's progress lines show only at info")->option_text("info|warning|error")->check(CLI::IsMember({"info", "warning", "error"}));
     // clang-format on
 }
 

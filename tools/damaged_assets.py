@@ -2,10 +2,12 @@
 """Runs the game headless on damaged copies of its assets and prints what each run did.
 
 Each case copies assets/ (and a fresh user data folder), damages one thing, runs
-`orbel --no-render` on it and records the exit code and the first warning or error line.
-A case passes when the game neither crashes nor hangs nor stays silent: it either exits
-non-zero with an error line, or (where starting with defaults is right, as for damaged
-preferences) runs on with a warning that names the file.
+`orbel --no-render` (or `--headless`, drawing offscreen) on it and records the exit code and
+the first warning or error line. A case passes when the game neither crashes nor hangs nor
+stays silent: it either exits non-zero with an error line, or (where going on is right, as for
+damaged preferences or a sound that cannot play) runs on with a warning or an error that names
+the file. Besides the assets, cases damage the fonts (cut at 25 points, in both modes), pictures,
+sounds, meshes and input recordings (`--replay`).
 
   tools/damaged_assets.py [--orbel build/release/app/orbel] [--only NAME]... [--frames N]
 
@@ -19,9 +21,11 @@ import json
 import os
 import shutil
 import signal
+import struct
 import subprocess
 import sys
 import tempfile
+import zlib
 from pathlib import Path
 
 ROOT = Path(__file__).resolve().parent.parent
@@ -29,11 +33,12 @@ TIMEOUT_SECONDS = 60
 
 
 class Case:
-    def __init__(self, name, damage, runs_on=False, display=False):
+    def __init__(self, name, damage, runs_on=False, display=False, headless=False):
         self.name = name
         self.damage = damage  # damage(assets: Path, data: Path) -> extra orbel arguments or None
-        self.runs_on = runs_on  # the right outcome is exit 0 with a warning
+        self.runs_on = runs_on  # the right outcome is exit 0 with a warning or an error line
         self.display = display  # a windowed run (no --no-render)
+        self.headless = headless  # drawn offscreen (--headless instead of --no-render)
 
 
 def load(path):
@@ -140,6 +145,111 @@ def missing_assets_folder(assets, data):
     return ["--assets", str(assets / "no-such-folder")]
 
 
+def cut(relative, percent):
+    """Cuts a file to `percent` of its length."""
+
+    def damage(assets, data):
+        path = assets / relative
+        content = path.read_bytes()
+        path.write_bytes(content[:len(content) * percent // 100])
+
+    return damage
+
+
+def patch(relative, change):
+    """Damages a binary file by changing its bytes in place: change(bytearray)."""
+
+    def damage(assets, data):
+        path = assets / relative
+        content = bytearray(path.read_bytes())
+        change(content)
+        path.write_bytes(bytes(content))
+
+    return damage
+
+
+def font_table(font, tag):
+    """Where the font's table directory records the table `tag`."""
+    for i in range(struct.unpack(">H", font[4:6])[0]):
+        record = 12 + 16 * i
+        if font[record:record + 4] == tag:
+            return record
+    raise AssertionError(tag)
+
+
+def font_field(tag, at, value):
+    """Sets a 16-bit field of a font table."""
+
+    def change(font):
+        offset = struct.unpack(">I", font[font_table(font, tag) + 8:font_table(font, tag) + 12])[0]
+        font[offset + at:offset + at + 2] = struct.pack(">H", value)
+
+    return change
+
+
+def table_length(tag, length):
+    def change(font):
+        record = font_table(font, tag)
+        font[record + 12:record + 16] = struct.pack(">I", length)
+
+    return change
+
+
+def png_chunk(kind, data):
+    return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+
+
+def png(width, height, image_data=b"x" * 50, crc_damage=0):
+    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
+    ihdr = png_chunk(b"IHDR", header)
+    ihdr = ihdr[:-4] + struct.pack(">I", zlib.crc32(b"IHDR" + header) ^ crc_damage)
+    return (b"\x89PNG\r\n\x1a\n" + ihdr + png_chunk(b"IDAT", image_data) +
+            png_chunk(b"IEND", b""))
+
+
+def wav(format_tag=1, channels=1, rate=22050, bits=16, align=None, samples=b"\0" * 4410,
+        chunks=None):
+    align = channels * bits // 8 if align is None else align
+    fmt = struct.pack("<HHIIHH", format_tag, channels, rate, rate * align, align, bits)
+    if chunks is None:
+        chunks = [(b"fmt ", fmt), (b"data", samples)]
+    body = b"WAVE" + b"".join(kind + struct.pack("<I", len(data)) + data for kind, data in chunks)
+    return b"RIFF" + struct.pack("<I", len(body)) + body
+
+
+def recording(text):
+    """Plays the first level from a recorded input, written by `text(path)` or given as text."""
+
+    def damage(assets, data):
+        path = data / "damaged.rec"
+        if callable(text):
+            text(path)
+        else:
+            path.write_bytes(text if isinstance(text, bytes) else text.encode())
+        return ["--assets", str(assets), "--replay", str(path)]
+
+    return damage
+
+
+def million_touches(path):
+    with path.open("w") as out:
+        out.write("kiln-input 1\n")
+        out.writelines(f"5 touch {finger} began 100 200\n" for finger in range(1000000))
+        out.write("end 10\n")
+
+
+def fingers_down(count):
+    return ("kiln-input 1\n" + "".join(f"5 touch {f} began 10 20\n" for f in range(count)) +
+            "end 10\n")
+
+
+FONT = "fonts/DejaVuSans.ttf"
+PICTURE = "textures/cracks/crack_2.png"  # drawn by the glass ball's material
+SOUND = "audio/music.wav"  # starts with the main menu
+MESH = "meshes/broken_glass/piece_00.obj"  # drawn and collided by the breaking glass ball
+SQUARE = "v 0 0 0\nv 1 0 0\nv 1 1 0\nvt 0 0\nvn 0 0 1\n"
+
+
 CASES = [
     # Numbers beyond double range, in every kind of file.
     Case("1e400 in a scene", replace_text("scenes/main.json", "[", "[1e400, ")),
@@ -220,6 +330,60 @@ CASES = [
     Case("saved level -5", preferences('{"ints": {"currentLevel": -5}}'), runs_on=True),
     # No display for a window.
     Case("DISPLAY naming no X server", lambda a, d: None, display=True),
+    # Fonts, cut short and damaged: every text of the game reads one.
+    *[Case(f"{FONT} cut at {percent} %{mode}", cut(FONT, percent), headless=bool(mode))
+      for mode in ("", ", drawn") for percent in range(2, 100, 4)],
+    Case("DejaVuSans-Bold.ttf cut at 50 %", cut("fonts/DejaVuSans-Bold.ttf", 50)),
+    Case("an empty font", write(FONT, b"")),
+    Case("text for a font", write(FONT, "not a font at all")),
+    Case("a font of 0 units per em", patch(FONT, font_field(b"head", 18, 0))),
+    Case("a font's glyph offsets in format 7", patch(FONT, font_field(b"head", 50, 7))),
+    Case("a font with no horizontal metrics", patch(FONT, font_field(b"hhea", 34, 0))),
+    Case("a font table past the end", patch(FONT, table_length(b"glyf", 0x7FFFFFFF))),
+    Case("a font's metrics cut short", patch(FONT, table_length(b"hmtx", 10))),
+    Case("a font of 65,535 glyphs", patch(FONT, font_field(b"maxp", 4, 0xFFFF))),
+    # Pictures whose headers are huge or lie.
+    Case("a PNG of 100000 x 100000 pixels", write(PICTURE, png(100000, 100000))),
+    Case("a PNG 2^31 pixels wide", write(PICTURE, png(2 ** 31, 1))),
+    Case("a PNG 0 pixels high", write(PICTURE, png(16, 0))),
+    Case("a PNG claiming 8192 x 8192 over 50 bytes", write(PICTURE, png(8192, 8192))),
+    Case("a PNG whose header checksum is wrong", write(PICTURE, png(64, 64, crc_damage=1))),
+    Case("a PNG cut in half", cut(PICTURE, 50)),
+    # Sounds whose headers are bad: the game plays on without them.
+    Case("a WAV cut short", cut(SOUND, 50), runs_on=True),
+    Case("text for a WAV", write(SOUND, "not a sound"), runs_on=True),
+    Case("a WAV of compressed samples", write(SOUND, wav(format_tag=2)), runs_on=True),
+    Case("a WAV of 0 channels", write(SOUND, wav(channels=0)), runs_on=True),
+    Case("a WAV of 200 channels", write(SOUND, wav(channels=200)), runs_on=True),
+    Case("a WAV at 0 samples a second", write(SOUND, wav(rate=0)), runs_on=True),
+    Case("a WAV of 12-bit samples", write(SOUND, wav(bits=12)), runs_on=True),
+    Case("a WAV whose frames lie", write(SOUND, wav(align=7)), runs_on=True),
+    Case("a WAV of eleven minutes",
+         write(SOUND, wav(rate=1000, bits=8, samples=b"\x80" * 660000)), runs_on=True),
+    Case("a WAV with no chunks", write(SOUND, wav(chunks=[])), runs_on=True),
+    Case("a WAV with no samples", write(SOUND, wav(chunks=[(b"fmt ", wav()[20:36])])),
+         runs_on=True),
+    Case("a WAV whose data chunk claims 4 GB",
+         write(SOUND, wav()[:-4410 - 4] + struct.pack("<I", 0xFFFFFFFF)), runs_on=True),
+    # Meshes whose faces name vertices they do not have.
+    Case("a mesh face naming vertex 99", write(MESH, SQUARE + "f 1 2 99\n")),
+    Case("a mesh face counting back past the start", write(MESH, SQUARE + "f 1 2 -4\n")),
+    Case("a mesh face naming vertex 10^20", write(MESH, SQUARE + "f 1 2 100000000000000000000\n")),
+    Case("a mesh face naming texture corner 2", write(MESH, SQUARE + "f 1/1 2/1 3/2\n")),
+    Case("a mesh face naming normal 5", write(MESH, SQUARE + "f 1//1 2//1 3//5\n")),
+    Case("a mesh face naming vertex 0", write(MESH, SQUARE + "f 0 1 2\n")),
+    # Damaged input recordings given to --replay.
+    Case("a recording of 2^64 frames", recording("kiln-input 1\nend 18446744073709551615\n")),
+    Case("a recording of 10^9 frames", recording("kiln-input 1\n5 release\nend 1000000000\n")),
+    Case("a million touches on one frame", recording(million_touches)),
+    Case("10,001 events on one frame",
+         recording("kiln-input 1\n" + "5 wheel 0 1\n" * 10001 + "end 10\n")),
+    Case("65 fingers down at once", recording(fingers_down(65))),
+    Case("a recording cut short", recording("kiln-input 1\n3 move 1 2\n4 mo")),
+    Case("an event after the end", recording("kiln-input 1\nend 5\n6 move 1 2\n")),
+    Case("frames going down", recording("kiln-input 1\n5 move 1 2\n4 move 1 2\nend 9\n")),
+    Case("binary garbage for a recording", recording(bytes(range(256)))),
+    Case("an empty recording", recording("")),
 ]
 
 
@@ -251,7 +415,7 @@ def run_case(orbel, case, frames):
             env.pop("SDL_VIDEODRIVER", None)
             env.pop("WAYLAND_DISPLAY", None)
         else:
-            args.insert(1, "--no-render")
+            args.insert(1, "--headless" if case.headless else "--no-render")
         try:
             result = subprocess.run(args, env=env, capture_output=True, text=True,
                                     errors="replace", timeout=TIMEOUT_SECONDS)
@@ -292,8 +456,8 @@ def main():
         verdict, code, line = run_case(options.orbel, case, options.frames)
         bad += verdict != "ok"
         shown = line.replace("|", "\\|").replace(str(ROOT), ".")
-        if len(shown) > 200:
-            shown = shown[:200] + "…"
+        if len(shown) > 200:  # the reason stands at the end of a long line
+            shown = shown[:60] + "…" + shown[-140:]
         mark = "" if verdict == "ok" else " **" + verdict + "**"
         print(f"| {number} | {case.name} | {code}{mark} | `{shown}` |")
         sys.stdout.flush()

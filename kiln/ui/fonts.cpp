@@ -11,10 +11,14 @@ Fonts& Fonts::of(Engine& engine) {
 }
 
 std::shared_ptr<const Font> Fonts::font(std::string_view assetPath, std::string& error) {
-    if (auto found = fonts_.find(assetPath); found != fonts_.end()) return found->second;
-    auto font = Font::fromAssets(engine_.assets(), assetPath, error);
-    if (font) fonts_.emplace(std::string(assetPath), font);
-    return font;
+    auto found = fonts_.find(assetPath);
+    if (found == fonts_.end()) {
+        Entry read;
+        read.font = Font::fromAssets(engine_.assets(), assetPath, read.error);
+        found = fonts_.emplace(std::string(assetPath), std::move(read)).first;
+    }
+    if (!found->second.font) error = found->second.error;
+    return found->second.font;
 }
 
 }  // namespace kiln::ui

@@ -25,12 +25,18 @@ public:
     explicit Fonts(const Engine& engine) : engine_(engine) {}
 
     // The font at `assetPath` under assets/, read from the engine's assets the first time. On
-    // failure: nullptr with `error` set (and the next call tries again).
+    // failure: nullptr with `error` set; a font that cannot be read is not read again, and gives
+    // the same error each time.
     std::shared_ptr<const Font> font(std::string_view assetPath, std::string& error);
 
 private:
+    struct Entry {
+        std::shared_ptr<const Font> font;
+        std::string error;
+    };
+
     const Engine& engine_;
-    std::map<std::string, std::shared_ptr<const Font>, std::less<>> fonts_;
+    std::map<std::string, Entry, std::less<>> fonts_;
 };
 
 }  // namespace kiln::ui
