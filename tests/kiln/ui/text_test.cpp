@@ -199,6 +199,9 @@ TEST_F(TextTest, EachEngineReadsAFontOnceAndKeepsItToItself) {
     EXPECT_NE(own, font) << "glyphs baked for one engine's GL objects stay with it";
     EXPECT_EQ(ui::Fonts::of(other).font("fonts/none.ttf", error), nullptr);
     EXPECT_EQ(error, "assets/fonts/none.ttf: no such file");
+    error.clear();
+    EXPECT_EQ(ui::Fonts::of(other).font("fonts/none.ttf", error), nullptr);
+    EXPECT_EQ(error, "assets/fonts/none.ttf: no such file") << "the same error, not read again";
 }
 
 TEST_F(TextTest, FontFileThatIsNotAFontIsRefused) {
