@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <typeindex>
 
 #include "kiln/base/log.h"
 #include "kiln/core/engine.h"
@@ -99,6 +100,17 @@ TEST(KilnAssert, InheritingFromARegisteredBaseTakesItsFields) {
     const TypeInfo& derived = TypeRegistry::global().add<Derived>("Derived");
     EXPECT_NE(derived.findField("speed"), nullptr);
     EXPECT_TRUE(capture.lines().empty());
+}
+
+struct Twin : Component {};
+
+TEST(KilnAssert, ATypeNameAnotherTypeHoldsIsAProgrammerErrorAndKeepsNamingTheFirst) {
+    TypeRegistry::global().add<Base>("Base");
+    expectAssertion([] { TypeRegistry::global().add<Twin>("Base"); },
+                    "the type name 'Base' is another type's already; "
+                    "kiln.testing.(anonymous namespace).Twin needs a name of its own");
+    ASSERT_NE(TypeRegistry::global().find("Base"), nullptr);
+    EXPECT_EQ(TypeRegistry::global().find("Base")->type, std::type_index(typeid(Base)));
 }
 
 struct Pinged {
