@@ -1,13 +1,15 @@
 #!/usr/bin/env python3
 """Runs the game headless on damaged copies of its assets and prints what each run did.
 
-Each case copies assets/ (and a fresh user data folder), damages one thing, runs
-`orbel --no-render` (or `--headless`, drawing offscreen) on it and records the exit code and
-the first warning or error line. A case passes when the game neither crashes nor hangs nor
-stays silent: it either exits non-zero with an error line, or (where going on is right, as for
-damaged preferences or a sound that cannot play) runs on with a warning or an error that names
-the file. Besides the assets, cases damage the fonts (cut at 25 points, in both modes), pictures,
-sounds, meshes and input recordings (`--replay`).
+Each case copies assets/ (and a fresh user data folder), damages one thing (or passes an odd
+command line), runs `orbel --no-render` (or `--headless`, drawing offscreen) on it and records
+the exit code and the first warning or error line. A case passes when the game neither crashes
+nor hangs nor stays silent: it either exits non-zero with an error line, or (where going on is
+right, as for damaged preferences or a sound that cannot play) runs on with a warning or an error
+that names the file, or (for odd data folders the game should take as they are: symlinks, unknown
+members, odd save locks) runs on and saves as it should. Besides the assets, cases damage the
+fonts (cut at 25 points, in both modes), pictures, sounds, meshes and input recordings
+(`--replay`), the project settings and transforms, the preferences and the command line.
 
   tools/damaged_assets.py [--orbel build/release/app/orbel] [--only NAME]... [--frames N]
 
@@ -33,12 +35,15 @@ TIMEOUT_SECONDS = 60
 
 
 class Case:
-    def __init__(self, name, damage, runs_on=False, display=False, headless=False):
+    def __init__(self, name, damage, runs_on=False, display=False, headless=False, kept=None):
         self.name = name
         self.damage = damage  # damage(assets: Path, data: Path) -> extra orbel arguments or None
         self.runs_on = runs_on  # the right outcome is exit 0 with a warning or an error line
         self.display = display  # a windowed run (no --no-render)
         self.headless = headless  # drawn offscreen (--headless instead of --no-render)
+        # The right outcome is exit 0 with the data folder as kept(data) wants it: kept returns
+        # what is wrong with it, or None.
+        self.kept = kept
 
 
 def load(path):
@@ -156,6 +161,52 @@ def cut(relative, percent):
     return damage
 
 
+def arguments(*extra):
+    """A run of the shipped assets with more arguments."""
+    return lambda assets, data: ["--assets", str(assets)] + list(extra)
+
+
+def saving(damage):
+    """The same damage to the data folder, on a run that saves (it starts at level 2)."""
+
+    def run(assets, data):
+        damage(assets, data)
+        return ["--assets", str(assets), "--level", "2"]
+
+    return run
+
+
+def saved(expected, file="preferences.json"):
+    """What the preferences file (through any symlink) must hold after a saving run: the level
+    reached, 1, and each of `expected`'s top-level members."""
+
+    def check(data):
+        path = data / file
+        if not path.is_file():
+            return f"no {file} after the run"
+        doc = json.loads(path.read_text())
+        want = dict(expected, ints=dict(expected.get("ints", {}), currentLevel=1))
+        for key, value in want.items():
+            got = doc.get(key)
+            if key == "ints":
+                got = {name: doc["ints"].get(name) for name in value}
+            if got != value:
+                return f"{file}: {key} is {json.dumps(got)}, not {json.dumps(value)}"
+        return None
+
+    return check
+
+
+def linked(target):
+    """preferences.json as a symlink to `target` (relative to the data folder)."""
+
+    def damage(assets, data):
+        (data / target).parent.mkdir(parents=True, exist_ok=True)
+        (data / "preferences.json").symlink_to(target)
+
+    return damage
+
+
 def patch(relative, change):
     """Damages a binary file by changing its bytes in place: change(bytearray)."""
 
@@ -248,6 +299,31 @@ PICTURE = "textures/cracks/crack_2.png"  # drawn by the glass ball's material
 SOUND = "audio/music.wav"  # starts with the main menu
 MESH = "meshes/broken_glass/piece_00.obj"  # drawn and collided by the breaking glass ball
 SQUARE = "v 0 0 0\nv 1 0 0\nv 1 1 0\nvt 0 0\nvn 0 0 1\n"
+
+
+def still_linked(target):
+    check = saved({}, target)
+
+    def both(data):
+        if not (data / "preferences.json").is_symlink():
+            return "preferences.json is no longer a symlink"
+        return check(data)
+
+    return both
+
+
+def lock(make):
+    """The save lock beside the preferences made odd by make(lock: Path)."""
+    return lambda assets, data: make(data / "preferences.json.lock")
+
+
+def read_only(path, text=""):
+    path.write_text(text)
+    path.chmod(0o444)
+
+
+def folder(path):
+    (path / "inside").mkdir(parents=True)
 
 
 CASES = [
@@ -384,16 +460,57 @@ CASES = [
     Case("frames going down", recording("kiln-input 1\n5 move 1 2\n4 move 1 2\nend 9\n")),
     Case("binary garbage for a recording", recording(bytes(range(256)))),
     Case("an empty recording", recording("")),
+    # Project settings and transforms out of range.
+    Case("fixedStep 1e-12", edit("project.json", lambda d: d.update(fixedStep=1e-12))),
+    Case("fixedStep 0.5", edit("project.json", lambda d: d.update(fixedStep=0.5))),
+    Case("gravity at infinity", edit("project.json", lambda d: d.update(gravity=[0, -1e39, 0]))),
+    Case("gravity of 1000 g", edit("project.json", lambda d: d.update(gravity=[0, -9810, 0]))),
+    Case("an empty main scene name", edit("project.json", lambda d: d.update(mainScene=""))),
+    Case("a position at infinity", level_object(lambda o: o.update(position=[0, 1e39, 0]))),
+    Case("a rotation at infinity", level_object(lambda o: o.update(rotation=[-1e39, 0, 0]))),
+    Case("a scale at infinity", level_object(lambda o: o.update(scale=[1, 1, 1e39]))),
+    Case("a mass at infinity",
+         ball_template(lambda o: component(find(o, "Ball"), "Rigidbody")["fields"].update(
+             mass=1e39))),
+    # Preferences and data folders the game reads and keeps as they are.
+    Case("a key given twice", preferences('{"ints": {"currentLevel": 1, "currentLevel": 2}}'),
+         runs_on=True),
+    Case("4242.0 for the money", saving(preferences('{"ints": {"currentMoney": 4242.0}}')),
+         kept=saved({"ints": {"currentMoney": 4242}})),
+    Case("members the game does not know",
+         saving(preferences('{"version": 3, "cloud": {"id": "x"}, "ints": {"currentMoney": 5}}')),
+         kept=saved({"version": 3, "cloud": {"id": "x"}, "ints": {"currentMoney": 5}})),
+    Case("a symlinked preferences file",
+         saving(lambda a, d: (linked("kept/prefs.json")(a, d),
+                              (d / "kept/prefs.json").write_text('{"ints": {"currentMoney": 7}}'))),
+         kept=still_linked("kept/prefs.json")),
+    Case("a symlink to a file not there yet", saving(linked("kept/prefs.json")),
+         kept=still_linked("kept/prefs.json")),
+    Case("a read-only preferences file",
+         saving(lambda a, d: read_only(d / "preferences.json", '{"ints": {"currentMoney": 3}}')),
+         kept=saved({"ints": {"currentMoney": 3}})),
+    Case("a folder for the save lock", saving(lock(folder)), kept=saved({})),
+    Case("a read-only save lock", saving(lock(read_only)), kept=saved({})),
+    Case("a save lock linking to itself",
+         saving(lock(lambda path: path.symlink_to(path.name))), kept=saved({})),
+    # A run whose progress cannot be saved says so, and ends with 4.
+    Case("a folder for the preferences, on a run that saves",
+         saving(lambda assets, data: (data / "preferences.json" / "inside").mkdir(parents=True))),
+    # Command lines refused in one line, and a --levels run whose level cannot load.
+    Case("--screenshot ''", arguments("--screenshot", "")),
+    Case("--report ''", arguments("--report", "")),
+    Case("--record ''", arguments("--record", "")),
+    Case("--data-dir ''", arguments("--data-dir", "")),
+    Case("--headless --no-render", arguments("--headless")),
+    Case("--levels 1 with no first level",
+         lambda assets, data: (remove("scenes/level01.json")(assets, data),
+                               ["--assets", str(assets), "--levels", "1"])[1]),
 ]
-
-
-# Lines the game logs on every run at error level, which say nothing about the damage.
-CHATTER = ("[error] Current Level: ", "[error] LOADED")
 
 
 def first_line(output, prefix):
     for line in output.splitlines():
-        if line.startswith(prefix) and not line.startswith(CHATTER):
+        if line.startswith(prefix):
             return line
     return ""
 
@@ -431,6 +548,10 @@ def run_case(orbel, case, frames):
         elif code == 2 and first_line(result.stderr, "orbel: "):
             verdict = "ok"  # refused as a bad argument, in one line
             error = first_line(result.stderr, "orbel: ")
+        elif case.kept:
+            problem = case.kept(data) if code == 0 else None
+            verdict = "ok" if code == 0 and not problem else (problem or "no message")
+            error = error or warning or "(saved as it should be)"
         elif code == 0 and case.runs_on and (warning or error):
             verdict = "ok"
         else:

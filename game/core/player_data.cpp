@@ -7,6 +7,7 @@
 
 #include "game/level/coin.h"
 #include "game/level/obstacle.h"
+#include "game/ui/save_failed/save_failed_notice.h"
 #include "kiln/base/log.h"
 #include "kiln/core/engine.h"
 #include "kiln/core/subscriptions.h"
@@ -16,6 +17,15 @@ constexpr const char* kMoneyKey = "currentMoney";
 constexpr const char* kLevelKey = "currentLevel";
 // Far beyond any level count, far below INT_MAX.
 constexpr int kMaxLevel = 1'000'000;
+
+// The preferences, ready for a save of the progress. Two copies of the game may share the
+// file: a save keeps the further level either copy reached and adds up the money each collected.
+kiln::Preferences& progressPreferences(kiln::Engine& engine) {
+    kiln::Preferences& preferences = engine.preferences();
+    preferences.setMerge(kLevelKey, kiln::Preferences::Merge::Greatest);
+    preferences.setMerge(kMoneyKey, kiln::Preferences::Merge::AddChanges);
+    return preferences;
+}
 }  // namespace
 
 void PlayerData::Initialize(bool p_dontSubsEvent) {
@@ -101,54 +111,56 @@ void PlayerData::ResetForEngine(kiln::Engine& p_engine) {
     s_engine = p_engine.handle();
 }
 
-kiln::Preferences* PlayerData::SavedData(const char* p_what) {
-    if (const std::shared_ptr<kiln::Engine* const> engine = s_engine.lock()) {
-        return &(*engine)->preferences();
-    }
+kiln::Engine* PlayerData::SaveEngine(const char* p_what) {
+    if (const std::shared_ptr<kiln::Engine* const> engine = s_engine.lock()) return *engine;
     kiln::log::error(std::string("PlayerData: no engine to ") + p_what +
                      " the saved level and money with");
     return nullptr;
 }
 
 void PlayerData::LoadData() {
-    const kiln::Preferences* preferences = SavedData("load");
-    if (!preferences) return;
-    currentMoney = preferences->getInt(kMoneyKey, 0);
-    currentLevel = preferences->getInt(kLevelKey, 0);
+    kiln::Engine* engine = SaveEngine("load");
+    if (!engine) return;
+    const kiln::Preferences& preferences = engine->preferences();
+    currentMoney = preferences.getInt(kMoneyKey, 0);
+    currentLevel = preferences.getInt(kLevelKey, 0);
     // A damaged or edited save: below zero there is no level, and near the limit the next win
     // would overflow the level number.
     const int clamped = std::clamp(currentLevel, 0, kMaxLevel);
     if (clamped != currentLevel) {
         kiln::log::warning("the saved level " + std::to_string(currentLevel) + " in " +
-                           preferences->file().string() + " is out of range; using " +
+                           preferences.file().string() + " is out of range; using " +
                            std::to_string(clamped));
         currentLevel = clamped;
     }
 }
 
 int PlayerData::SavedLevel() {
-    const kiln::Preferences* preferences = SavedData("read");
-    return preferences ? preferences->getInt(kLevelKey, 0) : 0;
+    kiln::Engine* engine = SaveEngine("read");
+    return engine ? engine->preferences().storedInt(kLevelKey, 0) : 0;
 }
 
 int PlayerData::SavedMoney() {
-    const kiln::Preferences* preferences = SavedData("read");
-    return preferences ? preferences->getInt(kMoneyKey, 0) : 0;
+    kiln::Engine* engine = SaveEngine("read");
+    return engine ? engine->preferences().storedInt(kMoneyKey, 0) : 0;
 }
 
 void PlayerData::SaveLevelReached(int p_level) {
-    kiln::Preferences* preferences = SavedData("save");
-    if (!preferences) return;
-    preferences->setInt(kLevelKey, std::clamp(p_level, 0, kMaxLevel));
-    preferences->save();
+    kiln::Engine* engine = SaveEngine("save");
+    if (!engine) return;
+    kiln::Preferences& preferences = progressPreferences(*engine);
+    preferences.setInt(kLevelKey, std::clamp(p_level, 0, kMaxLevel));
+    preferences.save();
 }
 
 void PlayerData::SaveData() {
-    kiln::Preferences* preferences = SavedData("save");
-    if (!preferences) return;
-    preferences->setInt(kMoneyKey, currentMoney);
-    preferences->setInt(kLevelKey, currentLevel);
+    kiln::Engine* engine = SaveEngine("save");
+    if (!engine) return;
+    kiln::Preferences& preferences = progressPreferences(*engine);
+    preferences.setInt(kMoneyKey, currentMoney);
+    preferences.setInt(kLevelKey, currentLevel);
     // The engine writes preferences only when asked; a won level is the game's save point, so
-    // the progress reaches the file now rather than being lost if the program stops.
-    preferences->save();
+    // the progress reaches the file now rather than being lost if the program stops. A save that
+    // fails keeps it in memory for the next one and tells the player.
+    if (!preferences.save()) SaveFailedNotice::Show(*engine);
 }

@@ -13,7 +13,6 @@ class Collectible;
 namespace kiln {
 class Engine;
 class FunctionLinks;
-class Preferences;
 }  // namespace kiln
 
 class PlayerData {
@@ -70,10 +69,11 @@ public:
     static void ChooseLevel(int p_level);
     // A won level, saved with the money: the saved level goes past the level won when that was
     // the furthest one, and never goes down; a replay moves on to the next past level, and back to
-    // the saved level once it gets there.
+    // the saved level once it gets there. A save that fails shows SaveFailedNotice.
     static void FinishLevel();
 
-    // What the preferences hold now: the saved level (counted from 0) and money.
+    // What the preferences file holds now, read afresh: the saved level (counted from 0) and
+    // money. Other copies of the game may have saved since; a save that failed is not there.
     static int SavedLevel();
     static int SavedMoney();
     // Saves `p_level` (counted from 0) as the level reached, as though every level before it had
@@ -87,8 +87,9 @@ public:
 
 private:
     // PlayerData has no object to reach an engine through, so it keeps the engine it was last
-    // reset for. nullptr (after one error line naming `p_what`) once that engine is gone.
-    static kiln::Preferences* SavedData(const char* p_what);
+    // reset for, whose preferences hold the saved values. nullptr (after one error line naming
+    // `p_what`) once that engine is gone.
+    static kiln::Engine* SaveEngine(const char* p_what);
     // The coin and obstacle listeners, linked and unlinked as one list.
     static const kiln::FunctionLinks& LevelEventLinks();
     static void OnCoinCollideWithPlayer(Collectible* p_collectible, int p_amount);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -147,6 +149,18 @@ TEST(Image, WritingNothingFails) {
     LogCapture capture;
     EXPECT_FALSE(writePng(Image{}, test::testFile("empty.png")));
     EXPECT_EQ(capture.countLevel(LogLevel::Error), 1u);
+}
+
+TEST(Image, APictureThatCannotBeWrittenWholeIsAnError) {
+    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+    const Image image{64, 64, std::vector<std::uint8_t>(64 * 64 * 4, 200)};
+    LogCapture capture;
+    EXPECT_FALSE(writePng(image, "/dev/full"));  // every write: no space left
+    ASSERT_EQ(capture.lines().size(), 1u);
+    EXPECT_EQ(capture.lines()[0].level, LogLevel::Error);
+    EXPECT_EQ(capture.lines()[0].text,
+              "/dev/full: cannot write the PNG file: " + std::string(std::strerror(ENOSPC)));
+    EXPECT_TRUE(std::filesystem::exists("/dev/full")) << "a device is never removed";
 }
 
 }  // namespace
