@@ -54,9 +54,16 @@ private:
     // `preferred` (shares of the screen's width and height) if that is open.
     std::optional<glm::vec2> openGround(glm::vec2 preferred) const;
     void steer(kiln::Input& input, OrbelController& ball);
-    // The pointer movement, in pixels, whose swipe step changes the ball's velocity by `change`
-    // (world, horizontal), seen through the active camera.
+    // The pointer movement, in the swipe's reference pixels, whose swipe step changes the ball's
+    // velocity by `change` (world, horizontal), seen through the active camera.
     std::optional<glm::vec2> dragFor(glm::vec3 change) const;
+    // How the game measures a swipe: its least step in reference pixels, and screen pixels per
+    // reference pixel (none while the game's swipe input is not found).
+    struct Swipes {
+        float threshold = 0.0f;
+        std::optional<float> scale;
+    };
+    Swipes swipeUnits() const;
 
     kiln::Engine& engine_;
     // The screens of the main scene, and the ball of the level in play, found when first seen.

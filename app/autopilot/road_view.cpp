@@ -50,6 +50,10 @@ constexpr float kCostPerDamage = 120.0f;
 constexpr float kThrowBackCost = 40.0f;
 constexpr float kFanCost = 8.0f;
 constexpr float kGateReward = 80.0f;
+// The lane into the chosen gate earns a little per cell, so that the route goes onto the gate's
+// line well before it, while the ball can still move across, rather than at the last metres.
+constexpr float kGateLaneReward = 3.0f;
+constexpr float kGateLaneLength = 8.0f;
 constexpr float kWorseGateCost = 80.0f;
 constexpr float kCoinReward = 6.0f;
 constexpr float kBallPickUpReward = 10.0f;
@@ -246,6 +250,22 @@ void RoadView::addAround(glm::vec3 point, float radius, float cost) {
     }
 }
 
+void RoadView::addLaneTo(glm::vec3 point, glm::vec3 forward, float length, float radius,
+                         float cost) {
+    const glm::vec3 across = rightOf(forward);
+    for (int r = 0; r < kRows; ++r) {
+        for (int c = 0; c < kCols; ++c) {
+            float& cell = grid_.at(r, c);
+            if (cell >= CostGrid::kBlocked) continue;
+            const glm::vec3 offset = flat(cellPoint(r, c) - point);
+            const float along = glm::dot(offset, forward);
+            if (along < 0.0f && along >= -length && std::abs(glm::dot(offset, across)) <= radius) {
+                cell += cost;
+            }
+        }
+    }
+}
+
 void RoadView::addWhereTouching(const kiln::Collider& collider, float cost) {
     const glm::vec3 ball = rows_.front().origin;
     const float sight = kRows * kRowStep + 5.0f;
@@ -349,6 +369,9 @@ void RoadView::scoreGates(const OrbelController& ball) {
             const long long after = read[g] ? countAfter(count, *read[g]) : count;
             if (g == choice[i]) {
                 addAround(at, 0.7f, -kGateReward);
+                if (const auto forward = flatUnit(ahead[i].gates[g]->node().forward())) {
+                    addLaneTo(at, *forward, kGateLaneLength, 0.7f, -kGateLaneReward);
+                }
             } else if (after < best) {
                 // Anywhere the ball would brush the worse gate, not only its middle: two gates
                 // side by side share an edge, and the first one touched is the one that counts.

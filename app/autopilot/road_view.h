@@ -62,6 +62,9 @@ private:
     void scorePickUps();
     // Adds `cost` to the cells within `radius` metres of `point` that are not blocked.
     void addAround(glm::vec3 point, float radius, float cost);
+    // Adds `cost` to the cells of the lane that leads to `point` along `forward`: up to `length`
+    // metres before it and within `radius` metres of its line.
+    void addLaneTo(glm::vec3 point, glm::vec3 forward, float length, float radius, float cost);
     // Adds `cost` to every cell from which the ball would come within its clearance of `collider`.
     void addWhereTouching(const kiln::Collider& collider, float cost);
     // What lies on the track, looked for again every few looks (pick-ups come and go).

@@ -92,6 +92,15 @@ void GameManager::ClickContinue(bool p_isWon) {
     SwitchLevel();
 }
 
+void GameManager::RestartLevel() {
+    if (m_isLeavingLevel) {
+        kiln::log::warning("The level is already being left; this restart is ignored");
+        return;
+    }
+    onRestartLevel.raise();
+    ClickContinue(false);
+}
+
 void GameManager::PlayLevel(int p_level) {
     if (m_isLeavingLevel) {
         kiln::log::error("Level " + std::to_string(p_level) +

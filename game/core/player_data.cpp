@@ -145,6 +145,20 @@ int PlayerData::SavedMoney() {
     return engine ? engine->preferences().storedInt(kMoneyKey, 0) : 0;
 }
 
+bool PlayerData::SpendMoney(int p_amount) {
+    if (p_amount < 0 || SavedMoney() < p_amount) return false;
+    kiln::Engine* engine = SaveEngine("spend");
+    if (!engine) return false;
+    // A change of the money, as a win's is: merged with what another copy of the game saved.
+    kiln::Preferences& preferences = progressPreferences(*engine);
+    preferences.setInt(kMoneyKey, preferences.getInt(kMoneyKey, 0) - p_amount);
+    if (!preferences.save()) SaveFailedNotice::Show(*engine);
+    // The coins of a level in play stay in play: only what was spent goes.
+    currentMoney -= p_amount;
+    onMoneyUpdated.raise(currentMoney);
+    return true;
+}
+
 void PlayerData::SaveLevelReached(int p_level) {
     kiln::Engine* engine = SaveEngine("save");
     if (!engine) return;

@@ -72,6 +72,11 @@ public:
     // the saved level once it gets there. A save that fails shows SaveFailedNotice.
     static void FinishLevel();
 
+    // Takes `p_amount` from the saved money, for a purchase: false, changing nothing, when the
+    // saved money falls short of it (or the amount is below 0); otherwise the money in play drops
+    // by it too, both are saved at once and onMoneyUpdated tells the new money in play.
+    static bool SpendMoney(int p_amount);
+
     // What the preferences file holds now, read afresh: the saved level (counted from 0) and
     // money. Other copies of the game may have saved since; a save that failed is not there.
     static int SavedLevel();

@@ -33,7 +33,7 @@ void GumballMachine::OnTriggerEnter(kiln::Collider& other) {
         std::any_of(allBallsToSuck.begin(), allBallsToSuck.end(),
                     [ball](const kiln::Ref<ColorfulBall>& taken) { return taken.get() == ball; });
     if (known) return;
-    m_startSucking = true;
+    m_startSucking = !m_isDone;
     p_timer = 0.0f;
     ball->DisablePhysics();
     allBallsToSuck.emplace_back(ball);
@@ -69,6 +69,7 @@ void GumballMachine::Update() {
     if (!m_startSucking) return;
     if (p_timer >= kDoneAfterSeconds) {
         m_startSucking = false;
+        m_isDone = true;
         onDone.raise();
     }
     p_timer += engine().time().deltaTime;

@@ -189,6 +189,7 @@ void PhysicsSystem::add(Rigidbody& body) {
     def.useGravity = body.useGravity_;
     def.kinematic = body.isKinematic_;
     def.freeze = static_cast<std::uint8_t>(body.constraints_);
+    def.continuousCollision = body.continuousCollision_;
     def.userData = reinterpret_cast<std::uintptr_t>(&body);
     body.id_ = world_.createBody(def);
     body.written_ = def.pose;

@@ -68,7 +68,7 @@ TEST_F(RoadViewTest, TheRoadsEdgeAndTheWallAreBlockedAndTheRoadBetweenIsOpen) {
     EXPECT_GE(cost(5, -4.5f), CostGrid::kBlocked) << "next to it";
     EXPECT_GE(cost(5, 4.0f), CostGrid::kBlocked) << "on the wall";
     EXPECT_GE(cost(5, 3.5f), CostGrid::kBlocked) << "against the wall";
-    EXPECT_EQ(cost(5, 0.0f), 0.0f) << "the middle of the road";
+    EXPECT_EQ(cost(2, 0.0f), 0.0f) << "the middle of the road, short of the gates' lanes";
     EXPECT_LT(cost(5, -2.5f), CostGrid::kBlocked);
     EXPECT_LT(cost(5, 2.5f), CostGrid::kBlocked);
     EXPECT_GT(cost(5, 2.5f), cost(5, 1.0f)) << "nearer the wall costs a little more";
@@ -82,6 +82,9 @@ TEST_F(RoadViewTest, TheCrateCostsAndTheBestGateEarns) {
     EXPECT_LT(cost(18, 0.0f), 0.0f) << "the +10 gate";
     EXPECT_GT(cost(18, -2.5f), 0.0f) << "the x2 gate";
     EXPECT_GT(cost(18, 2.5f), 0.0f) << "the -3 gate";
+    // And the lane into it a little, so that the ball is on its line in good time.
+    EXPECT_LT(cost(15, 0.0f), 0.0f);
+    EXPECT_LT(cost(15, 0.0f), cost(15, -2.5f));
 
     // The route goes round the crate and through the +10 gate.
     const std::vector<int> route = autopilot::planRoute(view.grid(), RoadView::kMiddleCol, 1, 0.3f);

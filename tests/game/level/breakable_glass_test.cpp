@@ -7,6 +7,7 @@
 #include "kiln/base/log.h"
 #include "kiln/core/scene_file.h"
 #include "kiln/fx/glass_pane.h"
+#include "kiln/ui/text.h"
 #include "physics_step_fixture.h"
 
 namespace {
@@ -23,7 +24,9 @@ constexpr const char* kPanelScene = R"({"objects": [{"name": "Panel", "children"
       {"type": "BoxCollider", "fields": {"size": [3, 3, 2], "isTrigger": true}},
       {"type": "BreakableGlass", "fields": {
         "m_wallCollider": "Panel/Wall", "m_ballCounter": "Panel/Counter", "requiredBalls": 10,
-        "glassSteps": ["Panel/Pane 0", "Panel/Pane 1", "Panel/Pane 2", "Panel/Pane 3"]}}]}
+        "glassSteps": ["Panel/Pane 0", "Panel/Pane 1", "Panel/Pane 2", "Panel/Pane 3"],
+        "txtRequired": "Panel/Counter/Label"}}],
+     "children": [{"name": "Label", "components": [{"type": "Text"}]}]}
 ]}]})";
 
 constexpr float kArming = 3.0f;
@@ -94,6 +97,15 @@ TEST_F(BreakableGlassTest, CountsNothingForThreeSecondsWhileTheWallIsOff) {
     ColorfulBall& late = arrive();
     ASSERT_FALSE(glass->allBalls.empty());
     EXPECT_EQ(glass->allBalls.back().get(), &late) << "counted once the counter is on";
+}
+
+TEST_F(BreakableGlassTest, ItsLabelShowsTheBallsItNeedsThenHowManyHaveCome) {
+    engine->frame();
+    const kiln::ui::Text& label = *glass->txtRequired;
+    EXPECT_EQ(label.text(), "10");
+    engine->runFor(kArming + 0.1f);
+    for (int i = 0; i < 3; ++i) arrive();
+    EXPECT_EQ(label.text(), "3 / 10");
 }
 
 struct StageCase {

@@ -76,6 +76,17 @@ TEST_F(LevelTest, WithoutABallTheShareIsZeroAndTheFailureIsLoggedOnce) {
     EXPECT_EQ(capture.countContaining("Level on 'Level': FetchOC"), 1u);
 }
 
+TEST_F(LevelTest, TheFirstPanelIsTheOneNearestTheFinish) {
+    level->gameObject().setActive(true);
+    EXPECT_EQ(level->FirstPanelRequired(), 0) << "no panels";
+    for (const auto& [z, required] : {std::pair{140.0f, 40}, {110.0f, 28}, {125.0f, 35}}) {
+        kiln::SceneObject& panel = engine.createObject("Panel", &level->node());
+        panel.node().setPosition({0, 0, z});
+        panel.addComponent<BreakableGlass>().requiredBalls = required;
+    }
+    EXPECT_EQ(level->FirstPanelRequired(), 28) << "10 m past the finish line";
+}
+
 TEST_F(LevelTest, TheEndOfTheLevelWalksThroughTheFocusCameras) {
     kiln::SceneObject& holder = engine.createObject("CameraManager");
     holder.setActive(false);

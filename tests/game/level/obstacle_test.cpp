@@ -9,6 +9,7 @@
 #include "game/core/player_data.h"
 #include "game/level/level.h"
 #include "game/level/side_wall.h"
+#include "game/level/spawner.h"
 #include "game_fixture.h"
 #include "kiln/base/log.h"
 #include "kiln/physics/box_collider.h"
@@ -144,6 +145,36 @@ TEST_F(ObstacleTest, OnlyTheGlassBallsContactsCountAndOnlyOnLiveObstacles) {
     engine->runFor(2.0f);
     EXPECT_GT(glassBall->node().position().z, 7.0f);
     EXPECT_EQ(announced.size(), 1u) << "one hit, from the live obstacle";
+}
+
+// A level's crate drop: the shipped crate copied by a spawner once the level has loaded, dropped
+// onto the ball waiting below, hurts it like a crate placed in the level.
+TEST_F(ObstacleTest, ACrateSpawnedInALoadedLevelHitsTheBall) {
+    withSpeedDamage(false);
+    kiln::SceneObject& root = engine->createObject("Crate Level");
+    root.setActive(false);
+    Level& crateLevel = root.addComponent<Level>();
+    crateLevel.trBallStartingPos = kiln::Ref<kiln::SceneNode>(start);
+    crateLevel.trFinishLine = kiln::Ref<kiln::SceneNode>(&engine->createObject("Finish").node());
+    kiln::SceneObject& drop = engine->createObject("Crate Drop", &root.node());
+    drop.node().setPosition(glassBall->node().position() + glm::vec3(0, 3, 0));
+    Spawner& spawner = drop.addComponent<Spawner>();
+    spawner.randomRange = 0.0f;
+    spawner.timeToSpawn = 0.5f;
+    spawner.maxCopies = 1;
+    const kiln::ObjectTemplate* crate = engine->loadTemplate("templates/level/crate.json");
+    ASSERT_NE(crate, nullptr);
+    kiln::SceneObject& prototype = engine->instantiate(crate->root(), &drop.node());
+    prototype.setActive(false);
+    spawner.spawnTemplate = kiln::Ref<kiln::SceneNode>(&prototype.node());
+    root.setActive(true);
+
+    engine->runFor(0.2f);
+    ASSERT_TRUE(crateLevel.HasLoaded());
+    glassBall->RigidBody().setVelocity({0, 0, 0});
+    engine->runFor(1.5f);  // the copy comes 0.5 s after the start and falls 3 m
+    ASSERT_EQ(announced.size(), 1u) << "the spawned crate is live";
+    EXPECT_FLOAT_EQ(announced[0], 0.5f);
 }
 
 }  // namespace
