@@ -106,18 +106,33 @@ def panels(obj, found):
     return found
 
 
-def best_path(scene):
+def best_gate(count, gates):
+    """The count after a group's best gate, or after none of them where that leaves more."""
+    return max([count] + [OPERATIONS[op](count, n) for op, n in gates])
+
+
+def leftmost_gate(count, gates):
+    """The count after a group's leftmost gate: the plainly wrong player's choice (the gates of a
+    group are listed from the left)."""
+    operation, factor = gates[0]
+    return OPERATIONS[operation](count, factor)
+
+
+def path(objects, choose=best_gate):
+    """The coloured balls at the finish of a level scene's objects for a player who takes every
+    pick-up and at each gate group the count `choose` gives."""
     elements = []
-    for obj in load(f"scenes/{scene}.json")["objects"]:
+    for obj in objects:
         track_elements(obj, elements)
     count = 0
     # The road runs on down +z in every level: its order is the order of z.
     for _, kind, what in sorted(elements, key=lambda e: e[0]):
-        if kind == "pickup":
-            count += what
-        else:
-            count = max([count] + [OPERATIONS[op](count, n) for op, n in what])
+        count = count + what if kind == "pickup" else choose(count, what)
     return count
+
+
+def best_path(scene):
+    return path(load(f"scenes/{scene}.json")["objects"])
 
 
 def main(reports):

@@ -28,6 +28,7 @@ A description holds:
               "height").
   "finish":   {"panels": [requiredBalls, ...]}: one to three glass panels in the run-out.
   "notes":    free text for the designer (the best path's count and the like).
+  "made":     {"seed", "difficulty"}: what tools/level_maker.py made the level from.
 
 A bad description stops the tool with one line naming the file and the place in it.
 """
@@ -208,7 +209,8 @@ class Level:
         if not isinstance(self.description, dict):
             self.reader.fail("(top)", "expected an object")
         self.reader.known_keys(self.description,
-                               ("notes", "look", "start", "road", "elements", "finish"), "(top)")
+                               ("notes", "made", "look", "start", "road", "elements", "finish"),
+                               "(top)")
         self.counts = {}
 
     def numbered(self, kind):

@@ -88,7 +88,8 @@ T* seen(kiln::Engine& engine, kiln::Ref<T>& ref) {
 using autopilot::planRoute;
 using autopilot::RoadView;
 
-Autopilot::Autopilot(kiln::Engine& engine) : engine_(engine) {}
+Autopilot::Autopilot(kiln::Engine& engine, autopilot::GateStrategy gateStrategy)
+    : engine_(engine), road_(gateStrategy) {}
 
 void Autopilot::pump(kiln::Input& input, std::uint64_t frame) {
     (void)frame;  // the autopilot reacts to what it sees, not to a timetable

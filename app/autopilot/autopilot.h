@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "app/autopilot/finger.h"
+#include "app/autopilot/gate_choice.h"
 #include "app/autopilot/road_view.h"
 #include "kiln/core/ref.h"
 
@@ -37,7 +38,10 @@ class Input;
 
 class Autopilot {
 public:
-    explicit Autopilot(kiln::Engine& engine);
+    // `gateStrategy` picks the gate of each row: the best one, as a good player does, unless a
+    // run sets out to show what a wrong choice costs.
+    explicit Autopilot(kiln::Engine& engine,
+                       autopilot::GateStrategy gateStrategy = autopilot::GateStrategy::Best);
 
     // Looks at the screen as the last frame left it and pushes this frame's input. Looking
     // changes nothing in the game: a run it recorded replays to the same end.

@@ -123,7 +123,8 @@ bool touches(const kiln::Collider& collider, glm::vec3 point, float margin) {
 
 }  // namespace
 
-RoadView::RoadView() : grid_(kRows, kCols), heights_(grid_.cost.size(), 0.0f) {}
+RoadView::RoadView(GateStrategy gateStrategy)
+    : gateStrategy_(gateStrategy), grid_(kRows, kCols), heights_(grid_.cost.size(), 0.0f) {}
 
 void RoadView::setHeading(glm::vec3 heading) {
     if (const auto unit = flatUnit(heading)) heading_ = *unit;
@@ -360,7 +361,19 @@ void RoadView::scoreGates(const OrbelController& ball) {
         if (row.gates.size() == 1) read.push_back(std::nullopt);
     }
     long long count = ball.BallCount();
-    const std::vector<std::size_t> choice = bestGates(count, labels);
+    std::vector<std::size_t> choice;
+    if (gateStrategy_ == GateStrategy::Best) {
+        choice = bestGates(count, labels);
+    } else {
+        std::vector<std::vector<float>> across;
+        for (const GateRowAhead& row : ahead) {
+            std::vector<float>& places = across.emplace_back();
+            for (const Gate* gate : row.gates) {
+                places.push_back(glm::dot(gate->node().position() - from, rows_.front().right));
+            }
+        }
+        choice = leftmostGates(across);
+    }
     for (std::size_t i = 0; i < ahead.size(); ++i) {
         const GateRow& read = labels[i];
         const long long best = read[choice[i]] ? countAfter(count, *read[choice[i]]) : count;
@@ -372,7 +385,7 @@ void RoadView::scoreGates(const OrbelController& ball) {
                 if (const auto forward = flatUnit(ahead[i].gates[g]->node().forward())) {
                     addLaneTo(at, *forward, kGateLaneLength, 0.7f, -kGateLaneReward);
                 }
-            } else if (after < best) {
+            } else if (gateStrategy_ == GateStrategy::Best ? after < best : after != best) {
                 // Anywhere the ball would brush the worse gate, not only its middle: two gates
                 // side by side share an edge, and the first one touched is the one that counts.
                 for (const kiln::Collider* frame :

@@ -9,6 +9,7 @@
 #include <glm/vec3.hpp>
 #include <vector>
 
+#include "app/autopilot/gate_choice.h"
 #include "app/autopilot/route_planner.h"
 #include "kiln/core/ref.h"
 
@@ -36,7 +37,7 @@ public:
     static constexpr float kColStep = 0.5f;       // metres between cells of a row
     static constexpr int kMiddleCol = kCols / 2;  // the ball's own line
 
-    RoadView();
+    explicit RoadView(GateStrategy gateStrategy = GateStrategy::Best);
 
     // Looks at the road ahead of `ball`, starting from the heading last seen; the road piece
     // under the ball gives the new one.
@@ -83,6 +84,7 @@ private:
     int looksSinceSearch_ = 0;
     kiln::Ref<const OrbelController> lastBall_;
 
+    GateStrategy gateStrategy_;
     CostGrid grid_;
     std::vector<float> heights_;  // of the road in each cell; NaN where none was found
     std::vector<Row> rows_;
