@@ -19,7 +19,7 @@ void BallSkin::describe(kiln::TypeBuilder<BallSkin>& type) {
 }
 
 const Skin* BallSkin::Worn() const {
-    const SkinShop* shop = SkinShop::Find();
+    const SkinShop* shop = SkinShop::Find(engine());
     return shop && shop->Count() > 0 ? &shop->At(shop->Chosen()) : nullptr;
 }
 

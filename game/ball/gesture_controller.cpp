@@ -15,7 +15,7 @@ void GestureController::describe(kiln::TypeBuilder<GestureController>& type) {
 }
 
 glm::vec2 GestureController::pointer() const {
-    const glm::vec2 pixels = kiln::input().mousePosition();
+    const glm::vec2 pixels = engine().input().mousePosition();
     const kiln::ui::CanvasScaler* scaler = referenceScaler.get();
     if (!scaler) return pixels;
     const glm::vec2 screen = kiln::ui::UiSystem::of(gameObject().engine()).screenSize();
@@ -24,7 +24,7 @@ glm::vec2 GestureController::pointer() const {
 }
 
 void GestureController::Update() {
-    const kiln::Input& input = kiln::input();
+    const kiln::Input& input = engine().input();
     // The press is read before the hold, so the press frame itself measures no movement.
     if (input.getMouseButtonDown(0)) inPos = glm::vec3(pointer(), 0.0f);
     if (!input.getMouseButton(0)) return;

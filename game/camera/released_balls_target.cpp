@@ -82,6 +82,6 @@ void ReleasedBallsTarget::LateUpdate() {
     // than turning back to the stragglers.
     const float behind = Along(node().position()) - Along(aim);
     if (behind > 0.0f) aim += m_way * behind;
-    const float share = 1.0f - std::exp(-std::max(followRate, 0.0f) * kiln::time().deltaTime);
+    const float share = 1.0f - std::exp(-std::max(followRate, 0.0f) * engine().time().deltaTime);
     node().setPosition(node().position() + (aim - node().position()) * share);
 }

@@ -17,8 +17,8 @@ void SkinShop::describe(kiln::TypeBuilder<SkinShop>& type) {
     type.field("skins", &SkinShop::skins);
 }
 
-SkinShop* SkinShop::Find() {
-    return kiln::engine().findObjectOfType<SkinShop>();
+SkinShop* SkinShop::Find(kiln::Engine& p_engine) {
+    return p_engine.findObjectOfType<SkinShop>();
 }
 
 std::string SkinShop::OwnedKey(int p_skin) {
@@ -30,7 +30,7 @@ const Skin& SkinShop::At(int p_skin) const {
 }
 
 bool SkinShop::Owns(int p_skin) const {
-    return At(p_skin).price <= 0 || kiln::preferences().getInt(OwnedKey(p_skin), 0) != 0;
+    return At(p_skin).price <= 0 || engine().preferences().getInt(OwnedKey(p_skin), 0) != 0;
 }
 
 bool SkinShop::CanAfford(int p_skin) const {
@@ -45,25 +45,25 @@ bool SkinShop::Buy(int p_skin) {
                         " coins; " + std::to_string(PlayerData::SavedMoney()) + " are saved");
         return false;
     }
-    kiln::Preferences& preferences = kiln::preferences();
+    kiln::Preferences& preferences = engine().preferences();
     // Bought is bought, whatever another copy of the game saved meanwhile.
     preferences.setMerge(OwnedKey(p_skin), kiln::Preferences::Merge::Greatest);
     preferences.setInt(OwnedKey(p_skin), 1);
-    if (!preferences.save()) SaveFailedNotice::Show();
+    if (!preferences.save()) SaveFailedNotice::Show(engine());
     return true;
 }
 
 bool SkinShop::Choose(int p_skin) {
     if (!Owns(p_skin)) return false;
-    kiln::Preferences& preferences = kiln::preferences();
+    kiln::Preferences& preferences = engine().preferences();
     preferences.setInt(kChosenKey, p_skin);
-    if (!preferences.save()) SaveFailedNotice::Show();
+    if (!preferences.save()) SaveFailedNotice::Show(engine());
     onSkinChosen.raise(p_skin);
     return true;
 }
 
 int SkinShop::Chosen() const {
-    const int chosen = kiln::preferences().getInt(kChosenKey, 0);
+    const int chosen = engine().preferences().getInt(kChosenKey, 0);
     // A damaged save, or a list that has lost skins: the first skin is always there to wear.
     if (chosen < 0 || chosen >= Count() || !Owns(chosen)) return 0;
     return chosen;

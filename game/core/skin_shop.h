@@ -27,8 +27,9 @@ public:
 
     std::vector<kiln::Ref<Skin>> skins;
 
-    // The shop in the loaded scenes; nullptr when there is none (a level played on its own).
-    static SkinShop* Find();
+    // The shop in `p_engine`'s loaded scenes; nullptr when there is none (a level played on its
+    // own).
+    static SkinShop* Find(kiln::Engine& p_engine);
 
     int Count() const { return static_cast<int>(skins.size()); }
     // The skin at `p_skin`; a place off the list is an engine error.

@@ -93,7 +93,7 @@ void BreakableGlass::ComputeGlassSteps() {
 
 kiln::Task BreakableGlass::StartChecking() {
     while (m_timerChecking < kArrivalWindowSeconds) {
-        m_timerChecking += kiln::time().deltaTime;
+        m_timerChecking += engine().time().deltaTime;
         if (static_cast<int>(allBalls.size()) >= requiredBalls && !m_doneChecking) {
             m_doneChecking = true;
             co_await kiln::Wait{kBreakDelaySeconds};
@@ -116,7 +116,7 @@ void BreakableGlass::BreakChains() {
     pane.destroyPieces = true;
     pane.shatter(kImpactPoint, kImpactDirection);
     if (shardsVFX != VFXDisplayer::PoolType::NONE) {
-        VFXDisplayer::DisplayVFX(shardsVFX, pane.node().position(), 0.0f);
+        VFXDisplayer::DisplayVFX(engine(), shardsVFX, pane.node().position(), 0.0f);
     }
     gameObject().engine().Destroy(gameObject());
 }

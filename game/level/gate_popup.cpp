@@ -71,5 +71,5 @@ void GatePopup::Update() {
     const float pop = grow < 1.0f ? grow * (1.0f + 0.25f * grow) : 1.0f;
     popup.node().setLocalScale(glm::vec3(m_restScale * pop * shrink));
     popup.node().setPosition(m_ball->node().position() + glm::vec3(0.0f, height + rise * t, 0.0f));
-    m_age += kiln::time().deltaTime;
+    m_age += engine().time().deltaTime;
 }

@@ -41,7 +41,7 @@ void GumballMachine::OnTriggerEnter(kiln::Collider& other) {
 }
 
 void GumballMachine::Park(ColorfulBall& p_ball) {
-    kiln::Random& random = kiln::random();
+    kiln::Random& random = engine().random();
     // Drawn in the order x, y, z, each with both ends included.
     const float x = random.range(-kParkingSpread, kParkingSpread);
     const float y = random.range(-kParkingSpread, kParkingSpread);
@@ -72,5 +72,5 @@ void GumballMachine::Update() {
         m_isDone = true;
         onDone.raise();
     }
-    p_timer += kiln::time().deltaTime;
+    p_timer += engine().time().deltaTime;
 }

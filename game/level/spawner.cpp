@@ -38,7 +38,7 @@ void Spawner::OnGameStarted() {
 void Spawner::Update() {
     if (!m_isRunning) return;
     TakeBackFallenCopies();
-    timer += gameObject().engine().time().deltaTime;
+    timer += engine().time().deltaTime;
     if (timer < timeToSpawn) return;
     timer = 0.0f;
     MakeCopy();

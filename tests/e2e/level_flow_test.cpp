@@ -142,7 +142,7 @@ TEST_F(LevelFlowTest, NoRestartOnceTheGlassBallHasBrokenOpenAtTheFinish) {
     FinishLine::onReachedFinishLine.raise();
     restart();
     settle();
-    EXPECT_FALSE(GameManager::instance()->isLeavingLevel()) << "the level goes on";
+    EXPECT_FALSE(GameManager::instance(*engine)->isLeavingLevel()) << "the level goes on";
     EXPECT_FALSE(mainMenu->IsShowing());
     EXPECT_EQ(loadedLevels(), 1);
 }
@@ -182,7 +182,7 @@ TEST_F(LevelFlowTest, ATapOnContinueDuringAHeldSwipeRightAfterAHitPointLossMoves
         screen->btnPlay->gameObject().getComponent<kiln::ui::RectNode>()->screenRect();
     script->tap(engine->time().frameCount + 1, {rect.x + rect.z / 2, rect.y + rect.w / 2});
     engine->runFor(0.1f);
-    EXPECT_TRUE(GameManager::instance()->isLeavingLevel()) << "the tap continued";
+    EXPECT_TRUE(GameManager::instance(*engine)->isLeavingLevel()) << "the tap continued";
     EXPECT_FALSE(postGame->IsShowing());
     settle();
     expectAFreshLevelAt(0);

@@ -293,7 +293,7 @@ TEST_F(LevelRunTest, TheScenesAreWiredAsTheFlowAndTheBallExpect) {
     startGame();
     // The fader sits on its own object, the black screen's canvas, which the fade to clear
     // moved after its siblings; the other managers stay where they are.
-    ScreenFader* fader = ScreenFader::instance().get();
+    ScreenFader* fader = ScreenFader::instance(*engine).get();
     ASSERT_NE(fader, nullptr);
     EXPECT_EQ(fader->gameObject().name(), "Fader");
     EXPECT_NE(fader->node().find("Black"), nullptr);

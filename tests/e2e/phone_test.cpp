@@ -243,9 +243,10 @@ TEST_P(BackKeyTest, OpensThePauseScreenDuringPlayAndBacksOutOfScreens) {
     pressKey(back);
     tap(*pauseModel().btnRestart);
     EXPECT_FALSE(pause->IsShowing());
-    EXPECT_TRUE(GameManager::instance()->isLeavingLevel());
+    EXPECT_TRUE(GameManager::instance(*engine)->isLeavingLevel());
     EXPECT_TRUE(timeRuns());
-    ASSERT_TRUE(stepUntil([this] { return !GameManager::instance()->isLeavingLevel(); }, 300));
+    ASSERT_TRUE(
+        stepUntil([this] { return !GameManager::instance(*engine)->isLeavingLevel(); }, 300));
     ASSERT_TRUE(stepUntil([this] { return levelReady(); }, 300));
     step();  // the restarted level starts on the frame after its load
     EXPECT_TRUE(pause->CanPause());

@@ -29,12 +29,12 @@ void ForwardSwipeHint::describe(kiln::TypeBuilder<ForwardSwipeHint>& type) {
         .field("teachingLevel", &ForwardSwipeHint::teachingLevel);
 }
 
-bool ForwardSwipeHint::Learnt() {
-    return kiln::preferences().getInt(kLearntPreference, 0) != 0;
+bool ForwardSwipeHint::Learnt(const kiln::Preferences& p_preferences) {
+    return p_preferences.getInt(kLearntPreference, 0) != 0;
 }
 
 void ForwardSwipeHint::OnGameStarted() {
-    Show(PlayerData::levelInPlay() == teachingLevel && !Learnt());
+    Show(PlayerData::levelInPlay() == teachingLevel && !Learnt(engine().preferences()));
 }
 
 void ForwardSwipeHint::OnLevelLoaded(kiln::SceneNode&) {
@@ -44,7 +44,7 @@ void ForwardSwipeHint::OnLevelLoaded(kiln::SceneNode&) {
 void ForwardSwipeHint::OnSwipe(float x, float y) {
     // A finger moving up the screen (a negative y) more than sideways pushes the ball on.
     if (!m_showing || y >= 0.0f || -y < std::abs(x)) return;
-    kiln::Preferences& preferences = kiln::preferences();
+    kiln::Preferences& preferences = engine().preferences();
     preferences.setMerge(kLearntPreference, kiln::Preferences::Merge::Greatest);
     preferences.setInt(kLearntPreference, 1);
     // Learnt once for good: the file has it now, whatever becomes of this run.
@@ -69,7 +69,7 @@ void ForwardSwipeHint::Update() {
         m_handStartKnown = true;
     }
     const float stroke = std::max(strokeSeconds, 0.1f);
-    m_strokeTime = std::fmod(m_strokeTime + kiln::time().deltaTime, stroke);
+    m_strokeTime = std::fmod(m_strokeTime + engine().time().deltaTime, stroke);
     const float t = m_strokeTime / stroke;
     // Quick off the mark and easing at the top, as a finger flicks.
     const float eased = 1.0f - (1.0f - t) * (1.0f - t);

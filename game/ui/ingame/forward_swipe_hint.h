@@ -17,6 +17,10 @@ namespace kiln::ui {
 class Image;
 }  // namespace kiln::ui
 
+namespace kiln {
+class Preferences;
+}  // namespace kiln
+
 class ForwardSwipeHint : public kiln::Component {
 public:
     ForwardSwipeHint();
@@ -25,8 +29,8 @@ public:
 
     // Set to 1 once the player has pushed forward.
     static constexpr const char* kLearntPreference = "hintForwardLearnt";
-    // Whether the preferences hold the push.
-    static bool Learnt();
+    // Whether `p_preferences` (an engine's) hold the push.
+    static bool Learnt(const kiln::Preferences& p_preferences);
 
     // Switched on while the hint teaches.
     kiln::Ref<kiln::SceneObject> goHint;

@@ -73,8 +73,8 @@ void MainMenuUIController::Update() {
         if (!m_hasStarted) StartLevel();
         return;
     }
-    if (m_hasStarted || !kiln::input().getMouseButtonDown(kPrimaryButton)) return;
-    if (kiln::ui::isPointerOverUi(kPrimaryPointer)) return;
+    if (m_hasStarted || !engine().input().getMouseButtonDown(kPrimaryButton)) return;
+    if (kiln::ui::UiSystem::of(engine()).isPointerOverUi(kPrimaryPointer)) return;
     StartLevel();
 }
 
@@ -84,7 +84,7 @@ void MainMenuUIController::StartLevel() {
     CameraManager::Instance->TransitionCamera(CameraState::Main, kiln::BlendStyle::EaseIn,
                                               kStartBlendSeconds);
     HideUI();
-    SornManager::instance()->CallSornEventGameStart(PlayerData::levelInPlay());
+    SornManager::instance(engine())->CallSornEventGameStart(PlayerData::levelInPlay());
     m_ingameUIController->ShowUI();
 }
 

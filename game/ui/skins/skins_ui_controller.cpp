@@ -40,7 +40,7 @@ void SkinsUIController::InstantiateUI() {
 }
 
 void SkinsUIController::ShowUI() {
-    const SkinShop* shop = SkinShop::Find();
+    const SkinShop* shop = SkinShop::Find(engine());
     if (!shop) throw kiln::CallbackError("no SkinShop in the loaded scenes: no skins to show");
     m_skinsUIView->SetMessage("");
     Refresh(*shop);
@@ -51,7 +51,7 @@ void SkinsUIController::Refresh(const SkinShop& p_shop) {
     SkinsUIView& view = *m_skinsUIView;
     // The list only grows: cards made before stay, and skins added since get theirs.
     for (int i = static_cast<int>(m_cards.size()); i < p_shop.Count(); ++i) {
-        kiln::SceneObject& copy = kiln::engine().instantiate((*m_skinCard).gameObject());
+        kiln::SceneObject& copy = engine().instantiate((*m_skinCard).gameObject());
         SkinCard& card = *copy.getComponent<SkinCard>();
         card.SetSkin(i, p_shop.At(i));
         view.AddCard(card);
@@ -68,7 +68,7 @@ void SkinsUIController::Refresh(const SkinShop& p_shop) {
 }
 
 void SkinsUIController::OnClickSkin(int p_skin) {
-    SkinShop* found = SkinShop::Find();
+    SkinShop* found = SkinShop::Find(engine());
     if (!found) throw kiln::CallbackError("no SkinShop in the loaded scenes to buy from");
     SkinShop& shop = *found;
     if (!shop.Buy(p_skin)) {

@@ -46,27 +46,23 @@ struct Outcomes {
     bool lastWon = false;
     double startedAt = 0.0;
     std::vector<Played> played;
+    const kiln::Engine* engine = nullptr;  // whose game time the seconds are
     void OnGameStarted() {
         ++started;
-        startedAt = kiln::time().time;
+        startedAt = engine->time().time;
     }
     void OnMachineDone() { ++won; }
     void OnContinue(bool won) {
         ++continued;
         lastWon = won;
-        played.push_back({PlayerData::levelInPlay(), won, kiln::time().time - startedAt,
+        played.push_back({PlayerData::levelInPlay(), won, engine->time().time - startedAt,
                           PlayerData::moneyCollectedPerLevel});
     }
 };
 
 class AutopilotRunTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        registerAllTypes();
-        Vantorel::MainMenuUIController::onGameStarted.add(&outcomes, &Outcomes::OnGameStarted);
-        GumballMachine::onDone.add(&outcomes, &Outcomes::OnMachineDone);
-        Vantorel::PostGameUIController::onClickedContinue.add(&outcomes, &Outcomes::OnContinue);
-    }
+    void SetUp() override { registerAllTypes(); }
     void TearDown() override {
         Vantorel::MainMenuUIController::onGameStarted.remove(&outcomes, &Outcomes::OnGameStarted);
         GumballMachine::onDone.remove(&outcomes, &Outcomes::OnMachineDone);
@@ -82,6 +78,11 @@ protected:
         config.preferencesFile = env.preferencesFile();
         engine = std::make_unique<kiln::Engine>(config);
         ASSERT_TRUE(engine->loadProjectSettings());
+        // After the engine: a new engine starts the game's events empty.
+        outcomes.engine = engine.get();
+        Vantorel::MainMenuUIController::onGameStarted.add(&outcomes, &Outcomes::OnGameStarted);
+        GumballMachine::onDone.add(&outcomes, &Outcomes::OnMachineDone);
+        Vantorel::PostGameUIController::onClickedContinue.add(&outcomes, &Outcomes::OnContinue);
         if (level >= 0) {
             engine->preferences().setInt("currentLevel", level);
             engine->preferences().setInt("currentMoney", money);

@@ -41,7 +41,8 @@ TEST_F(BouyancyObjectTest, APointHalfAMetreDeepWithPowerFifteenGetsSevenAndAHalf
     floating.UnderWaterAngularDrag = 0.0f;
     engine->frame();  // Start looks the body up
     engine->frame();
-    EXPECT_NEAR(body(floating).velocity().y, 7.5f * step, 1e-4f) << "7.5 N on 1 kg for one step";
+    EXPECT_NEAR(body(floating).velocity().y, 7.5f * stepSeconds, 1e-4f)
+        << "7.5 N on 1 kg for one step";
     EXPECT_GT(body(floating).angularVelocity().z, 0.0f) << "lifted at the point, off the centre";
 }
 
@@ -95,7 +96,7 @@ TEST_F(BouyancyObjectTest, AWaterNodeMeasuresTheSurfaceAlongItsOwnUp) {
     floating.UnderWaterDrag = 0.0f;
     engine->runFrames(2);
     EXPECT_EQ(floating.FloatersUnderWater, 1) << "0.5 m under a surface 0.5 m along -x";
-    EXPECT_NEAR(body(floating).velocity().y, 7.5f * step, 1e-4f);
+    EXPECT_NEAR(body(floating).velocity().y, 7.5f * stepSeconds, 1e-4f);
 
     pool.node().setLocalEulerAngles({0, 0, 0});  // 20 m below the crate now
     engine->frame();

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "kiln/base/log.h"
+#include "kiln/core/scene_file.h"
 #include "kiln/fx/glass_pane.h"
 #include "kiln/ui/text.h"
 #include "physics_step_fixture.h"
@@ -34,8 +35,12 @@ class BreakableGlassTest : public orbel_test::PhysicsStepFixture {
 protected:
     void SetUp() override {
         PhysicsStepFixture::SetUp();
-        env.assets().write("scenes/panel.json", kPanelScene);
-        ASSERT_TRUE(engine->loadScene("panel"));
+        // Read as the engine reads a scene file, and placed as a copy among the game's assets.
+        kiln::SceneFileReader reader(*engine);
+        const auto roots = reader.readSceneJson(nlohmann::json::parse(kPanelScene), "panel");
+        ASSERT_TRUE(roots && roots->size() == 1u);
+        engine->instantiate(*roots->front());
+        reader.discard(*roots->front());
         glass = engine->findObjectOfType<BreakableGlass>();
         ASSERT_NE(glass, nullptr);
         for (int i = 0; i < 4; ++i) {
@@ -197,7 +202,7 @@ TEST_P(LastBallGapTest, TheLastBallMustComeWithinTwoSecondsOfThePrevious) {
     glass->requiredBalls = 4;
     engine->runFor(kArming + 0.1f);
     for (int i = 0; i < 3; ++i) arrive();
-    engine->runFor(GetParam().gapSeconds - step);  // arrive() takes one more step
+    engine->runFor(GetParam().gapSeconds - stepSeconds);  // arrive() takes one more step
     arrive();
     engine->runFor(1.0f);
     EXPECT_EQ(breaks, GetParam().breaks ? 1 : 0);

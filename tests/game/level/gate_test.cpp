@@ -10,7 +10,6 @@
 #include "game_fixture.h"
 #include "kiln/core/object_template.h"
 #include "kiln/core/scene_node.h"
-#include "kiln/render/render_system.h"
 #include "kiln/ui/text.h"
 #include "track_fixture.h"
 
@@ -188,9 +187,11 @@ protected:
     static constexpr float kRowAt = 10.0f;  // metres down the road
     static constexpr float kSpeed = 8.0f;
 
+    ShippedGateGroupTest() { frameSeconds = 0.02f; }
     void SetUp() override {
-        kiln::registerRenderTypes();
         GameFixture::SetUp();
+        addCameras();
+        addGlassBall();
         addTrack(40.0f, 0.0f);
         const kiln::ObjectTemplate* group = engine->loadTemplate("templates/level/gate_group.json");
         ASSERT_NE(group, nullptr);
@@ -211,10 +212,11 @@ TEST_P(ShippedGateGroupTest, EveryLineThroughTheGroupMeetsOneGateOrNone) {
     step();  // the gates set themselves up
     const float startZ = 4.0f;
     const float crossAt = (kRowAt - startZ) / kSpeed;
-    ball->node().setPosition(start->position() + glm::vec3(c.x - c.drift * crossAt, 0, startZ));
+    glassBall->node().setPosition(start->position() +
+                                  glm::vec3(c.x - c.drift * crossAt, 0, startZ));
     body->setVelocity({c.drift, 0, kSpeed});
     step(120);
-    ASSERT_GT(ball->node().position().z, kRowAt + 3.0f) << "past the row and its checker";
+    ASSERT_GT(glassBall->node().position().z, kRowAt + 3.0f) << "past the row and its checker";
     EXPECT_EQ(operations, c.operations);
 }
 

@@ -14,9 +14,7 @@
 #include "game/level/finish_line.h"
 #include "game_fixture.h"
 #include "kiln/core/object_template.h"
-#include "kiln/fx/fx_types.h"
 #include "kiln/fx/glass_pane.h"
-#include "kiln/render/render_system.h"
 
 namespace {
 
@@ -26,10 +24,11 @@ constexpr int kBalls = 12;
 
 class GlassPanelTest : public orbel_test::GameFixture {
 protected:
+    GlassPanelTest() { frameSeconds = 0.02f; }
     void SetUp() override {
-        kiln::registerRenderTypes();
-        kiln::registerFxTypes();
         GameFixture::SetUp();
+        addCameras();
+        addGlassBall();
         track = &addTrack(30.0f, kRunOutDegrees);
         track->setSize({9.0f, 1.0f, 30.0f});  // as wide as the panel, as a run-out is
         const kiln::ObjectTemplate* panel =

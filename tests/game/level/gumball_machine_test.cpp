@@ -91,7 +91,7 @@ TEST_F(GumballMachineTest, DoneOneSecondAfterTheLastArrivalAndOnlyOnce) {
     ASSERT_EQ(arrivals.size(), 3u);
     ASSERT_EQ(doneAt.size(), 1u);
     EXPECT_GE(doneAt[0] - arrivals.back(), 1.0);
-    EXPECT_LE(doneAt[0] - arrivals.back(), 1.0 + 2.0 * kFrame);
+    EXPECT_LE(doneAt[0] - arrivals.back(), 1.0 + 2.0 * frameSeconds);
 
     // A ball that comes after the machine was done is parked, but the level has its result.
     drop(1.0f);
@@ -102,8 +102,8 @@ TEST_F(GumballMachineTest, DoneOneSecondAfterTheLastArrivalAndOnlyOnce) {
 }
 
 TEST_F(GumballMachineTest, WithoutArrivalsOrWithOnlyTheGlassBallItIsNeverDone) {
-    loadLevel();
-    addGlassBall({0, 0, 0});
+    startLevel();
+    placeGlassBall({0, 0, 0});
     glassBall->RigidBody().wakeUp();
     watch(3.0f);
     EXPECT_TRUE(machine->allBallsToSuck.empty());

@@ -34,7 +34,7 @@ protected:
         Level::distanceUpdate.remove(this, &LevelTest::OnDistance);
     }
     void OnLevelLoaded(kiln::SceneNode& at) {
-        loadedAt.push_back(kiln::time().time);
+        loadedAt.push_back(engine.time().time);
         EXPECT_EQ(&at, start);
     }
     void OnDistance(float share) { shares.push_back(share); }

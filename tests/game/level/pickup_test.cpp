@@ -77,13 +77,13 @@ protected:
     // Runs until `seconds` after the first collection.
     void runUntilAfterCollection(double seconds) {
         ASSERT_FALSE(collectedAt.empty());
-        engine->runFor(static_cast<float>(collectedAt.front() + seconds - kiln::time().time));
+        engine->runFor(static_cast<float>(collectedAt.front() + seconds - engine->time().time));
     }
 
     void OnCollide(Collectible* p_collectible, int p_amount) {
         collected.push_back(p_collectible);
         amounts.push_back(p_amount);
-        collectedAt.push_back(kiln::time().time);
+        collectedAt.push_back(engine->time().time);
     }
 
     InsideBallHandler* handler = nullptr;

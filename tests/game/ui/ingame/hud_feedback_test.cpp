@@ -75,7 +75,8 @@ TEST_F(HudFeedbackTest, NoHintBeforeTheStartNorOnALaterLevel) {
     engine->frame();
     EXPECT_FALSE(hintShows()) << "the main menu waits";
     swipe(0.0f, -100.0f);
-    EXPECT_FALSE(ForwardSwipeHint::Learnt()) << "a push before the hint showed teaches nothing";
+    EXPECT_FALSE(ForwardSwipeHint::Learnt(engine->preferences()))
+        << "a push before the hint showed teaches nothing";
 
     PlayerData::currentLevel = 1;
     startLevel();

@@ -89,8 +89,8 @@ TEST_P(DecidingEventTest, ThePanelShowsTwoSecondsAfterTheEvent) {
     PlayerData::currentLevel = 2;
     PlayerData::moneyCollectedPerLevel = 35;
     PlayerData::currentMoney = 1250;
-    kiln::preferences().setInt("currentMoney", 1215);  // saved before the level's 35
-    ASSERT_TRUE(kiln::preferences().save());
+    engine->preferences().setInt("currentMoney", 1215);  // saved before the level's 35
+    ASSERT_TRUE(engine->preferences().save());
     kiln::LogCapture capture;
     GetParam().raise();
     EXPECT_EQ(capture.count("DEADS"), GetParam().shows && !GetParam().won ? 1u : 0u);
