@@ -2,10 +2,6 @@
 // down it, GL 3.3 core and ES 3.0 alike. The road's pieces share their materials and are drawn
 // instanced, a few calls for the whole track; a phone's driver pays for every call.
 #include <algorithm>
-#include <map>
-#include <set>
-#include "kiln/render/material.h"
-#include "kiln/render/shader.h"
 
 #include "game/ball/orbel_controller.h"
 #include "kiln/core/engine.h"
@@ -30,17 +26,6 @@ TEST_P(DrawCallsTest, AFrameOfPlayTakesAtMostAHundredDrawCalls) {
     OrbelController* ball = engine->findObjectOfType<OrbelController>();
     ASSERT_NE(ball, nullptr);
     EXPECT_GT(ball->node().position().z, 5.0f) << "rolling down the track";
-    std::printf("most draw calls %d\n", most);
-    {
-        const auto& st = app->renderSystem()->stats();
-        std::printf("last: calls %d shadow %d instances %d culled %d\n", st.drawCalls, st.shadowDrawCalls, st.instances, st.culled);
-        std::set<const void*> meshes, mats; std::set<std::pair<const void*, const void*>> pairs;
-        std::map<std::string, int> shaders;
-        for (const auto& it : app->renderSystem()->drawList().items()) { meshes.insert(it.mesh); mats.insert(it.material); pairs.insert({it.mesh, it.material}); }
-        for (const void* m : mats) shaders[static_cast<const kiln::Material*>(m)->shader()->name()]++;
-        std::printf("items %zu meshes %zu materials %zu pairs %zu particles %zu\n", app->renderSystem()->drawList().items().size(), meshes.size(), mats.size(), pairs.size(), app->renderSystem()->drawList().particles().size());
-        for (auto& [n, c] : shaders) std::printf("  shader %s: %d materials\n", n.c_str(), c);
-    }
     EXPECT_LE(most, 100);
 }
 
