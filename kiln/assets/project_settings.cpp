@@ -1,6 +1,7 @@
 #include "kiln/assets/project_settings.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 #include "kiln/assets/asset_reader.h"
 #include "kiln/base/log.h"
