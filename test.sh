@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds everything and runs the whole test suite, each test case in its own process; then builds
+# Builds everything and runs the whole test suite (a process per GoogleTest suite); then builds
 # the engine, game and tests again under AddressSanitizer and UndefinedBehaviorSanitizer and runs
 # the whole suite once more (the sanitizer pass; benchmarks are left out of that build).
 set -euo pipefail
