@@ -89,7 +89,7 @@ void declareOptions(CLI::App& app, CommandLine& line, RawOptions& raw) {
     app.add_flag("--fixed-dt", line.fixedDt, "every frame lasts 1/60 s of game time, as fast as the machine runs (always so without a window)");
     app.add_option("--seed", line.seed, "seed of the random numbers")->option_text("N")->check(wholeNumber(0, UINT32_MAX));
     app.add_option("--report", line.reportFile, "write a JSON report of the run to FILE at the end")->option_text("FILE");
-    app.add_option("--log-level", raw.logLevel, "the least level shown on the console (default info)")->option_text("info|warning|error")->check(CLI::IsMember({"info", "warning", "error"}));
+    app.add_option("--log-level", raw.logLevel, "the least level of faults shown on the console (default info); the game's progress lines show only at info")->option_text("info|warning|error")->check(CLI::IsMember({"info", "warning", "error"}));
     // clang-format on
 }
 

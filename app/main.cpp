@@ -131,7 +131,7 @@ int runFrames(const CommandLine& line, kiln::Application& app, kiln::Engine& eng
         lastFrameShot = line.frames > 0 && static_cast<std::uint64_t>(line.frames) == frame;
         if (lastFrameShot && !line.screenshot.empty()) app.requestScreenshot(line.screenshot);
         const bool goOn = app.step();
-        report.addFrameTime(app.lastFrameSeconds());
+        report.addFrameTime(app.lastFrameCpuSeconds());
         if (!goOn) break;
         if (line.levels > 0 && report.levelsEnded() >= line.levels) break;
         if (replay && replay->finished(engine.time().frameCount)) break;
@@ -140,7 +140,7 @@ int runFrames(const CommandLine& line, kiln::Application& app, kiln::Engine& eng
     if (!lastFrameShot && !line.screenshot.empty()) {
         app.requestScreenshot(line.screenshot);
         app.step();
-        report.addFrameTime(app.lastFrameSeconds());
+        report.addFrameTime(app.lastFrameCpuSeconds());
     }
     return app.screenshotFailed() ? 1 : 0;
 }

@@ -95,7 +95,7 @@ void OrbelController::OnLevelLoaded(kiln::SceneNode& p_startingPos) {
     HoldPlayerListeners();
     m_collider->setEnabled(false);
     StopRigidbody();
-    kiln::log::error("LOADED");
+    kiln::log::progress(kiln::LogLevel::Error, "LOADED");
     m_isPaused = true;
     m_collider->setEnabled(true);
 
@@ -173,7 +173,7 @@ float OrbelController::GetVelocityDamage() const {
 
 bool OrbelController::GetWallVelocityThreshold() const {
     const float mean = meanOf(m_currentvel);
-    kiln::log::error("Ave velocity: " + generalFormat(mean));
+    kiln::log::progress(kiln::LogLevel::Error, "Ave velocity: " + generalFormat(mean));
     return mean <= slowWallMean;
 }
 
@@ -253,7 +253,7 @@ void OrbelController::ReturnToParent() {
 void OrbelController::OnBallHPAdjusted(int p_newHP) {
     if (p_newHP > 0) return;
     m_isDead = true;
-    kiln::log::error("GAME OVER HP: " + std::to_string(p_newHP));
+    kiln::log::progress(kiln::LogLevel::Error, "GAME OVER HP: " + std::to_string(p_newHP));
     StopRigidbody();
     // No further hits or coins are counted for a dead ball.
     ReleasePlayerListeners();

@@ -40,8 +40,9 @@ void GameManager::LoadNextLevel() {
     const int level = PlayerData::levelInPlay();
     const int count = static_cast<int>(m_levelSceneNames.size());
     const int index = count == 0 ? level : level % count;
-    kiln::log::error("Current Level: " + std::to_string(level) + " all levels count: " +
-                     std::to_string(count) + " Index: " + std::to_string(index));
+    kiln::log::progress(kiln::LogLevel::Error, "Current Level: " + std::to_string(level) +
+                                                   " all levels count: " + std::to_string(count) +
+                                                   " Index: " + std::to_string(index));
     LoadLevel(index);
 }
 
@@ -79,7 +80,8 @@ void GameManager::ClickContinue(bool p_isWon) {
     }
     m_isLeavingLevel = true;
     onLeavingLevel.raise();
-    kiln::log::error(std::string("IS WON?: ") + (p_isWon ? "True" : "False"));
+    kiln::log::progress(kiln::LogLevel::Error,
+                        std::string("IS WON?: ") + (p_isWon ? "True" : "False"));
     if (p_isWon) {
         // The report carries the level just played, so it goes before the level advances.
         SornManager::instance()->CallSornEventGameWin(PlayerData::levelInPlay());

@@ -58,12 +58,12 @@ void PlayerData::DoFallDamage(float p_totalDamage) {
 }
 
 void PlayerData::ApplyDamage(float p_totalDamage) {
-    kiln::log::error("HP Before: damage: " + std::to_string(currentHP));
+    kiln::log::progress(kiln::LogLevel::Error, "HP Before: damage: " + std::to_string(currentHP));
     // Only whole points count, dropped toward zero. The arithmetic is done in double so that a
     // damage too large for an int cannot overflow; a damage that is not a number changes nothing.
     const double whole = std::isnan(p_totalDamage) ? 0.0 : std::trunc(double(p_totalDamage));
     currentHP = static_cast<int>(std::clamp(double(currentHP) - whole, 0.0, double(MAX_HP)));
-    kiln::log::error("HP After: damage: " + std::to_string(currentHP));
+    kiln::log::progress(kiln::LogLevel::Error, "HP After: damage: " + std::to_string(currentHP));
 }
 
 void PlayerData::OnBallsUpdate(int p_count) {

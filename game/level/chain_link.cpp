@@ -51,7 +51,7 @@ void ChainLink::OnTouched(kiln::SceneObject& p_other) {
     if (!chain) throw kiln::CallbackError("the link has no ChainParent above it");
     chain->KillAllChains();
     m_joint->setConnectedBody(nullptr);
-    kiln::log::error("HIT!!!!!!!!!!!!!!!!");
+    kiln::log::progress(kiln::LogLevel::Error, "HIT!!!!!!!!!!!!!!!!");
 }
 
 void ChainLink::KillHinge() {

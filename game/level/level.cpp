@@ -50,12 +50,12 @@ void Level::Update() {
 
 void Level::OnBreakBall(glm::vec3 p_ballInitPos) {
     (void)p_ballInitPos;
-    kiln::log::error("OnBreakBall: HERE");
+    kiln::log::progress(kiln::LogLevel::Error, "OnBreakBall: HERE");
     focusOn(m_currentCamIndex);
 }
 
 void Level::OnBreakChain() {
-    kiln::log::error("OnBreakChain: HERE");
+    kiln::log::progress(kiln::LogLevel::Error, "OnBreakChain: HERE");
     ++m_currentCamIndex;
     focusOn(m_currentCamIndex);
 }

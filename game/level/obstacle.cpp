@@ -58,7 +58,8 @@ void Obstacle::OnContact(kiln::SceneObject& p_other) {
 
 void Obstacle::ProcessCollision(OrbelController& p_oc, bool p_DontCallEvent) {
     const float totalDamage = p_oc.GetVelocityDamage() + damage;
-    kiln::log::error("Player damage taken: " + generalFormat(totalDamage));
+    kiln::log::progress(kiln::LogLevel::Error,
+                        "Player damage taken: " + generalFormat(totalDamage));
     if (!p_DontCallEvent) onHitPlayer.raise(p_oc.GetVelocityDamage() + damage);
 
     p_oc.ShowHitFX(p_oc.node().position());

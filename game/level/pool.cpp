@@ -29,7 +29,7 @@ void Pool::describe(kiln::TypeBuilder<Pool>& type) {
 void Pool::OnTriggerEnter(kiln::Collider& other) {
     OrbelController* oc = other.gameObject().getComponent<OrbelController>();
     if (!oc || m_oc) return;
-    kiln::log::error("HERE");
+    kiln::log::progress(kiln::LogLevel::Error, "HERE");
     onSplash.raise();
     if (pooledVFX != VFXDisplayer::PoolType::NONE) {
         VFXDisplayer::DisplayVFX(pooledVFX, oc->node().position(), 0.0f);
@@ -51,8 +51,8 @@ void Pool::OnTriggerEnter(kiln::Collider& other) {
 void Pool::OnTriggerExit(kiln::Collider& other) {
     OrbelController* oc = other.gameObject().getComponent<OrbelController>();
     if (!oc || oc != m_oc.get()) return;
-    kiln::log::error("Pool::OnTriggerExit: collided oc: " + textOf(oc) +
-                     " -- existiting OC: " + textOf(m_oc.get()));
+    kiln::log::progress(kiln::LogLevel::Error, "Pool::OnTriggerExit: collided oc: " + textOf(oc) +
+                                                   " -- existiting OC: " + textOf(m_oc.get()));
     oc->ExitWater();
     oc->ReturnToParent();
     m_oc = nullptr;

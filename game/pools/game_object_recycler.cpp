@@ -19,7 +19,7 @@ void GameObjectRecycler::Init() {
 kiln::SceneObject& GameObjectRecycler::Release(const kiln::SceneObject& prefab) {
     auto container = _masterContainer.find(prefab.instanceId());
     if (container == _masterContainer.end()) {
-        kiln::log::info("No container for prefab. Creating a new one!");
+        kiln::log::progress(kiln::LogLevel::Info, "No container for prefab. Creating a new one!");
         container = _masterContainer.emplace(prefab.instanceId(), IdleSet{}).first;
     }
     IdleSet& idle = container->second;

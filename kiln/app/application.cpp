@@ -1,8 +1,7 @@
 #include "kiln/app/application.h"
 
 #include <SDL.h>
-
-#include <chrono>
+#include <time.h>
 
 #include "kiln/app/window.h"
 #include "kiln/base/log.h"
@@ -14,6 +13,17 @@
 #include "kiln/ui/dp.h"
 
 namespace kiln {
+namespace {
+
+// The processor time this thread has used: what a frame costs, not how long the machine took to
+// get round to it. The GL driver's own threads (llvmpipe draws on several) are not counted.
+double mainThreadCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+}  // namespace
 
 Application::Application(AppSettings settings)
     : settings_(std::move(settings)), mode_(settings_.mode) {}
@@ -158,13 +168,12 @@ void Application::requestScreenshot(std::filesystem::path file) {
 
 bool Application::step() {
     if (!engine_) return false;
-    const auto started = std::chrono::steady_clock::now();
+    const double started = mainThreadCpuSeconds();
     engine_->frame();
     ++framesRun_;
     if (renderer_) renderer_->endFrame();
     // Measured before the screenshot and the swap, which wait on the GPU and the screen.
-    lastFrameSeconds_ =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    lastFrameCpuSeconds_ = mainThreadCpuSeconds() - started;
     if (!pendingScreenshot_.empty()) {
         if (!renderer_) {
             log::error("app: no screenshot of " + pendingScreenshot_.string() +

@@ -76,7 +76,7 @@ public:
     }
     // The processor time of the last step() on the main thread: the engine's frame and the
     // drawing, without the wait for the screen to show it.
-    double lastFrameSeconds() const { return lastFrameSeconds_; }
+    double lastFrameCpuSeconds() const { return lastFrameCpuSeconds_; }
 
     AppMode mode() const { return mode_; }
     // Some screenshot of the run could not be written (its error line was logged).
@@ -120,7 +120,7 @@ private:
     bool screenshotFailed_ = false;
     bool closeRequested_ = false;
     int framesRun_ = 0;
-    double lastFrameSeconds_ = 0.0;
+    double lastFrameCpuSeconds_ = 0.0;
     int screenshotsTaken_ = 0;
 };
 

@@ -27,11 +27,12 @@ LogState& state() {
     return *s;
 }
 
-std::string formatLine(LogLevel level, std::string_view text) {
+std::string formatLine(LogLevel level, std::string_view text, LogChannel channel) {
     std::string line;
-    line.reserve(text.size() + 12);
+    line.reserve(text.size() + 21);
     line += '[';
     line += log::levelName(level);
+    if (channel == LogChannel::Progress) line += " progress";
     line += "] ";
     line += text;
     line += '\n';
@@ -67,11 +68,13 @@ std::ofstream openTrimmed(const std::filesystem::path& file, std::uintmax_t& byt
 
 namespace log {
 
-void write(LogLevel level, std::string_view text) {
+void write(LogLevel level, std::string_view text, LogChannel channel) {
     LogState& s = state();
-    std::string line = formatLine(level, text);
+    std::string line = formatLine(level, text, channel);
     std::lock_guard lock(s.mutex);
-    if (s.consoleEnabled && level >= s.consoleLevel) {
+    const bool shown =
+        channel == LogChannel::Fault ? level >= s.consoleLevel : s.consoleLevel == LogLevel::Info;
+    if (s.consoleEnabled && shown) {
         std::fwrite(line.data(), 1, line.size(), stderr);
         std::fflush(stderr);
     }
@@ -85,7 +88,9 @@ void write(LogLevel level, std::string_view text) {
             s.file = openTrimmed(s.filePath, s.fileBytes);
         }
     }
-    for (LogCapture* capture : s.captures) capture->lines_.push_back({level, std::string(text)});
+    for (LogCapture* capture : s.captures) {
+        capture->lines_.push_back({level, std::string(text), channel});
+    }
 }
 
 void info(std::string_view text) {
@@ -96,6 +101,9 @@ void warning(std::string_view text) {
 }
 void error(std::string_view text) {
     write(LogLevel::Error, text);
+}
+void progress(LogLevel level, std::string_view text) {
+    write(level, text, LogChannel::Progress);
 }
 
 void setConsoleLevel(LogLevel minimum) {
@@ -193,6 +201,13 @@ std::size_t LogCapture::countContaining(std::string_view fragment) const {
 std::size_t LogCapture::countLevel(LogLevel level) const {
     return static_cast<std::size_t>(std::count_if(
         lines_.begin(), lines_.end(), [&](const Line& line) { return line.level == level; }));
+}
+
+std::size_t LogCapture::countFaults(LogLevel minimum) const {
+    return static_cast<std::size_t>(
+        std::count_if(lines_.begin(), lines_.end(), [&](const Line& line) {
+            return line.channel == LogChannel::Fault && line.level >= minimum;
+        }));
 }
 
 std::vector<std::string> LogCapture::texts() const {

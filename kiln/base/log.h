@@ -1,5 +1,11 @@
 // The engine's log: info, warning and error lines to the console (from a chosen level up) and to
 // an optional file (every line). Safe to call from any thread; lines never interleave.
+//
+// Two channels share it. Faults are what went wrong: a console filtered to warnings or errors shows
+// them and nothing else, so a clean run prints nothing there. Progress lines are the game's own
+// running commentary ("LOADED", "IS WON?: True"): its design writes them at a level of their own,
+// often error, and they keep it, but they are tagged "<level> progress" and reach the console only
+// when it shows everything (info), and the file always.
 #pragma once
 
 #include <cstddef>
@@ -12,17 +18,21 @@
 namespace kiln {
 
 enum class LogLevel { Info, Warning, Error };
+enum class LogChannel { Fault, Progress };
 
 namespace log {
 
 // Writes one line. `text` should not end in a newline; the sinks add it.
-void write(LogLevel level, std::string_view text);
+void write(LogLevel level, std::string_view text, LogChannel channel = LogChannel::Fault);
 void info(std::string_view text);
 void warning(std::string_view text);
 void error(std::string_view text);
+// A progress line of the game's design, at the level its design gives it.
+void progress(LogLevel level, std::string_view text);
 
-// The console (stderr) prints lines at or above `minimum`, as "[info] text", "[warning] text",
-// "[error] text". Default: Info. Captures and the file sink ignore it.
+// The console (stderr) prints faults at or above `minimum`, as "[info] text", "[warning] text",
+// "[error] text", and progress lines ("[error progress] text") only when `minimum` is Info.
+// Default: Info. Captures and the file sink ignore it.
 void setConsoleLevel(LogLevel minimum);
 LogLevel consoleLevel();
 // Turns console lines of every level off or back on (fuzzing, where nearly every input is refused
@@ -51,6 +61,7 @@ public:
     struct Line {
         LogLevel level;
         std::string text;
+        LogChannel channel = LogChannel::Fault;
     };
 
     LogCapture();
@@ -67,11 +78,13 @@ public:
     std::size_t countContaining(std::string_view fragment) const;
     // Lines of `level`.
     std::size_t countLevel(LogLevel level) const;
+    // Faults (not progress lines) of `level` or above.
+    std::size_t countFaults(LogLevel minimum) const;
     std::vector<std::string> texts() const;
     void clear();
 
 private:
-    friend void log::write(LogLevel level, std::string_view text);
+    friend void log::write(LogLevel level, std::string_view text, LogChannel channel);
     std::vector<Line> lines_;
 };
 

@@ -37,6 +37,7 @@ TEST(OrbelDozenTest, TheAutopilotWinsEveryLevelInOrderAndTheNextRunCarriesOnFrom
                                " --data-dir " + (dir / "data").string() + " --report " +
                                (dir / (name + ".json")).string());
         EXPECT_EQ(run.exitCode, 0) << run.errors;
+        EXPECT_EQ(run.errors, "") << "a clean run shows no fault on a console filtered to errors";
         return readJson(dir / (name + ".json"));
     };
 
@@ -56,6 +57,14 @@ TEST(OrbelDozenTest, TheAutopilotWinsEveryLevelInOrderAndTheNextRunCarriesOnFrom
     EXPECT_EQ(dozen["saved"]["level"], kLevelsPlayed);
     EXPECT_GT(moneyOfTheWins, 0) << "the levels' coins are on the autopilot's lines";
     EXPECT_EQ(dozen["saved"]["money"], moneyOfTheWins);
+    // The game's progress lines are kept apart from the faults, in the log file.
+    const std::string log = kiln::test::readFile(dir / "data" / "orbel.log");
+    std::size_t loaded = 0;
+    for (auto at = log.find("[error progress] LOADED\n"); at != std::string::npos;
+         at = log.find("[error progress] LOADED\n", at + 1)) {
+        ++loaded;
+    }
+    EXPECT_EQ(loaded, std::size_t{kLevelsPlayed}) << "one LOADED for every level started";
 
     // The next run goes on from the save; after the whole list, the thirteenth level is the first
     // scene again.

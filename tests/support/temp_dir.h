@@ -2,6 +2,7 @@
 // assets folder for scene files is in support/temp_assets.h).
 #pragma once
 
+#include <gtest/gtest.h>
 #include <stdlib.h>
 
 #include <filesystem>
@@ -46,6 +47,21 @@ public:
 private:
     std::filesystem::path path_;
 };
+
+// A file of the running test's own: in a folder made for this process (removed with everything in
+// it when the process ends), under a folder named after the test, so that no other test, process
+// or checkout can meet it, and a test run in one process with others starts from nothing.
+inline std::filesystem::path testFile(const std::string& name) {
+    static const TempDir processFolder;
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string folder = test ? std::string(test->test_suite_name()) + "." + test->name() : "none";
+    for (char& c : folder) {
+        if (c == '/') c = '_';
+    }
+    const auto file = processFolder / folder / name;
+    std::filesystem::create_directories(file.parent_path());
+    return file;
+}
 
 inline std::string readFile(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);

@@ -74,7 +74,8 @@ void LevelSelectUIController::TestLevels() {
 }
 
 void LevelSelectUIController::OnClickLevel(int p_levelNumber) {
-    kiln::log::error("Level " + std::to_string(p_levelNumber) + " Selected");
+    kiln::log::progress(kiln::LogLevel::Error,
+                        "Level " + std::to_string(p_levelNumber) + " Selected");
     GameManager* game = kiln::engine().findObjectOfType<GameManager>();
     if (!game) throw kiln::CallbackError("no GameManager in the loaded scenes to play the level");
     HideUI();

@@ -70,7 +70,7 @@ void PostGameUIController::OnLevelLoaded(kiln::SceneNode&) {
 void PostGameUIController::ShowLoseUI() {
     if (m_isLeavingLevel) return;
     m_postGameUIView->DisableTap();
-    kiln::log::error("DEADS");
+    kiln::log::progress(kiln::LogLevel::Error, "DEADS");
     startTask("DelayedLoseUI", DelayedLoseUI(kResultDelaySeconds));
 }
 
@@ -80,7 +80,7 @@ void PostGameUIController::ShowWinUI() {
 }
 
 void PostGameUIController::OnClickPlay() {
-    kiln::log::error("CLICK PLAY");
+    kiln::log::progress(kiln::LogLevel::Error, "CLICK PLAY");
     onClickedContinue.raise(m_isWon);
     HideUI();
 }

@@ -17,6 +17,7 @@
 #include "kiln/render/mesh_renderer.h"
 #include "kiln/render/particle_system.h"
 #include "kiln/render/render_system.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -147,11 +148,12 @@ TEST(HideRendererOnVisibleTest, TheMeshIsSwitchedOffTheFirstTimeItWouldShow) {
 }
 
 TEST(ZipUtilTest, TheArchiveOperationsTouchNoFile) {
-    const std::string archive = ::testing::TempDir() + "orbel-zip-util-test.zip";
+    const kiln::test::TempDir folder;
+    const std::string archive = (folder / "archive.zip").string();
     ZipUtil::Zip(archive, {archive});
-    ZipUtil::Unzip(archive, ::testing::TempDir());
+    ZipUtil::Unzip(archive, folder.path().string());
     EXPECT_FALSE(std::filesystem::exists(archive));
-    EXPECT_TRUE(ZipUtil::ZipDirectoryContents(archive, ::testing::TempDir()).empty());
+    EXPECT_TRUE(ZipUtil::ZipDirectoryContents(archive, folder.path().string()).empty());
 }
 
 }  // namespace

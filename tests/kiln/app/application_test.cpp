@@ -16,23 +16,20 @@
 #include "kiln/render/render_system.h"
 #include "kiln/render/renderer.h"
 #include "kiln/render/texture.h"
+#include "support/temp_dir.h"
 
 namespace kiln {
 namespace {
 
-std::filesystem::path tempFile(const std::string& name) {
-    return std::filesystem::path(::testing::TempDir()) / ("kiln_app_" + name);
-}
-
 EngineConfig config() {
     EngineConfig c;
     c.assetsRoot = ORBEL_ASSETS_DIR;
-    c.preferencesFile = tempFile("preferences.json");
+    c.preferencesFile = test::testFile("preferences.json");
     return c;
 }
 
 TEST(Application, OffscreenRunWritesTheLastFrame) {
-    const auto shot = tempFile("demo.png");
+    const auto shot = test::testFile("demo.png");
     std::filesystem::remove(shot);
     Engine engine(config());
     AppSettings settings;
@@ -96,7 +93,7 @@ TEST(Application, AnInputSourceFeedsEveryFrameAndEachStepIsTimed) {
     for (int i = 0; i < 3; ++i) {
         ASSERT_TRUE(app.step());
         spaceHeld.push_back(engine.input().getKey(Key::Space));
-        EXPECT_GT(app.lastFrameSeconds(), 0.0);
+        EXPECT_GT(app.lastFrameCpuSeconds(), 0.0);
     }
     EXPECT_EQ(fed, (std::vector<std::uint64_t>{1, 2, 3}));
     EXPECT_EQ(spaceHeld, (std::vector<bool>{false, true, false}));
@@ -122,7 +119,7 @@ TEST(Application, AScreenshotWithoutGraphicsIsAnError) {
     AppSettings settings;
     settings.mode = AppMode::NoGraphics;
     settings.frames = 1;
-    settings.screenshot = tempFile("none.png");
+    settings.screenshot = test::testFile("none.png");
     Application app(settings);
     app.attach(engine);
     LogCapture capture;
@@ -131,7 +128,7 @@ TEST(Application, AScreenshotWithoutGraphicsIsAnError) {
 }
 
 TEST(Application, PausingStopsGameTimeAndSavesPreferences) {
-    const auto file = tempFile("paused_preferences.json");
+    const auto file = test::testFile("paused_preferences.json");
     std::filesystem::remove(file);
     EngineConfig c = config();
     c.preferencesFile = file;
@@ -242,7 +239,7 @@ protected:
         ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
     }
 
-    const std::filesystem::path file = tempFile("lifecycle_preferences.json");
+    const std::filesystem::path file = test::testFile("lifecycle_preferences.json");
     std::unique_ptr<Engine> engine;
     std::unique_ptr<Application> app;
 };
@@ -286,7 +283,7 @@ TEST_F(ApplicationLifecycle, LowMemoryAsksEveryComponentInOneLine) {
 }
 
 TEST(Application, ScreenshotOnDemand) {
-    const auto shot = tempFile("on_demand.png");
+    const auto shot = test::testFile("on_demand.png");
     std::filesystem::remove(shot);
     Engine engine(config());
     AppSettings settings;

@@ -71,22 +71,40 @@ TEST(LogConsole, PrintsTaggedLinesFromInfoByDefault) {
               "[info] hello\n[warning] careful\n[error] broken\n");
 }
 
-TEST(LogConsole, PrintsOnlyLinesAtOrAboveItsLevel) {
+// Faults show from the chosen level up; the design's progress lines keep their level and their
+// tag but show only when the console shows everything, so a console filtered to faults stays
+// quiet on a clean run.
+TEST(LogConsole, PrintsFaultsAtOrAboveItsLevelAndProgressOnlyAtInfo) {
     struct Case {
         LogLevel minimum;
         const char* expected;
     };
-    for (const Case& c : {Case{LogLevel::Info, "[info] i\n[warning] w\n[error] e\n"},
-                          Case{LogLevel::Warning, "[warning] w\n[error] e\n"},
-                          Case{LogLevel::Error, "[error] e\n"}}) {
+    for (const Case& c :
+         {Case{LogLevel::Info, "[info] i\n[warning] w\n[error] e\n[error progress] LOADED\n"},
+          Case{LogLevel::Warning, "[warning] w\n[error] e\n"},
+          Case{LogLevel::Error, "[error] e\n"}}) {
         log::setConsoleLevel(c.minimum);
         EXPECT_EQ(log::consoleLevel(), c.minimum);
         testing::internal::CaptureStderr();
         log::info("i");
         log::warning("w");
         log::error("e");
+        log::progress(LogLevel::Error, "LOADED");
         EXPECT_EQ(testing::internal::GetCapturedStderr(), c.expected);
     }
+    log::setConsoleLevel(LogLevel::Info);
+}
+
+TEST(LogCapture, KeepsAProgressLineAtItsLevelApartFromTheFaults) {
+    LogCapture capture;
+    log::progress(LogLevel::Error, "IS WON?: True");
+    log::warning("a real fault");
+    EXPECT_TRUE(capture.contains("IS WON?: True"));
+    EXPECT_EQ(capture.lines()[0].level, LogLevel::Error);
+    EXPECT_EQ(capture.lines()[0].channel, LogChannel::Progress);
+    EXPECT_EQ(capture.countLevel(LogLevel::Error), 1u);
+    EXPECT_EQ(capture.countFaults(LogLevel::Error), 0u);
+    EXPECT_EQ(capture.countFaults(LogLevel::Warning), 1u);
 }
 
 TEST(LogLevelNames, ParseKnownNamesInAnyCaseAndFallBackOtherwise) {
@@ -121,15 +139,17 @@ TEST(LogFile, AppendsEveryLineOfAnyLevelAndStopsWhenClosed) {
 
     ASSERT_TRUE(log::openFile(file));
     log::error("third");
+    log::progress(LogLevel::Error, "LOADED");
     log::closeFile();
 
     std::string content = test::readFile(file);
     EXPECT_THAT(content, HasSubstr("[info] first\n"));
     EXPECT_THAT(content, HasSubstr("[error] third\n"));
+    EXPECT_THAT(content, HasSubstr("[error progress] LOADED\n"));
     EXPECT_THAT(content, ::testing::Not(HasSubstr("not written")));
     EXPECT_LT(content.find("first"), content.find("second"));
     EXPECT_LT(content.find("second"), content.find("third"));
-    EXPECT_EQ(std::count(content.begin(), content.end(), '\n'), 3);
+    EXPECT_EQ(std::count(content.begin(), content.end(), '\n'), 4);
 }
 
 TEST(LogFile, OpenFailureReturnsFalseWithOneErrorLine) {

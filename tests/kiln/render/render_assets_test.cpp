@@ -13,6 +13,7 @@
 #include "kiln/render/shader.h"
 #include "kiln/render/sprite_sheet.h"
 #include "kiln/render/texture.h"
+#include "support/temp_dir.h"
 
 namespace kiln {
 namespace {
@@ -105,7 +106,7 @@ void PrintTo(const DamagedFile& c, std::ostream* out) {
 class DamagedFileTest : public ::testing::TestWithParam<DamagedFile> {};
 
 TEST_P(DamagedFileTest, IsNamedOnceByItsAssetPath) {
-    const auto root = std::filesystem::path(::testing::TempDir()) / "kiln_render_assets_damaged";
+    const auto root = test::testFile("assets");
     const DamagedFile& c = GetParam();
     std::filesystem::create_directories((root / c.path).parent_path());
     std::ofstream(root / c.path, std::ios::binary) << c.content;
@@ -134,7 +135,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RenderAssetsSprites, SheetsByResourceNameAreReadOnce) {
-    const auto root = std::filesystem::path(::testing::TempDir()) / "kiln_render_assets_sheets";
+    const auto root = test::testFile("assets");
     std::filesystem::create_directories(root / "resources");
     ASSERT_TRUE(writePng(Image{4, 2, std::vector<std::uint8_t>(4 * 2 * 4, 255)},
                          root / "resources" / "ticks.png"));

@@ -9,6 +9,7 @@
 #include "kiln/base/log.h"
 #include "kiln/render/image.h"
 #include "kiln/render/texture.h"
+#include "support/temp_dir.h"
 
 namespace kiln {
 namespace {
@@ -16,9 +17,7 @@ namespace {
 class SpriteSheetTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        root = std::filesystem::path(::testing::TempDir()) /
-               ("kiln_sprites_" +
-                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        root = test::testFile("assets");
         std::filesystem::create_directories(root / "resources");
         // 40x20 pixels.
         Image image{40, 20, std::vector<std::uint8_t>(40 * 20 * 4, 200)};

@@ -7,24 +7,21 @@
 
 #include "kiln/base/log.h"
 #include "kiln/render/image.h"
+#include "support/temp_dir.h"
 
 namespace kiln {
 namespace {
 
-std::filesystem::path tempFile(const std::string& name) {
-    return std::filesystem::path(::testing::TempDir()) / ("kiln_texture_" + name);
-}
-
 TEST(Texture, PngRoundTripKeepsRowsBottomUp) {
     // 2x2: bottom row red, green; top row blue, white.
     Image image{2, 2, {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255}};
-    const auto file = tempFile("roundtrip.png");
+    const auto file = test::testFile("roundtrip.png");
     ASSERT_TRUE(writePng(image, file));
     const auto texture = Texture::loadPng(file);
     ASSERT_NE(texture, nullptr);
     EXPECT_EQ(texture->width(), 2);
     EXPECT_EQ(texture->height(), 2);
-    EXPECT_EQ(texture->name(), "kiln_texture_roundtrip");
+    EXPECT_EQ(texture->name(), "roundtrip");
     EXPECT_EQ(texture->texel(0, 0), glm::u8vec4(255, 0, 0, 255));
     EXPECT_EQ(texture->texel(1, 0), glm::u8vec4(0, 255, 0, 255));
     EXPECT_EQ(texture->texel(0, 1), glm::u8vec4(0, 0, 255, 255));
@@ -32,7 +29,7 @@ TEST(Texture, PngRoundTripKeepsRowsBottomUp) {
 }
 
 TEST(Texture, ANonImageFileIsAnErrorNamingIt) {
-    const auto file = tempFile("not_a.png");
+    const auto file = test::testFile("not_a.png");
     std::ofstream(file) << "hello";
     LogCapture capture;
     EXPECT_EQ(Texture::loadPng(file), nullptr);
@@ -61,7 +58,7 @@ TEST(Texture, SolidColours) {
 
 TEST(Image, WritingNothingFails) {
     LogCapture capture;
-    EXPECT_FALSE(writePng(Image{}, tempFile("empty.png")));
+    EXPECT_FALSE(writePng(Image{}, test::testFile("empty.png")));
     EXPECT_EQ(capture.countLevel(LogLevel::Error), 1u);
 }
 
