@@ -1,7 +1,7 @@
 # Run after a test executable is built (cmake -P): lists its GoogleTest cases and writes a CTest
 # file with one test per test suite, which runs that suite's cases in one process
-# (`--gtest_filter=Suite.*`). A process per suite instead of per case saves most of the suite's
-# start-up cost, which under the sanitizers is most of its time.
+# (`--gtest_filter=Suite.*`). A process per suite instead of per case saves most of the start-up
+# cost, which under the sanitizers is an eighth of the suite's time.
 #
 # Variables: EXECUTABLE, OUTPUT (the CTest file to write), WORKING_DIRECTORY, TIMEOUT (seconds
 # per case: a suite may take as long as its cases together).
