@@ -4,16 +4,22 @@
 #include <set>
 
 #include "kiln/anim/animation_assets.h"
+#include "kiln/audio/audio_system.h"
 #include "kiln/base/log.h"
 #include "kiln/core/engine.h"
 #include "kiln/core/scene_file.h"
 #include "kiln/render/render_assets.h"
+#include "kiln/ui/font.h"
 
 namespace {
 
 bool isJson(const std::string& path) {
     return path.ends_with(".json");
 }
+
+// The folders that hold the game's fonts, pictures, sounds and meshes.
+constexpr const char* kMediaFolders[] = {"audio",     "demo",    "fonts",   "meshes",
+                                         "resources", "sprites", "textures"};
 
 // Collects the error lines the loaders log while it is alive, each once: a broken template
 // named by several scenes is one problem, and the console stays for the check's own lines.
@@ -48,6 +54,34 @@ private:
     kiln::LogCapture capture_;
     std::set<std::string> seen_;
 };
+
+// Every font, picture, sound and mesh, each read as the game reads it: a damaged one the scenes
+// do not name yet still fails here.
+void checkMedia(const kiln::AssetReader& assets, AssetCheck& check, ProblemLog& log) {
+    kiln::RenderAssets& render = kiln::RenderAssets::of(assets);
+    kiln::AudioSettings silent;
+    silent.output = kiln::AudioOutput::Silent;
+    kiln::AudioSystem audio(assets, silent);  // logs a sound it cannot play, naming it
+    for (const char* folder : kMediaFolders) {
+        for (const std::string& path : assets.files(folder)) {
+            std::string error;
+            if (path.ends_with(".ttf")) {
+                ++check.fonts;
+                if (!kiln::ui::Font::fromAssets(assets, path, error)) log.add(error);
+            } else if (path.ends_with(".png")) {
+                ++check.pictures;
+                if (!render.texture(path, error)) log.add(error);
+            } else if (path.ends_with(".wav")) {
+                ++check.sounds;
+                audio.playSound(path);
+            } else if (path.ends_with(".obj")) {
+                ++check.meshes;
+                if (!render.mesh(path, error)) log.add(error);
+            }
+        }
+    }
+    log.take();
+}
 
 }  // namespace
 
@@ -94,6 +128,7 @@ AssetCheck checkAssets(const kiln::AssetReader& assets) {
         kiln::AnimationAssets::of(engine).controller(path, errors);
         for (const std::string& error : errors) log.add(error);
     }
+    checkMedia(assets, check, log);
     return check;
 }
 
@@ -101,7 +136,9 @@ int runAssetCheck(const kiln::AssetReader& assets, std::ostream& out) {
     const AssetCheck check = checkAssets(assets);
     for (const std::string& problem : check.problems) out << problem << "\n";
     out << "check-assets: " << check.scenes << " scenes, " << check.templates << " templates, "
-        << check.materials << " materials, " << check.animations << " animations: ";
+        << check.materials << " materials, " << check.animations << " animations, " << check.fonts
+        << " fonts, " << check.pictures << " pictures, " << check.sounds << " sounds, "
+        << check.meshes << " meshes: ";
     if (check.problems.empty()) {
         out << "no problems\n";
     } else {

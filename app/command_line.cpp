@@ -57,6 +57,11 @@ std::string checkSceneName(const std::string& text) {
     return "expects a scene name of letters, digits, _ and -, not '" + text + "'";
 }
 
+// A file or folder to write: an empty name would quietly mean no file at all.
+std::string checkNamed(const std::string& text) {
+    return text.empty() ? "expects a file or folder name, not an empty one" : std::string();
+}
+
 // Texts of options that become something else once read.
 struct RawOptions {
     std::string size;
@@ -71,24 +76,24 @@ void declareOptions(CLI::App& app, CommandLine& line, RawOptions& raw) {
     app.add_option("--assets", line.assetsDir, "the assets folder (default: the one built with the game)")->option_text("DIR")->check(CLI::ExistingDirectory);
     app.add_option("--scene", line.scene, "open assets/scenes/NAME.json instead of the main scene")->option_text("NAME")->check(checkSceneName);
     app.add_flag("--demo", line.demo, "show the engine's demo scene instead of the game");
-    app.add_flag("--check-assets", line.checkAssets, "load every scene, template, material and animation, print each problem with its file and JSON path, and exit (1 on any problem)");
+    app.add_flag("--check-assets", line.checkAssets, "load every scene, template, material, animation, font, picture, sound and mesh, print each problem with its file (and JSON path), and exit (1 on any problem)");
     app.add_option("--level", line.startLevel, "start at level N as the screen numbers it (saved as the level reached)")->option_text("N")->check(wholeNumber(1, 1'000'000));
-    app.add_option("--data-dir", line.dataDir, "where preferences, analytics and the log go (default: the user's data folder)")->option_text("DIR");
+    app.add_option("--data-dir", line.dataDir, "where preferences, analytics and the log go (default: the user's data folder)")->option_text("DIR")->check(checkNamed);
     app.add_flag("--headless", line.headless, "draw offscreen, with no window");
     app.add_flag("--no-render", line.noRender, "no window and no drawing at all");
     app.add_option("--size", raw.size, "window or offscreen frame size in pixels (default 1280x720)")->option_text("WxH")->check(checkSize);
     app.add_flag("--fullscreen", line.fullscreen, "open the window full screen (F11 toggles)");
     app.add_flag("--gles", line.gles, "draw through OpenGL ES 3.0, as phones do, instead of OpenGL 3.3 core");
-    app.add_option("--screenshot", line.screenshot, "write the last frame to a PNG file")->option_text("FILE");
+    app.add_option("--screenshot", line.screenshot, "write the last frame to a PNG file")->option_text("FILE")->check(checkNamed);
     app.add_option("--screenshot-every", raw.screenshotEvery, "write a PNG into DIR every SECONDS of game time")->option_text("SECONDS DIR")->expected(2);
     app.add_flag("--autoplay", line.autoplay, "the autopilot plays, through the same input as a player");
-    app.add_option("--record", line.recordFile, "record the input of every frame to FILE")->option_text("FILE");
+    app.add_option("--record", line.recordFile, "record the input of every frame to FILE")->option_text("FILE")->check(checkNamed);
     app.add_option("--replay", line.replayFile, "play the input recorded in FILE instead of the player's")->option_text("FILE")->check(CLI::ExistingFile);
     app.add_option("--frames", line.frames, "stop after N frames")->option_text("N")->check(wholeNumber(0, INT_MAX));
     app.add_option("--levels", line.levels, "stop once N levels have ended, won or lost")->option_text("N")->check(wholeNumber(1, INT_MAX));
     app.add_flag("--fixed-dt", line.fixedDt, "every frame lasts 1/60 s of game time, as fast as the machine runs (always so without a window)");
     app.add_option("--seed", line.seed, "seed of the random numbers")->option_text("N")->check(wholeNumber(0, UINT32_MAX));
-    app.add_option("--report", line.reportFile, "write a JSON report of the run to FILE at the end")->option_text("FILE");
+    app.add_option("--report", line.reportFile, "write a JSON report of the run to FILE at the end")->option_text("FILE")->check(checkNamed);
     app.add_option("--log-level", raw.logLevel, "the least level of faults shown on the console (default info); the game's progress lines show only at info")->option_text("info|warning|error")->check(CLI::IsMember({"info", "warning", "error"}));
     // clang-format on
 }
@@ -106,6 +111,7 @@ std::string convert(const RawOptions& raw, CommandLine& line) {
                    "'";
         }
         line.screenshotDir = raw.screenshotEvery[1];
+        if (line.screenshotDir.empty()) return "--screenshot-every: " + checkNamed({});
     }
     line.consoleLevel = kiln::log::parseLevel(raw.logLevel, kiln::LogLevel::Info);
     return {};
@@ -118,6 +124,9 @@ std::string checkCombinations(const CommandLine& line) {
     }
     if (!line.recordFile.empty() && line.recordFile == line.replayFile) {
         return "--record would write over the recording --replay plays";
+    }
+    if (line.headless && line.noRender) {
+        return "--headless draws offscreen and --no-render draws nothing; choose one";
     }
     if (line.noRender && (!line.screenshot.empty() || !line.screenshotDir.empty())) {
         return "screenshots need drawing; they cannot go with --no-render";
@@ -143,7 +152,8 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments) {
     app.get_formatter()->column_width(34);
     app.footer(
         "Exit codes: 0 done, 1 the run failed, 2 a bad argument, 3 no display to open the "
-        "window on.");
+        "window on, 4 progress or settings not saved, 128 + N stopped by signal N (SIGINT, "
+        "SIGTERM).");
     declareOptions(app, line, raw);
 
     std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());  // as CLI11 takes them

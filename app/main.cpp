@@ -13,6 +13,7 @@
 #include "app/command_line.h"
 #include "app/demo_overlay.h"
 #include "app/run_report.h"
+#include "app/stop_signals.h"
 #include "game/core/player_data.h"
 #include "kiln/app/application.h"
 #include "kiln/app/demo_scene.h"
@@ -27,6 +28,8 @@ namespace {
 // Exit codes besides 0 (done) and 1 (the run failed); 2, a bad argument, comes from the parser.
 // A window was asked for and no display could show one: play.sh runs offscreen instead.
 constexpr int kExitNoDisplay = 3;
+// What the player won or changed could not all be saved; the error lines say why.
+constexpr int kExitNotSaved = 4;
 
 int countObjects(const kiln::SceneNode& node) {
     int count = 1;
@@ -111,8 +114,9 @@ std::optional<Players> choosePlayers(const CommandLine& line, kiln::Engine& engi
     return players;
 }
 
-// Frames until the app stops (window closed, quit, --frames), --levels levels have ended or a
-// replayed recording is over; screenshots on the way and of the last frame.
+// Frames until the app stops (window closed, quit, --frames), --levels levels have ended (or a
+// level could not load), a replayed recording is over or a signal asks to stop; screenshots on
+// the way and of the last frame.
 int runFrames(const CommandLine& line, kiln::Application& app, kiln::Engine& engine,
               RunReport& report, const kiln::InputReplay* replay) {
     if (line.frames == 0) return 0;
@@ -130,10 +134,14 @@ int runFrames(const CommandLine& line, kiln::Application& app, kiln::Engine& eng
         }
         lastFrameShot = line.frames > 0 && static_cast<std::uint64_t>(line.frames) == frame;
         if (lastFrameShot && !line.screenshot.empty()) app.requestScreenshot(line.screenshot);
+        const bool levelFailed = engine.failedSceneLoads() > 0;
         const bool goOn = app.step();
         report.addFrameTime(app.lastFrameCpuSeconds());
-        if (!goOn) break;
+        if (!goOn || stopSignal() != 0) break;
         if (line.levels > 0 && report.levelsEnded() >= line.levels) break;
+        // A level that cannot load brings up the load error screen in the frame after, and the
+        // screen waits for the player: the levels asked for would never end.
+        if (line.levels > 0 && levelFailed) break;
         if (replay && replay->finished(engine.time().frameCount)) break;
     }
     // Stopped by something else than the frame count: the picture of one more frame.
@@ -153,6 +161,7 @@ int runGame(const CommandLine& line) {
     // window are reproducible.
     config.deterministic = line.windowless() || line.fixedDt;
     kiln::Engine engine(config);
+    engine.preferences().shareWithOtherCopies();
     kiln::Application app(appSettings(line));
     if (!app.attach(engine)) return kExitNoDisplay;
     if (!engine.loadProjectSettings()) return 1;
@@ -183,12 +192,17 @@ int runGame(const CommandLine& line) {
     int result = runFrames(line, app, engine, report, players->replay.get());
 
     kiln::log::info("Ran " + std::to_string(engine.time().frameCount) + " frames");
-    if (line.windowless()) {
-        if (reportFailedLoads(engine)) result = 1;
-        logScenes(engine);
-    }
+    if (stopSignal() != 0) kiln::log::info("Stopped by signal " + std::to_string(stopSignal()));
+    if (line.windowless()) logScenes(engine);
+    if ((line.windowless() || line.levels > 0) && reportFailedLoads(engine)) result = 1;
     engine.quit();
-    engine.preferences().save();
+    kiln::Preferences& preferences = engine.preferences();
+    const bool saved = preferences.save();
+    if (!saved) {
+        kiln::log::error("This run's progress and settings are not all saved: " +
+                         preferences.saveError());
+        report.setSaveError(preferences.saveError());
+    }
     std::string error;
     if (recorder && !kiln::writeInputRecording(recorder->recording(), line.recordFile, error)) {
         kiln::log::error("--record: " + error);
@@ -198,6 +212,8 @@ int runGame(const CommandLine& line) {
         kiln::log::error("--report: " + error);
         result = 1;
     }
+    if (!saved) return kExitNotSaved;
+    if (result == 0 && stopSignal() != 0) return 128 + stopSignal();
     return result;
 }
 
@@ -214,6 +230,7 @@ int main(int argc, char** argv) {
         return parsed.exitCode;
     }
     const CommandLine& line = *parsed.line;
+    catchStopSignals();
     if (!line.dataDir.empty() && !useDataDir(line.dataDir)) return 1;
     kiln::log::setConsoleLevel(line.consoleLevel);
     kiln::log::openFile(kiln::userDataDir() / "orbel.log");

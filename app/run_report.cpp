@@ -1,6 +1,5 @@
 #include "app/run_report.h"
 
-#include <algorithm>
 #include <cmath>
 #include <fstream>
 
@@ -12,14 +11,6 @@
 #include "kiln/core/subscriptions.h"
 
 namespace {
-
-// The value below which `share` of the sorted `values` lie (nearest rank).
-double rank(const std::vector<double>& sorted, double share) {
-    if (sorted.empty()) return 0.0;
-    const auto index =
-        static_cast<std::size_t>(std::ceil(share * static_cast<double>(sorted.size())));
-    return sorted[std::clamp<std::size_t>(index, 1, sorted.size()) - 1];
-}
 
 // Microseconds are as fine as a frame's time is worth telling.
 double milliseconds(double seconds) {
@@ -100,18 +91,17 @@ nlohmann::json RunReport::toJson() const {
                           {"money", level.money},
                           {"seconds", level.seconds}});
     }
-    std::vector<double> sorted = frameSeconds_;
-    std::sort(sorted.begin(), sorted.end());
     return {
         {"levels", std::move(levels)},
         {"levelsEnded", levelsEnded_},
         {"saved", {{"level", PlayerData::SavedLevel()}, {"money", PlayerData::SavedMoney()}}},
+        {"saveError", saveError_.empty() ? nlohmann::json() : nlohmann::json(saveError_)},
         {"frames", engine_.time().frameCount},
         {"gameSeconds", engine_.time().time},
         {"frameCpuMs",
-         {{"median", milliseconds(rank(sorted, 0.5))},
-          {"p99", milliseconds(rank(sorted, 0.99))},
-          {"worst", milliseconds(sorted.empty() ? 0.0 : sorted.back())}}},
+         {{"median", milliseconds(frameTimes_.rank(0.5))},
+          {"p99", milliseconds(frameTimes_.rank(0.99))},
+          {"worst", milliseconds(frameTimes_.worst())}}},
     };
 }
 

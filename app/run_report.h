@@ -6,7 +6,7 @@
 //
 //   {"levels": [{"number": 1, "scene": "level01", "result": "won", "balls": 14, "money": 30,
 //                "seconds": 41.5}, ...],
-//    "levelsEnded": 1, "saved": {"level": 1, "money": 30},
+//    "levelsEnded": 1, "saved": {"level": 1, "money": 30}, "saveError": null,
 //    "frames": 2600, "gameSeconds": 43.3,
 //    "frameCpuMs": {"median": 1.2, "p99": 3.4, "worst": 9.8}}
 //
@@ -14,8 +14,10 @@
 // (left or stopped before a result); balls are the coloured balls carried when the result showed,
 // money the coins collected in the level, seconds the game time from its start to the result (for
 // an unfinished level: to when it was left or the run stopped). The
-// saved level (counted from 0) and money are what the preferences hold at the end. Everything
-// but frameCpuMs is the same for two runs of the same game with the same input.
+// saved level (counted from 0) and money are what the preferences file holds at the end;
+// saveError says why the run's last save failed (null when everything was saved). Everything
+// but frameCpuMs is the same for two runs of the same game with the same input. The frame times
+// take a fixed amount of memory however long the run (FrameTimes).
 #pragma once
 
 #include <cstdint>
@@ -23,6 +25,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
+
+#include "app/frame_times.h"
 
 namespace kiln {
 class Engine;
@@ -39,7 +43,9 @@ public:
     RunReport(const RunReport&) = delete;
     RunReport& operator=(const RunReport&) = delete;
 
-    void addFrameTime(double cpuSeconds) { frameSeconds_.push_back(cpuSeconds); }
+    void addFrameTime(double cpuSeconds) { frameTimes_.add(cpuSeconds); }
+    // The run ends with changes the preferences could not save, for this reason.
+    void setSaveError(std::string error) { saveError_ = std::move(error); }
     // Levels whose result the player has continued from.
     int levelsEnded() const { return levelsEnded_; }
 
@@ -71,5 +77,6 @@ private:
     const kiln::Engine& engine_;
     std::vector<LevelResult> levels_;
     int levelsEnded_ = 0;
-    std::vector<double> frameSeconds_;
+    FrameTimes frameTimes_;
+    std::string saveError_;
 };

@@ -76,6 +76,24 @@ class DescriptionError(Exception):
     pass
 
 
+def is_number(value):
+    """A JSON number the game can read: not true or false, and finite as a float (json reads NaN,
+    Infinity and 1e400 into floats Python keeps, and a long run of digits into an int no float
+    holds)."""
+    if isinstance(value, bool) or not isinstance(value, (int, float)):
+        return False
+    try:
+        return math.isfinite(value)
+    except OverflowError:
+        return False
+
+
+def shown(value):
+    """A value as the description wrote it, cut short if long."""
+    text = json.dumps(value)
+    return text if len(text) <= 40 else text[:37] + "..."
+
+
 class Reader:
     """Reads values out of a description, naming the file and the place of any fault."""
 
@@ -90,8 +108,9 @@ class Reader:
         place = f"{where}.{key}"
         if value is None:
             self.fail(place, "missing")
-        if isinstance(value, bool) or not isinstance(value, (int, float)):
-            self.fail(place, f"expected a number, got {json.dumps(value)}")
+        if not is_number(value):
+            kind = "a finite number" if isinstance(value, (int, float)) else "a number"
+            self.fail(place, f"expected {kind}, got {shown(value)}")
         if low is not None and value < low or high is not None and value > high:
             self.fail(place, f"{value:g} is outside {low:g} to {high:g}")
         return float(value)
@@ -100,16 +119,21 @@ class Reader:
         value = obj.get(key)
         place = f"{where}.{key}"
         if (not isinstance(value, list) or len(value) not in (3, 4)
-                or not all(isinstance(v, (int, float)) and 0 <= v <= 1 for v in value)):
+                or not all(is_number(v) and 0 <= v <= 1 for v in value)):
             self.fail(place, "expected a colour [r, g, b] with parts from 0 to 1")
         return [float(v) for v in value[:3]] + [1.0]
 
     def vector(self, obj, key, where):
         value = obj.get(key)
-        if (not isinstance(value, list) or len(value) != 3
-                or not all(isinstance(v, (int, float)) for v in value)):
-            self.fail(f"{where}.{key}", "expected [x, y, z]")
+        if not isinstance(value, list) or len(value) != 3 or not all(map(is_number, value)):
+            self.fail(f"{where}.{key}", "expected [x, y, z] of finite numbers")
         return tuple(float(v) for v in value)
+
+    def flag(self, obj, key, where):
+        value = obj.get(key, False)
+        if not isinstance(value, bool):
+            self.fail(f"{where}.{key}", f"expected true or false, got {shown(value)}")
+        return value
 
     def known_keys(self, obj, keys, where):
         for key in obj:
@@ -119,9 +143,10 @@ class Reader:
 
 def gate_operation(reader, label, where):
     match = GATE_LABEL.match(label) if isinstance(label, str) else None
-    if not match:
+    # A run of digits too long for a float reads as infinity.
+    if not match or not math.isfinite(float(match.group(2))):
         reader.fail(where, f"expected a gate like \"+5\", \"-3\", \"x2\" or \"1/2\", "
-                           f"got {json.dumps(label)}")
+                           f"got {shown(label)}")
     factor = float(match.group(2))
     return GATE_LABELS[match.group(1)], int(factor) if factor.is_integer() else factor
 
@@ -130,11 +155,17 @@ class Level:
     def __init__(self, path):
         self.reader = Reader(path)
         self.name = os.path.splitext(os.path.basename(path))[0]
-        with open(path, encoding="utf-8") as f:
-            try:
+        try:
+            with open(path, encoding="utf-8") as f:
                 self.description = json.load(f)
-            except json.JSONDecodeError as error:
-                self.reader.fail(f"line {error.lineno}", error.msg)
+        except OSError as error:
+            self.reader.fail("(file)", f"cannot be read: {error.strerror}")
+        except UnicodeDecodeError as error:
+            self.reader.fail(f"byte {error.start}", "not UTF-8 text")
+        except json.JSONDecodeError as error:
+            self.reader.fail(f"line {error.lineno}", error.msg)
+        except RecursionError:
+            self.reader.fail("(top)", "nested too deeply")
         if not isinstance(self.description, dict):
             self.reader.fail("(top)", "expected an object")
         self.reader.known_keys(self.description,
@@ -176,15 +207,17 @@ class Level:
             piece = Piece(name, length, r.number(p, "pitch", where, 0.0, 0, 30),
                           r.number(p, "yaw", where, 0.0, -60, 60),
                           r.number(p, "wallHeight", where, WALL_HEIGHT, 0.3, 4),
-                          open=bool(p.get("open", False)))
+                          open=r.flag(p, "open", where))
             pieces.append(piece)
-            for side, spans in (p.get("gaps") or {}).items():
+            gaps_in = p.get("gaps", {})
+            if not isinstance(gaps_in, dict):
+                r.fail(f"{where}.gaps", "expected {\"Left\"|\"Right\": [[from, to], ...]}")
+            for side, spans in gaps_in.items():
                 if side not in ("Left", "Right") or not isinstance(spans, list):
                     r.fail(f"{where}.gaps.{side}", "expected \"Left\" or \"Right\": [[from, to]]")
                 last = 0.0
                 for n, span in enumerate(spans):
-                    ok = (isinstance(span, list) and len(span) == 2
-                          and all(isinstance(v, (int, float)) for v in span))
+                    ok = isinstance(span, list) and len(span) == 2 and all(map(is_number, span))
                     if not ok or not last <= span[0] < span[1] <= length:
                         r.fail(f"{where}.gaps.{side}[{n}]",
                                f"expected [from, to] in order within the piece's {length:g} m")
@@ -220,7 +253,7 @@ class Level:
         piece = e.get("on")
         match = next((p for p in self.pieces if p.name == piece), None)
         if match is None:
-            r.fail(f"{where}.on", f"no road piece named {json.dumps(piece)}")
+            r.fail(f"{where}.on", f"no road piece named {shown(piece)}")
         at = r.number(e, "at", where, low=0, high=match.length)
         half = ROAD_WIDTH / 2
         x = r.number(e, "x", where, 0.0, -half, half)
@@ -399,7 +432,7 @@ class Level:
         r = self.reader
         size = e["platform"]
         if (not isinstance(size, list) or len(size) != 2
-                or not all(isinstance(v, (int, float)) and 0.5 <= v <= 60 for v in size)):
+                or not all(is_number(v) and 0.5 <= v <= 60 for v in size)):
             r.fail(f"{where}.platform", "expected [width, length] in metres")
         height = r.number(e, "height", where, 0.0, -5, 10)
         piece, at, x = self.where_on(e, where)
@@ -438,8 +471,11 @@ class Level:
         if not isinstance(spawner, dict):
             r.fail(f"{where}.spawner", "expected {\"template\", \"every\", \"range\"}")
         what = spawner.get("template")
-        if not isinstance(what, str) or not os.path.isfile(os.path.join(ASSETS, what)):
-            r.fail(f"{where}.spawner.template", f"no template {json.dumps(what)} in assets")
+        # A path under assets/, as the game reads it: nothing outside can be named.
+        inside = (isinstance(what, str) and not os.path.isabs(what)
+                  and os.path.normpath(os.path.join(ASSETS, what)).startswith(ASSETS + os.sep))
+        if not inside or not os.path.isfile(os.path.join(ASSETS, what)):
+            r.fail(f"{where}.spawner.template", f"no template {shown(what)} in assets")
         every = r.number(spawner, "every", f"{where}.spawner", 4.0, 0.5, 60)
         spread = r.number(spawner, "range", f"{where}.spawner", 0.5, 0, 4)
         height = r.number(e, "height", where, 3.0, 0, 20)
@@ -624,6 +660,10 @@ def main(argv):
                     print(f"wrote {os.path.relpath(target, ROOT)}")
     except DescriptionError as error:
         print(error, file=sys.stderr)
+        return 1
+    except OSError as error:
+        print(f"{os.path.relpath(error.filename, ROOT)}: cannot be written: {error.strerror}",
+              file=sys.stderr)
         return 1
     for target in differ:
         print(f"{target} differs from its description: run tools/make_level.py", file=sys.stderr)

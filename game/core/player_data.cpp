@@ -7,6 +7,7 @@
 
 #include "game/level/coin.h"
 #include "game/level/obstacle.h"
+#include "game/ui/save_failed/save_failed_notice.h"
 #include "kiln/base/log.h"
 #include "kiln/core/engine.h"
 #include "kiln/core/subscriptions.h"
@@ -16,6 +17,15 @@ constexpr const char* kMoneyKey = "currentMoney";
 constexpr const char* kLevelKey = "currentLevel";
 // Far beyond any level count, far below INT_MAX.
 constexpr int kMaxLevel = 1'000'000;
+
+// The preferences, ready for a save of the progress. Two copies of the game may share the
+// file: a save keeps the further level either copy reached and adds up the money each collected.
+kiln::Preferences& progressPreferences() {
+    kiln::Preferences& preferences = kiln::preferences();
+    preferences.setMerge(kLevelKey, kiln::Preferences::Merge::Greatest);
+    preferences.setMerge(kMoneyKey, kiln::Preferences::Merge::AddChanges);
+    return preferences;
+}
 }  // namespace
 
 void PlayerData::Initialize(bool p_dontSubsEvent) {
@@ -107,24 +117,25 @@ void PlayerData::LoadData() {
 }
 
 int PlayerData::SavedLevel() {
-    return kiln::preferences().getInt(kLevelKey, 0);
+    return kiln::preferences().storedInt(kLevelKey, 0);
 }
 
 int PlayerData::SavedMoney() {
-    return kiln::preferences().getInt(kMoneyKey, 0);
+    return kiln::preferences().storedInt(kMoneyKey, 0);
 }
 
 void PlayerData::SaveLevelReached(int p_level) {
-    kiln::Preferences& preferences = kiln::preferences();
+    kiln::Preferences& preferences = progressPreferences();
     preferences.setInt(kLevelKey, std::clamp(p_level, 0, kMaxLevel));
     preferences.save();
 }
 
 void PlayerData::SaveData() {
-    kiln::Preferences& preferences = kiln::preferences();
+    kiln::Preferences& preferences = progressPreferences();
     preferences.setInt(kMoneyKey, currentMoney);
     preferences.setInt(kLevelKey, currentLevel);
     // The engine writes preferences only when asked; a won level is the game's save point, so
-    // the progress reaches the file now rather than being lost if the program stops.
-    preferences.save();
+    // the progress reaches the file now rather than being lost if the program stops. A save that
+    // fails keeps it in memory for the next one and tells the player.
+    if (!preferences.save()) SaveFailedNotice::Show();
 }

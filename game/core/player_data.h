@@ -64,10 +64,11 @@ public:
     static void ChooseLevel(int p_level);
     // A won level, saved with the money: the saved level goes past the level won when that was
     // the furthest one, and never goes down; a replay moves on to the next past level, and back to
-    // the saved level once it gets there.
+    // the saved level once it gets there. A save that fails shows SaveFailedNotice.
     static void FinishLevel();
 
-    // What the preferences hold now: the saved level (counted from 0) and money.
+    // What the preferences file holds now, read afresh: the saved level (counted from 0) and
+    // money. Other copies of the game may have saved since; a save that failed is not there.
     static int SavedLevel();
     static int SavedMoney();
     // Saves `p_level` (counted from 0) as the level reached, as though every level before it had

@@ -150,9 +150,11 @@ void Application::setPaused(PauseHold reason, bool paused) {
 
 void Application::terminate() {
     if (!engine_) return;
-    engine_->preferences().save();
+    // A save that fails has said why in its own line.
+    const bool saved = engine_->preferences().save();
     closeRequested_ = true;
-    log::info("app: ended by the system; preferences saved");
+    log::info(saved ? "app: ended by the system; preferences saved"
+                    : "app: ended by the system; the preferences could not be saved");
 }
 
 void Application::releaseMemory() {

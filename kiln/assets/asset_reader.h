@@ -60,7 +60,7 @@ public:
     std::optional<std::string> readText(std::string_view path, std::string& error) const;
     // The parsed JSON file; a syntax error is given as "assets/<path>:<line>:<column>: <problem>".
     std::optional<nlohmann::json> readJson(std::string_view path, std::string& error) const;
-    // A stream for readers that pull from one themselves (the sound mixer); the caller closes it.
+    // A stream over the file, for readers that pull from one themselves; the caller closes it.
     SDL_RWops* open(std::string_view path, std::string& error) const;
 
     bool isFile(std::string_view path) const;

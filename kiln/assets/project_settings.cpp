@@ -1,12 +1,24 @@
 #include "kiln/assets/project_settings.h"
 
 #include <algorithm>
+#include <cmath>
 #include <nlohmann/json.hpp>
 
 #include "kiln/assets/asset_reader.h"
 #include "kiln/base/log.h"
 
 namespace kiln {
+namespace {
+
+// A physics step shorter than a millisecond makes each frame hundreds of steps (a frame at
+// 1e-12 s would never end); one longer than a tenth of a second lets everything pass through
+// everything.
+constexpr double kShortestFixedStep = 0.001;
+constexpr double kLongestFixedStep = 0.1;
+// A hundred times the Earth's: beyond that nothing stays on the road.
+constexpr double kStrongestGravity = 981.0;
+
+}  // namespace
 
 ProjectSettings::ProjectSettings() : layers_{"Default"} {
     collides_.fill(0xFFFFFFFFu);
@@ -69,25 +81,31 @@ std::optional<ProjectSettings> ProjectSettings::load(const AssetReader& assets) 
         for (const auto& [key, value] : json->items()) {
             const std::string where = "/" + key;
             if (key == "mainScene") {
-                if (value.is_string()) {
+                if (value.is_string() && !value.get<std::string>().empty()) {
                     settings.mainScene = value.get<std::string>();
                 } else {
-                    problem(where, "expected a string");
+                    problem(where, "expected the name of a scene");
                 }
             } else if (key == "fixedStep") {
-                if (value.is_number() && value.get<float>() > 0.0f) {
-                    settings.fixedStep = value.get<float>();
+                const double step = value.is_number() ? value.get<double>() : NAN;
+                if (step >= kShortestFixedStep && step <= kLongestFixedStep) {
+                    settings.fixedStep = static_cast<float>(step);
                 } else {
-                    problem(where, "expected a positive number");
+                    problem(where, "expected seconds from 0.001 to 0.1");
                 }
             } else if (key == "gravity") {
-                if (value.is_array() && value.size() == 3 &&
-                    std::all_of(value.begin(), value.end(),
-                                [](auto& v) { return v.is_number(); })) {
-                    settings.gravity = {value[0].get<float>(), value[1].get<float>(),
-                                        value[2].get<float>()};
+                const bool numbers =
+                    value.is_array() && value.size() == 3 &&
+                    std::all_of(value.begin(), value.end(), [](auto& v) { return v.is_number(); });
+                const glm::dvec3 g =
+                    numbers ? glm::dvec3(value[0].get<double>(), value[1].get<double>(),
+                                         value[2].get<double>())
+                            : glm::dvec3(NAN);
+                // Every part finite, and the whole no stronger than kStrongestGravity.
+                if (glm::length(g) <= kStrongestGravity) {
+                    settings.gravity = glm::vec3(g);
                 } else {
-                    problem(where, "expected an array of 3 numbers");
+                    problem(where, "expected an array of 3 numbers, at most 981 m/s² in all");
                 }
             } else if (key == "layers") {
                 if (!value.is_array() || value.empty() || value.size() > kMaxLayers) {

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "kiln/assets/asset_path.h"
+#include "kiln/audio/wav_check.h"
 #include "kiln/base/log.h"
 
 namespace kiln {
@@ -32,6 +33,7 @@ struct AudioSystem::Clip {
         if (music) Mix_FreeMusic(music);
     }
     bool readable = false;
+    std::vector<std::uint8_t> file;  // the music streams from it while it plays
     Mix_Chunk* chunk = nullptr;
     Mix_Music* music = nullptr;
 };
@@ -75,12 +77,19 @@ AudioSystem::Clip* AudioSystem::clip(std::string_view path, bool asMusic) {
     entry = std::make_unique<Clip>();
     const std::string name = assetDisplayName(path);
     std::string error;
-    // The mixer pulls music from its stream while it plays; the reader outlives every clip.
-    SDL_RWops* stream = assets_.open(path, error);
-    if (!stream) {
+    auto file = assets_.read(path, error);
+    if (!file) {
         log::error("audio: " + error);
         return nullptr;
     }
+    // SDL's and the mixer's WAV readers trust the file's header: the check comes first.
+    if (const std::string problem = wavProblem(*file); !problem.empty()) {
+        log::error("audio: " + name + ": " + problem);
+        return nullptr;
+    }
+    entry->file = std::move(*file);
+    SDL_RWops* stream =
+        SDL_RWFromConstMem(entry->file.data(), static_cast<int>(entry->file.size()));
     if (!device_) {
         // No mixer to decode for: SDL's own reader checks the file as the mixer would.
         SDL_AudioSpec format;

@@ -1,6 +1,7 @@
 #include "kiln/base/json_fault.h"
 
 #include <algorithm>
+#include <set>
 
 namespace kiln {
 namespace {
@@ -8,29 +9,42 @@ namespace {
 using Json = nlohmann::json;
 
 // nlohmann's own document builder, with a depth count in front. Parse errors (overflowing
-// numbers included) are kept with their byte offset instead of being thrown.
+// numbers included) are kept with their byte offset instead of being thrown. Given a list, it
+// also notes every key that repeats within its object.
 class BoundedDocumentBuilder {
 public:
-    explicit BoundedDocumentBuilder(Json& root) : builder_(root, false) {}
+    BoundedDocumentBuilder(Json& root, std::vector<std::string>* repeatedKeys)
+        : builder_(root, false), repeatedKeys_(repeatedKeys) {}
 
-    bool null() { return builder_.null(); }
-    bool boolean(bool value) { return builder_.boolean(value); }
-    bool number_integer(Json::number_integer_t value) { return builder_.number_integer(value); }
-    bool number_unsigned(Json::number_unsigned_t value) { return builder_.number_unsigned(value); }
-    bool number_float(Json::number_float_t value, const std::string& text) {
-        return builder_.number_float(value, text);
+    bool null() { return value() && builder_.null(); }
+    bool boolean(bool value) { return this->value() && builder_.boolean(value); }
+    bool number_integer(Json::number_integer_t value) {
+        return this->value() && builder_.number_integer(value);
     }
-    bool string(std::string& value) { return builder_.string(value); }
-    bool binary(Json::binary_t& value) { return builder_.binary(value); }
-    bool key(std::string& value) { return builder_.key(value); }
-    bool start_object(std::size_t size) { return enter() && builder_.start_object(size); }
+    bool number_unsigned(Json::number_unsigned_t value) {
+        return this->value() && builder_.number_unsigned(value);
+    }
+    bool number_float(Json::number_float_t value, const std::string& text) {
+        return this->value() && builder_.number_float(value, text);
+    }
+    bool string(std::string& value) { return this->value() && builder_.string(value); }
+    bool binary(Json::binary_t& value) { return this->value() && builder_.binary(value); }
+    bool key(std::string& value) {
+        if (repeatedKeys_) noteKey(value);
+        return builder_.key(value);
+    }
+    bool start_object(std::size_t size) {
+        return value() && enter(false) && builder_.start_object(size);
+    }
     bool end_object() {
-        --depth_;
+        leave();
         return builder_.end_object();
     }
-    bool start_array(std::size_t size) { return enter() && builder_.start_array(size); }
+    bool start_array(std::size_t size) {
+        return value() && enter(true) && builder_.start_array(size);
+    }
     bool end_array() {
-        --depth_;
+        leave();
         return builder_.end_array();
     }
     bool parse_error(std::size_t byte, const std::string& token, const Json::exception& error) {
@@ -47,13 +61,48 @@ public:
     const std::string& errorText() const { return errorText_; }
 
 private:
-    bool enter() {
-        if (++depth_ <= kMaxJsonDepth) return true;
-        tooDeep_ = true;
-        return false;
+    // An object or array being read, kept only while repeated keys are looked for.
+    struct Container {
+        bool array = false;
+        std::size_t elements = 0;    // an array's elements so far
+        std::string key;             // an object's latest key
+        std::set<std::string> keys;  // an object's keys so far
+    };
+
+    // Every value counts as one more element of the array it stands in.
+    bool value() {
+        if (repeatedKeys_ && !open_.empty() && open_.back().array) ++open_.back().elements;
+        return true;
+    }
+    bool enter(bool array) {
+        if (++depth_ > kMaxJsonDepth) {
+            tooDeep_ = true;
+            return false;
+        }
+        if (repeatedKeys_) open_.push_back({array, 0, {}, {}});
+        return true;
+    }
+    void leave() {
+        --depth_;
+        if (repeatedKeys_ && !open_.empty()) open_.pop_back();
+    }
+    void noteKey(const std::string& name) {
+        Container& object = open_.back();
+        if (!object.keys.insert(name).second) {
+            std::string pointer;
+            for (std::size_t i = 0; i + 1 < open_.size(); ++i) {
+                pointer += '/';
+                pointer += open_[i].array ? std::to_string(open_[i].elements - 1)
+                                          : jsonPointerToken(open_[i].key);
+            }
+            repeatedKeys_->push_back(pointer + "/" + jsonPointerToken(name));
+        }
+        object.key = name;
     }
 
     nlohmann::detail::json_sax_dom_parser<Json> builder_;
+    std::vector<std::string>* repeatedKeys_;
+    std::vector<Container> open_;
     int depth_ = 0;
     bool tooDeep_ = false;
     std::size_t errorOffset_ = 0;
@@ -111,9 +160,10 @@ std::string reasonOf(const std::string& what) {
 
 }  // namespace
 
-std::optional<nlohmann::json> parseJson(std::string_view text, JsonParseFault& fault) {
+std::optional<nlohmann::json> parseJson(std::string_view text, JsonParseFault& fault,
+                                        std::vector<std::string>* repeatedKeys) {
     Json document;
-    BoundedDocumentBuilder builder(document);
+    BoundedDocumentBuilder builder(document, repeatedKeys);
     try {
         if (Json::sax_parse(text, &builder)) return document;
     } catch (const Json::exception& error) {
@@ -129,6 +179,20 @@ std::optional<nlohmann::json> parseJson(std::string_view text, JsonParseFault& f
         fault.reason = reasonOf(builder.errorText());
     }
     return std::nullopt;
+}
+
+std::string jsonPointerToken(std::string_view name) {
+    std::string token;
+    for (char c : name) {
+        if (c == '~') {
+            token += "~0";
+        } else if (c == '/') {
+            token += "~1";
+        } else {
+            token += c;
+        }
+    }
+    return token;
 }
 
 std::string describeFault(const std::string& displayName, const JsonParseFault& fault) {

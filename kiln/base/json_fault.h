@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kiln {
 
@@ -19,8 +20,14 @@ struct JsonParseFault {
     std::string reason;  // what is wrong, without a position prefix
 };
 
-// The document, or nothing with `fault` filled in.
-std::optional<nlohmann::json> parseJson(std::string_view text, JsonParseFault& fault);
+// The document, or nothing with `fault` filled in. A key repeated within one object keeps its last
+// value; when `repeatedKeys` is given, the JSON pointer of each repetition is added to it
+// ("/ints/currentLevel").
+std::optional<nlohmann::json> parseJson(std::string_view text, JsonParseFault& fault,
+                                        std::vector<std::string>* repeatedKeys = nullptr);
+
+// One member name as a JSON pointer token: "~" becomes "~0" and "/" becomes "~1".
+std::string jsonPointerToken(std::string_view name);
 
 // "<displayName>:<line>:<column>: <reason>", the form every file error takes.
 std::string describeFault(const std::string& displayName, const JsonParseFault& fault);

@@ -1,5 +1,7 @@
 #include "kiln/base/log.h"
 
+#include <sys/statvfs.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -18,6 +20,7 @@ struct LogState {
     std::filesystem::path filePath;
     std::ofstream file;
     std::uintmax_t fileBytes = 0;
+    std::uintmax_t fileKeepsFree = log::kFileKeepsFree;
     std::vector<LogCapture*> captures;
 };
 
@@ -25,6 +28,14 @@ struct LogState {
 LogState& state() {
     static LogState* s = new LogState;
     return *s;
+}
+
+// The first kMaxLineBytes of a long line, backed up to the start of a UTF-8 character.
+std::string cutLine(std::string_view text) {
+    std::size_t end = log::kMaxLineBytes;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+    return std::string(text.substr(0, end)) + "... (" + std::to_string(text.size() - end) +
+           " more bytes cut)";
 }
 
 std::string formatLine(LogLevel level, std::string_view text, LogChannel channel) {
@@ -64,33 +75,70 @@ std::ofstream openTrimmed(const std::filesystem::path& file, std::uintmax_t& byt
     return std::ofstream(file, std::ios::out | std::ios::app);
 }
 
+// Whether the disk of `file` has `keepFree` bytes free; a disk that cannot be asked counts as
+// roomy, and a failed write then stops the file.
+bool roomFor(const std::filesystem::path& file, std::uintmax_t keepFree) {
+    const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
+    struct statvfs disk {};
+    if (::statvfs(folder.c_str(), &disk) != 0) return true;
+    return static_cast<std::uintmax_t>(disk.f_bavail) * disk.f_frsize >= keepFree;
+}
+
+std::string tooLittleRoom(std::uintmax_t keepFree) {
+    return "its disk has less than " + std::to_string(keepFree / 1024) +
+           " KB free, kept for the game's saves";
+}
+
+// Appends one line to the open file sink; the warning to give when the file stops instead.
+std::string appendToFile(LogState& s, const std::string& line) {
+    std::string stopped;
+    if (!roomFor(s.filePath, s.fileKeepsFree)) {
+        stopped = tooLittleRoom(s.fileKeepsFree);
+    } else {
+        const std::string stamped = timestamp() + line;
+        s.file << stamped;
+        s.file.flush();
+        s.fileBytes += stamped.size();
+        if (!s.file) {
+            stopped = "it cannot be written";
+        } else if (s.fileBytes >= log::kMaxFileBytes) {
+            s.file.close();
+            s.file = openTrimmed(s.filePath, s.fileBytes);
+        }
+    }
+    if (stopped.empty()) return {};
+    s.file.close();
+    return "the log file " + s.filePath.string() + " stops here: " + stopped;
+}
+
 }  // namespace
 
 namespace log {
 
 void write(LogLevel level, std::string_view text, LogChannel channel) {
     LogState& s = state();
-    std::string line = formatLine(level, text, channel);
-    std::lock_guard lock(s.mutex);
-    const bool shown =
-        channel == LogChannel::Fault ? level >= s.consoleLevel : s.consoleLevel == LogLevel::Info;
-    if (s.consoleEnabled && shown) {
-        std::fwrite(line.data(), 1, line.size(), stderr);
-        std::fflush(stderr);
+    std::string cut;
+    if (text.size() > kMaxLineBytes) {
+        cut = cutLine(text);
+        text = cut;
     }
-    if (s.file.is_open()) {
-        const std::string stamped = timestamp() + line;
-        s.file << stamped;
-        s.file.flush();
-        s.fileBytes += stamped.size();
-        if (s.fileBytes >= kMaxFileBytes) {
-            s.file.close();
-            s.file = openTrimmed(s.filePath, s.fileBytes);
+    const std::string line = formatLine(level, text, channel);
+    std::string stopped;
+    {
+        std::lock_guard lock(s.mutex);
+        const bool shown = channel == LogChannel::Fault ? level >= s.consoleLevel
+                                                        : s.consoleLevel == LogLevel::Info;
+        if (s.consoleEnabled && shown) {
+            std::fwrite(line.data(), 1, line.size(), stderr);
+            std::fflush(stderr);
+        }
+        if (s.file.is_open()) stopped = appendToFile(s, line);
+        for (LogCapture* capture : s.captures) {
+            capture->lines_.push_back({level, std::string(text), channel});
         }
     }
-    for (LogCapture* capture : s.captures) {
-        capture->lines_.push_back({level, std::string(text), channel});
-    }
+    // The file is closed by now: the warning goes to the console and the captures.
+    if (!stopped.empty()) warning(stopped);
 }
 
 void info(std::string_view text) {
@@ -143,10 +191,14 @@ std::string_view levelName(LogLevel level) {
     return "?";
 }
 
-bool openFile(const std::filesystem::path& file) {
+bool openFile(const std::filesystem::path& file, std::uintmax_t keepFree) {
     closeFile();
     std::error_code ec;
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+    if (!ec && !roomFor(file, keepFree)) {
+        warning("the log file " + file.string() + " is not written: " + tooLittleRoom(keepFree));
+        return false;
+    }
     std::uintmax_t bytes = 0;
     std::ofstream stream = openTrimmed(file, bytes);
     if (!stream) {
@@ -158,6 +210,7 @@ bool openFile(const std::filesystem::path& file) {
     state().file = std::move(stream);
     state().filePath = file;
     state().fileBytes = bytes;
+    state().fileKeepsFree = keepFree;
     return true;
 }
 

@@ -22,7 +22,12 @@ enum class LogChannel { Fault, Progress };
 
 namespace log {
 
-// Writes one line. `text` should not end in a newline; the sinks add it.
+// Lines longer than this are cut at a character boundary and end in "... (N more bytes cut)":
+// a damaged file may hold one huge token, and a line is for reading.
+inline constexpr std::size_t kMaxLineBytes = 4096;
+
+// Writes one line, cut to kMaxLineBytes for every sink. `text` should not end in a newline; the
+// sinks add it.
 void write(LogLevel level, std::string_view text, LogChannel channel = LogChannel::Fault);
 void info(std::string_view text);
 void warning(std::string_view text);
@@ -48,8 +53,12 @@ std::string_view levelName(LogLevel level);
 // sink. Creates the parent folder if missing. On failure: false, one error line, no file sink.
 // The file stays under about kMaxFileBytes: when it grows past that, at opening or while
 // writing, it becomes "<file>.1" (replacing the older copy) and a new file starts.
-bool openFile(const std::filesystem::path& file);
+// The log is the first to give up room on a full disk, before the game's saves: while its disk
+// has less than `keepFree` bytes free the file takes no lines (false at opening), and a file
+// that cannot be written stops; one warning says so, and the console goes on.
 inline constexpr std::uintmax_t kMaxFileBytes = 1024 * 1024;
+inline constexpr std::uintmax_t kFileKeepsFree = 1024 * 1024;
+bool openFile(const std::filesystem::path& file, std::uintmax_t keepFree = kFileKeepsFree);
 void closeFile();
 
 }  // namespace log

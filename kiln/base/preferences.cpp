@@ -9,12 +9,16 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 #include "kiln/base/json_fault.h"
 #include "kiln/base/log.h"
@@ -23,44 +27,47 @@ namespace kiln {
 namespace {
 
 using Json = nlohmann::json;
+using Contents = Preferences::Contents;
 
 constexpr std::size_t kChunkSize = 4096;
 // Doubles from here on round to infinity as floats. The file's shortest form of FLT_MAX,
 // 3.4028235e+38, lies above FLT_MAX but below this.
 constexpr double kFloatOverflow = 0x1.ffffffp+127;
+// Symlinks followed to the file they name, as the system itself follows them.
+constexpr int kMaxSymlinks = 40;
 
-std::string pointerToken(const std::string& key) {
-    std::string token;
-    for (char c : key) {
-        if (c == '~') {
-            token += "~0";
-        } else if (c == '/') {
-            token += "~1";
-        } else {
-            token += c;
-        }
-    }
-    return token;
+std::string errnoText(int error) {
+    return std::strerror(error);
 }
 
-// Fills `ints` and `floats` from a parsed document; returns the first fault, or "" when the
-// document has the right shape. Unknown top-level members are ignored, for later versions.
-std::string readDocument(const Json& doc, std::map<std::string, int, std::less<>>& ints,
-                         std::map<std::string, float, std::less<>>& floats) {
+// A 32-bit int as the file may write it: a whole number, or a float with no fraction (4242.0,
+// as a hand edit or another tool may leave it).
+std::optional<int> readInt(const Json& value) {
+    constexpr auto kLeast = std::numeric_limits<int>::min();
+    constexpr auto kMost = std::numeric_limits<int>::max();
+    if (value.is_number_unsigned()) {
+        const auto v = value.get<std::uint64_t>();
+        if (v <= static_cast<std::uint64_t>(kMost)) return static_cast<int>(v);
+    } else if (value.is_number_integer()) {
+        const auto v = value.get<std::int64_t>();
+        if (v >= kLeast && v <= kMost) return static_cast<int>(v);
+    } else if (value.is_number_float()) {
+        const double v = value.get<double>();
+        if (std::trunc(v) == v && v >= kLeast && v <= kMost) return static_cast<int>(v);
+    }
+    return std::nullopt;
+}
+
+// Fills `contents` from a parsed document; returns the first fault, or "" when the document has
+// the right shape. Members besides "ints" and "floats" are kept as they are.
+std::string readDocument(const Json& doc, Contents& contents) {
     if (!doc.is_object()) return "expected an object at the top level";
     if (auto it = doc.find("ints"); it != doc.end()) {
         if (!it->is_object()) return "/ints: expected an object";
         for (const auto& [key, value] : it->items()) {
-            bool fits = false;
-            if (value.is_number_unsigned()) {
-                fits = value.get<std::uint64_t>() <=
-                       static_cast<std::uint64_t>(std::numeric_limits<int>::max());
-            } else if (value.is_number_integer()) {
-                auto v = value.get<std::int64_t>();
-                fits = v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max();
-            }
-            if (!fits) return "/ints/" + pointerToken(key) + ": expected a 32-bit integer";
-            ints[key] = value.get<int>();
+            const std::optional<int> v = readInt(value);
+            if (!v) return "/ints/" + jsonPointerToken(key) + ": expected a 32-bit integer";
+            contents.ints[key] = *v;
         }
     }
     if (auto it = doc.find("floats"); it != doc.end()) {
@@ -68,12 +75,58 @@ std::string readDocument(const Json& doc, std::map<std::string, int, std::less<>
         for (const auto& [key, value] : it->items()) {
             double d = value.is_number() ? value.get<double>() : HUGE_VAL;
             if (!(std::fabs(d) < kFloatOverflow)) {
-                return "/floats/" + pointerToken(key) + ": expected a 32-bit float";
+                return "/floats/" + jsonPointerToken(key) + ": expected a 32-bit float";
             }
-            floats[key] = static_cast<float>(d);
+            contents.floats[key] = static_cast<float>(d);
         }
     }
+    Json others = Json::object();
+    for (const auto& [key, value] : doc.items()) {
+        if (key != "ints" && key != "floats") others[key] = value;
+    }
+    if (!others.empty()) contents.others = std::make_shared<const Json>(std::move(others));
     return {};
+}
+
+// One reading of the file, at load, before a save merges with it, or for storedInt.
+struct FileRead {
+    enum class Outcome { Missing, Read, Damaged, Unreadable };
+    Outcome outcome = Outcome::Missing;
+    Contents contents;
+    std::string problem;                    // what is wrong, when damaged or unreadable
+    std::vector<std::string> repeatedKeys;  // JSON pointers of keys given twice
+};
+
+FileRead readPreferencesFile(const std::filesystem::path& file) {
+    FileRead read;
+    std::error_code ec;
+    const auto status = std::filesystem::status(file, ec);
+    if (status.type() == std::filesystem::file_type::not_found) return read;
+    if (ec || status.type() != std::filesystem::file_type::regular) {
+        read.outcome = FileRead::Outcome::Unreadable;
+        read.problem = ec ? ec.message() : "not a regular file";
+        return read;
+    }
+    std::ifstream in(file, std::ios::binary);
+    std::string content;
+    if (in) content.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (!in.is_open() || in.bad()) {
+        read.outcome = FileRead::Outcome::Unreadable;
+        read.problem = errnoText(errno);
+        return read;
+    }
+    JsonParseFault parseFault;
+    const auto doc = parseJson(content, parseFault, &read.repeatedKeys);
+    if (!doc) {
+        read.outcome = FileRead::Outcome::Damaged;
+        read.problem = "line " + std::to_string(parseFault.line) + ", column " +
+                       std::to_string(parseFault.column) + ": " + parseFault.reason;
+        return read;
+    }
+    read.problem = readDocument(*doc, read.contents);
+    read.outcome = read.problem.empty() ? FileRead::Outcome::Read : FileRead::Outcome::Damaged;
+    if (!read.problem.empty()) read.contents = {};
+    return read;
 }
 
 // The double with the shortest decimal form that reads back as `value`, so the file shows 0.1
@@ -90,8 +143,85 @@ double shortestDouble(float value) {
     return d;
 }
 
-std::string errnoText(int error) {
-    return std::strerror(error);
+std::string fileText(const Contents& contents) {
+    Json doc = contents.others ? *contents.others : Json::object();
+    doc["ints"] = Json::object();
+    doc["floats"] = Json::object();
+    for (const auto& [key, value] : contents.ints) doc["ints"][key] = value;
+    for (const auto& [key, value] : contents.floats) doc["floats"][key] = shortestDouble(value);
+    // Replace rather than throw on a name that is not valid UTF-8.
+    return doc.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+}
+
+template <class Map>
+std::optional<typename Map::mapped_type> lookup(const Map& map, std::string_view key) {
+    const auto it = map.find(key);
+    if (it == map.end()) return std::nullopt;
+    return it->second;
+}
+
+// Applies to `result` (the file as it is now) each change this copy made, from `stored` (the
+// file as this copy last read or wrote it) to `mine`. A value only this copy changed takes its
+// value; one that the file changed as well is settled by `settle(key, mine, theirs, stored)`;
+// a value this copy removed goes.
+template <class Map, class Settle>
+void applyChanges(const Map& stored, const Map& mine, Map& result, Settle settle) {
+    auto apply = [&](const std::string& key) {
+        const auto before = lookup(stored, key);
+        const auto now = lookup(mine, key);
+        if (now == before) return;
+        if (!now) {
+            result.erase(key);
+            return;
+        }
+        const auto theirs = lookup(result, key);
+        result[key] = theirs == before ? *now : settle(key, *now, theirs, before);
+    };
+    for (const auto& entry : mine) apply(entry.first);
+    for (const auto& entry : stored) {
+        if (!mine.contains(entry.first)) apply(entry.first);
+    }
+}
+
+Contents merged(const Contents& stored, const Contents& mine, Contents theirs,
+                const std::map<std::string, Preferences::Merge, std::less<>>& merges) {
+    using Merge = Preferences::Merge;
+    applyChanges(
+        stored.ints, mine.ints, theirs.ints,
+        [&](const std::string& key, int now, std::optional<int> other, std::optional<int> before) {
+            switch (lookup(merges, key).value_or(Merge::Latest)) {
+                case Merge::Latest:
+                    break;
+                case Merge::Greatest:
+                    return other ? std::max(now, *other) : now;
+                case Merge::AddChanges: {
+                    const std::int64_t sum =
+                        std::int64_t{other.value_or(0)} + now - before.value_or(0);
+                    return static_cast<int>(std::clamp<std::int64_t>(
+                        sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+                }
+            }
+            return now;
+        });
+    applyChanges(stored.floats, mine.floats, theirs.floats,
+                 [](const std::string&, float now, std::optional<float>, std::optional<float>) {
+                     return now;
+                 });
+    return theirs;
+}
+
+// Where a save writes: the file itself, or the file a symlink in its place leads to (link by
+// link), so that a player's link to a file kept elsewhere stays a link.
+std::filesystem::path writeTarget(const std::filesystem::path& file) {
+    std::filesystem::path target = file;
+    for (int link = 0; link < kMaxSymlinks; ++link) {
+        std::error_code ec;
+        if (!std::filesystem::is_symlink(std::filesystem::symlink_status(target, ec))) break;
+        const std::filesystem::path next = std::filesystem::read_symlink(target, ec);
+        if (ec) break;
+        target = next.is_absolute() ? next : target.parent_path() / next;
+    }
+    return target;
 }
 
 // Closes the descriptor however the write ends, also when afterChunk throws.
@@ -114,37 +244,55 @@ private:
     int fd_;
 };
 
-// The save lock of one preferences file, held while it is written: "<file>.lock" beside it,
-// locked with flock so that the lock ends with the process however it ends.
+// The save lock of one preferences file, held while it is merged and written: "<file>.lock"
+// beside it, locked with flock so that the lock ends with the process however it ends. A lock
+// file the game cannot write (read-only, another user's) is locked through a read-only handle.
 class SaveLock {
 public:
-    explicit SaveLock(const std::filesystem::path& file) {
-        std::filesystem::path lockFile = file;
-        lockFile += ".lock";
-        fd_ = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-        if (fd_ < 0) return;
+    enum class State { Held, Busy, Unavailable };
+
+    explicit SaveLock(const std::filesystem::path& file) : file_(file) {
+        file_ += ".lock";
+        fd_ = ::open(file_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        if (fd_ < 0) {
+            const int error = errno;
+            fd_ = ::open(file_.c_str(), O_RDONLY | O_CLOEXEC);
+            if (fd_ < 0) {
+                problem_ = errnoText(error);
+                return;
+            }
+        }
         // Another copy of the game holds it for the few milliseconds a save takes.
         for (int attempt = 0; attempt < kAttempts; ++attempt) {
             if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) {
-                held_ = true;
+                state_ = State::Held;
                 return;
             }
-            if (errno != EWOULDBLOCK && errno != EINTR) return;
+            if (errno != EWOULDBLOCK && errno != EINTR) {
+                problem_ = errnoText(errno);
+                return;
+            }
             ::usleep(kPauseMicroseconds);
         }
+        state_ = State::Busy;
     }
     ~SaveLock() {
         if (fd_ >= 0) ::close(fd_);
     }
     SaveLock(const SaveLock&) = delete;
     SaveLock& operator=(const SaveLock&) = delete;
-    bool held() const { return held_; }
+    State state() const { return state_; }
+    const std::filesystem::path& file() const { return file_; }
+    // Why the lock is unavailable.
+    const std::string& problem() const { return problem_; }
 
 private:
     static constexpr int kAttempts = 200;
     static constexpr useconds_t kPauseMicroseconds = 10'000;  // two seconds in all
+    std::filesystem::path file_;
     int fd_ = -1;
-    bool held_ = false;
+    State state_ = State::Unavailable;
+    std::string problem_;
 };
 
 // Removes the temporary files of saves that never finished ("<name>.tmp.XXXXXX" beside the
@@ -176,17 +324,17 @@ bool writeAll(int fd, const char* data, std::size_t size) {
 }  // namespace
 
 bool writeFileAtomically(const std::filesystem::path& path, std::string_view content,
-                         const std::function<void(std::size_t)>& afterChunk) {
+                         std::string& error, const std::function<void(std::size_t)>& afterChunk) {
     // A name of this save's own, so that two writers never share a half-written file.
     std::string tempName = path.string() + ".tmp.XXXXXX";
-    auto fail = [&](const std::string& step, int error) {
-        log::error("cannot save " + path.string() + ": " + step + ": " + errnoText(error));
+    auto fail = [&](const std::string& step, int code) {
+        error = step + ": " + errnoText(code);
         return false;
     };
     auto failAndRemove = [&](const std::string& step) {
-        int error = errno;
+        int code = errno;
         ::unlink(tempName.c_str());
-        return fail(step, error);
+        return fail(step, code);
     };
 
     FileDescriptor fd(::mkostemp(tempName.data(), O_CLOEXEC));
@@ -214,73 +362,63 @@ Preferences::Preferences(std::filesystem::path file) : file_(std::move(file)) {
     load();
 }
 
-void Preferences::load() {
-    std::error_code ec;
-    auto status = std::filesystem::status(file_, ec);
-    if (status.type() == std::filesystem::file_type::not_found) return;
-    if (ec || status.type() != std::filesystem::file_type::regular) {
-        keepInMemory("cannot read the preferences file " + file_.string() + ": " +
-                     (ec ? ec.message() : "not a regular file"));
-        return;
-    }
-    std::ifstream in(file_, std::ios::binary);
-    std::string content;
-    if (in) content.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (!in.is_open() || in.bad()) {
-        keepInMemory("cannot read the preferences file " + file_.string());
-        return;
-    }
-
-    JsonParseFault parseFault;
-    const auto doc = parseJson(content, parseFault);
-    if (!doc) {
-        setAside("line " + std::to_string(parseFault.line) + ", column " +
-                 std::to_string(parseFault.column) + ": " + parseFault.reason);
-        return;
-    }
-    std::map<std::string, int, std::less<>> ints;
-    std::map<std::string, float, std::less<>> floats;
-    if (std::string fault = readDocument(*doc, ints, floats); !fault.empty()) {
-        setAside(fault);
-        return;
-    }
-    ints_ = std::move(ints);
-    floats_ = std::move(floats);
+Preferences::~Preferences() {
+    if (inUseLock_ >= 0) ::close(inUseLock_);
 }
 
-void Preferences::setAside(const std::string& fault) {
-    std::filesystem::path aside = file_;
+void Preferences::load() {
+    FileRead read = readPreferencesFile(file_);
+    switch (read.outcome) {
+        case FileRead::Outcome::Missing:
+            return;
+        case FileRead::Outcome::Unreadable:
+            keepInMemory("cannot read the preferences file " + file_.string() + ": " +
+                         read.problem);
+            return;
+        case FileRead::Outcome::Damaged:
+            if (!setAside(read.problem, "starting from defaults")) {
+                keepInMemory("the preferences file " + file_.string() + " is damaged (" +
+                             read.problem + ") and could not be set aside");
+            }
+            return;
+        case FileRead::Outcome::Read:
+            break;
+    }
+    for (const std::string& key : read.repeatedKeys) {
+        log::warning(file_.string() + ": " + key +
+                     ": the key is given more than once; the last one counts");
+    }
+    stored_ = std::move(read.contents);
+    values_ = stored_;
+}
+
+bool Preferences::setAside(const std::string& fault, std::string_view goingOn) {
+    // A symlinked file is set aside beside its target, which a save then writes anew.
+    const std::filesystem::path damaged = writeTarget(file_);
+    std::filesystem::path aside = damaged;
     aside += ".damaged";
     std::error_code ec;
-    std::filesystem::rename(file_, aside, ec);
-    const std::string damaged =
-        "the preferences file " + file_.string() + " is damaged (" + fault + ")";
-    if (ec) {
-        keepInMemory(damaged + " and could not be set aside (" + ec.message() + ")");
-        return;
-    }
-    log::warning(damaged + "; set aside as " + aside.string() + "; starting from defaults");
+    std::filesystem::rename(damaged, aside, ec);
+    if (ec) return false;
+    log::warning("the preferences file " + file_.string() + " is damaged (" + fault +
+                 "); set aside as " + aside.string() + "; " + std::string(goingOn));
+    return true;
 }
-
 void Preferences::keepInMemory(const std::string& problem) {
     inMemoryOnly_ = true;
     log::warning(problem + "; starting from defaults, and nothing will be saved over it");
 }
 
 int Preferences::getInt(std::string_view key, int defaultValue) const {
-    auto it = ints_.find(key);
-    return it == ints_.end() ? defaultValue : it->second;
+    return lookup(values_.ints, key).value_or(defaultValue);
 }
 
 float Preferences::getFloat(std::string_view key, float defaultValue) const {
-    auto it = floats_.find(key);
-    return it == floats_.end() ? defaultValue : it->second;
+    return lookup(values_.floats, key).value_or(defaultValue);
 }
 
 void Preferences::setInt(std::string_view key, int value) {
-    auto [it, added] = ints_.try_emplace(std::string(key), value);
-    if (added || it->second != value) dirty_ = true;
-    it->second = value;
+    values_.ints.insert_or_assign(std::string(key), value);
 }
 
 void Preferences::setFloat(std::string_view key, float value) {
@@ -289,70 +427,121 @@ void Preferences::setFloat(std::string_view key, float value) {
                      " cannot be stored");
         return;
     }
-    auto [it, added] = floats_.try_emplace(std::string(key), value);
-    if (added || it->second != value) dirty_ = true;
-    it->second = value;
+    values_.floats.insert_or_assign(std::string(key), value);
 }
 
 bool Preferences::hasKey(std::string_view key) const {
-    return ints_.find(key) != ints_.end() || floats_.find(key) != floats_.end();
+    return values_.ints.contains(key) || values_.floats.contains(key);
 }
 
 void Preferences::deleteKey(std::string_view key) {
-    if (auto it = ints_.find(key); it != ints_.end()) {
-        ints_.erase(it);
-        dirty_ = true;
-    }
-    if (auto it = floats_.find(key); it != floats_.end()) {
-        floats_.erase(it);
-        dirty_ = true;
-    }
+    if (auto it = values_.ints.find(key); it != values_.ints.end()) values_.ints.erase(it);
+    if (auto it = values_.floats.find(key); it != values_.floats.end()) values_.floats.erase(it);
 }
 
 void Preferences::deleteAll() {
-    if (ints_.empty() && floats_.empty()) return;
-    ints_.clear();
-    floats_.clear();
-    dirty_ = true;
+    values_.ints.clear();
+    values_.floats.clear();
+}
+
+void Preferences::setMerge(std::string_view key, Merge merge) {
+    merges_.insert_or_assign(std::string(key), merge);
+}
+
+bool Preferences::shareWithOtherCopies() {
+    if (inUseLock_ >= 0) return false;
+    std::filesystem::path marker = file_;
+    marker += ".in-use";
+    inUseLock_ = ::open(marker.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (inUseLock_ < 0) inUseLock_ = ::open(marker.c_str(), O_RDONLY | O_CLOEXEC);
+    // Only a notice: without the marker the saves merge all the same.
+    if (inUseLock_ < 0) return false;
+    const bool alone = ::flock(inUseLock_, LOCK_EX | LOCK_NB) == 0;
+    ::flock(inUseLock_, LOCK_SH);
+    if (alone) return false;
+    log::warning("another copy of the game is using " + file_.string() +
+                 "; the saves of both are merged, keeping the greater progress");
+    return true;
 }
 
 bool Preferences::save() {
     return save({});
 }
 
-bool Preferences::save(const std::function<void(std::size_t)>& afterChunk) {
-    Json doc = {{"ints", Json::object()}, {"floats", Json::object()}};
-    for (const auto& [key, value] : ints_) doc["ints"][key] = value;
-    for (const auto& [key, value] : floats_) doc["floats"][key] = shortestDouble(value);
-    // Replace rather than throw on a name that is not valid UTF-8.
-    std::string content = doc.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+bool Preferences::fail(const std::string& problem) {
+    log::error(problem);
+    saveError_ = problem;
+    return false;
+}
 
+bool Preferences::save(const std::function<void(std::size_t)>& afterChunk) {
     // The file is there but could not be read: writing over it would lose the player's
     // progress. Load said so once; saves stay in memory.
-    if (inMemoryOnly_) return false;
+    if (inMemoryOnly_) {
+        saveError_ = "the preferences file " + file_.string() + " could not be read at start";
+        return false;
+    }
+    saveError_.clear();
+    if (!dirty()) return true;
+    const std::string cannotSave = "cannot save " + file_.string() + ": ";
     if (file_.has_parent_path()) {
         std::error_code ec;
         std::filesystem::create_directories(file_.parent_path(), ec);
-        if (ec) {
-            log::error("cannot save " + file_.string() +
-                       ": cannot create its folder: " + ec.message());
-            return false;
-        }
+        if (ec) return fail(cannotSave + "cannot create its folder: " + ec.message());
     }
     const SaveLock lock(file_);
-    if (!lock.held()) {
-        log::warning("cannot save " + file_.string() +
-                     ": another copy of the game is saving it; this save is skipped");
-        return false;
+    if (lock.state() == SaveLock::State::Busy) {
+        return fail(cannotSave + "another copy of the game is saving it; this save is skipped");
     }
-    removeUnfinishedSaves(file_);
-    if (!writeFileAtomically(file_, content, afterChunk)) return false;
-    dirty_ = false;
+    if (lock.state() == SaveLock::State::Unavailable && !lockWarned_) {
+        lockWarned_ = true;
+        log::warning("the save lock " + lock.file().string() + " cannot be used (" +
+                     lock.problem() + "); saves of " + file_.string() + " go on without it");
+    }
+    const std::filesystem::path target = writeTarget(file_);
+    if (lock.state() == SaveLock::State::Held) removeUnfinishedSaves(target);
+
+    // What another copy may have saved since this one last read or wrote the file.
+    FileRead now = readPreferencesFile(file_);
+    Contents theirs;
+    switch (now.outcome) {
+        case FileRead::Outcome::Missing:
+            break;
+        case FileRead::Outcome::Read:
+            theirs = std::move(now.contents);
+            break;
+        case FileRead::Outcome::Damaged:
+            if (!setAside(now.problem, "this save writes it anew")) {
+                return fail(cannotSave + "it is damaged (" + now.problem +
+                            ") and cannot be set aside");
+            }
+            theirs = stored_;
+            break;
+        case FileRead::Outcome::Unreadable:
+            return fail(cannotSave + "it cannot be read to merge with: " + now.problem);
+    }
+    Contents result = merged(stored_, values_, std::move(theirs), merges_);
+    std::string error;
+    if (!writeFileAtomically(target, fileText(result), error, afterChunk)) {
+        return fail(cannotSave + error);
+    }
+    values_ = result;
+    stored_ = std::move(result);
     return true;
 }
 
 bool Preferences::dirty() const {
-    return dirty_;
+    return values_.ints != stored_.ints || values_.floats != stored_.floats;
+}
+
+const std::string& Preferences::saveError() const {
+    return saveError_;
+}
+
+int Preferences::storedInt(std::string_view key, int defaultValue) const {
+    const FileRead read = readPreferencesFile(file_);
+    if (read.outcome != FileRead::Outcome::Read) return defaultValue;
+    return lookup(read.contents.ints, key).value_or(defaultValue);
 }
 
 const std::filesystem::path& Preferences::file() const {

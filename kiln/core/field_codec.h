@@ -3,6 +3,7 @@
 // of a failing Ref. Engine modules add codecs for their own asset types by specialising it.
 #pragma once
 
+#include <cmath>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <iterator>
@@ -71,11 +72,23 @@ struct FieldCodec<T, std::enable_if_t<std::is_enum_v<T>>> : ValueCodec<T> {
     }
 };
 
+namespace detail {
+// Reads a number that stays finite as a T (1e39 does not, as a float): a position, a speed or a
+// gravity at infinity leaves a level that never ends. The problem, or nullptr.
+template <class T>
+const char* readFinite(const Json& json, T& out) {
+    if (!json.is_number()) return "expected a number";
+    const T value = json.get<T>();
+    if (!std::isfinite(value)) return "expected a finite number";
+    out = value;
+    return nullptr;
+}
+}  // namespace detail
+
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> : ValueCodec<T> {
     static void load(T& out, const Json& json, LoadContext& context) {
-        if (!json.is_number()) return context.error("expected a number");
-        out = json.get<T>();
+        if (const char* problem = detail::readFinite(json, out)) context.error(problem);
     }
 };
 
@@ -88,7 +101,7 @@ struct FieldCodec<std::string> : ValueCodec<std::string> {
 };
 
 namespace detail {
-// Reads an array of exactly N numbers.
+// Reads an array of exactly N numbers, each finite as a float.
 template <int N>
 bool readNumbers(const Json& json, LoadContext& context, float (&values)[N]) {
     if (!json.is_array() || json.size() != N) {
@@ -96,12 +109,11 @@ bool readNumbers(const Json& json, LoadContext& context, float (&values)[N]) {
         return false;
     }
     for (int i = 0; i < N; ++i) {
-        if (!json[i].is_number()) {
+        if (const char* problem = readFinite(json[i], values[i])) {
             auto scope = context.at(static_cast<std::size_t>(i));
-            context.error("expected a number");
+            context.error(problem);
             return false;
         }
-        values[i] = json[i].get<float>();
     }
     return true;
 }

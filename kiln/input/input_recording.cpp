@@ -1,5 +1,6 @@
 #include "kiln/input/input_recording.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -190,6 +191,43 @@ std::optional<InputEvent> readEvent(LineReader& in) {
     return std::nullopt;
 }
 
+// Keeps a recording within the limits a replay can bear: the events of one frame, and the
+// fingers down at once (each new touch is looked up among those the input holds).
+class ReplayLimits {
+public:
+    // What is wrong with `event` coming next on `frame`; empty when it may.
+    std::string admit(std::uint64_t frame, const InputEvent& event) {
+        if (frame != frame_) {
+            frame_ = frame;
+            events_ = 0;
+        }
+        if (++events_ > kMostEventsPerFrame) {
+            return "more than " + std::to_string(kMostEventsPerFrame) + " events on frame " +
+                   std::to_string(frame);
+        }
+        if (std::holds_alternative<ReleaseAllEvent>(event)) fingers_.clear();
+        const auto* touch = std::get_if<TouchEvent>(&event);
+        if (!touch) return {};
+        const auto down = std::find(fingers_.begin(), fingers_.end(), touch->fingerId);
+        if (touch->phase == TouchPhase::Began && down == fingers_.end()) {
+            if (fingers_.size() == kMostFingersDown) {
+                return "finger " + std::to_string(touch->fingerId) + " touches down while " +
+                       std::to_string(kMostFingersDown) + " fingers are down already";
+            }
+            fingers_.push_back(touch->fingerId);
+        } else if ((touch->phase == TouchPhase::Ended || touch->phase == TouchPhase::Canceled) &&
+                   down != fingers_.end()) {
+            fingers_.erase(down);
+        }
+        return {};
+    }
+
+private:
+    std::uint64_t frame_ = 0;
+    std::size_t events_ = 0;
+    std::vector<int> fingers_;
+};
+
 }  // namespace
 
 std::string formatInputRecording(const InputRecording& recording) {
@@ -205,6 +243,7 @@ std::string formatInputRecording(const InputRecording& recording) {
 std::optional<InputRecording> parseInputRecording(std::string_view text,
                                                   const std::string& fileName, std::string& error) {
     InputRecording recording;
+    ReplayLimits limits;
     std::size_t lineNumber = 0;
     bool ended = false;
     auto fail = [&](const std::string& problem) {
@@ -230,14 +269,14 @@ std::optional<InputRecording> parseInputRecording(std::string_view text,
         const std::uint64_t last = recording.events.empty() ? 0 : recording.events.back().frame;
         if (in.peek() == "end") {
             in.word("end");
-            const auto frames = in.whole<std::uint64_t>("the frame count", 0, UINT64_MAX);
+            const auto frames = in.whole<std::uint64_t>("the frame count", 0, kMostRecordedFrames);
             if (!frames) return fail(in.problem());
             if (*frames < last)
                 return fail("the run ends before its last event, at frame " + std::to_string(last));
             recording.frames = *frames;
             ended = true;
         } else {
-            const auto frame = in.whole<std::uint64_t>("the frame", 0, UINT64_MAX);
+            const auto frame = in.whole<std::uint64_t>("the frame", 0, kMostRecordedFrames);
             if (!frame) return fail(in.problem());
             if (*frame < last) {
                 return fail("frame " + std::to_string(*frame) + " follows frame " +
@@ -245,6 +284,9 @@ std::optional<InputRecording> parseInputRecording(std::string_view text,
             }
             const auto event = readEvent(in);
             if (!event) return fail(in.problem());
+            if (const std::string problem = limits.admit(*frame, *event); !problem.empty()) {
+                return fail(problem);
+            }
             recording.events.push_back({*frame, *event});
         }
         if (!in.done()) return fail("more than one event on the line");

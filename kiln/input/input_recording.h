@@ -13,7 +13,8 @@
 //   end 3600                      the run lasted 3600 frames
 //
 // Frames never go down; positions are written with every digit a float holds, so they read back
-// as the same numbers.
+// as the same numbers. A recording is refused past the limits below, so that a replay ends and
+// takes time in step with the file's length.
 #pragma once
 
 #include <cstdint>
@@ -28,6 +29,13 @@
 #include "kiln/input/input_event.h"
 
 namespace kiln {
+
+// No run lasts this long: over two weeks at 60 frames a second.
+inline constexpr std::uint64_t kMostRecordedFrames = 100'000'000;
+// A frame that stalled for seconds under a fast mouse receives some thousands.
+inline constexpr std::size_t kMostEventsPerFrame = 10'000;
+// More fingers than any screen tells apart.
+inline constexpr std::size_t kMostFingersDown = 64;
 
 struct RecordedEvent {
     std::uint64_t frame;  // applied at the start of this frame (the engine's frame count)

@@ -34,8 +34,8 @@ void MeshCollider::setMeshPath(std::string path) {
         std::string error;
         if (const auto text = assets.readText(meshPath_, error); !text) {
             log::error(where + error);
-        } else if (mesh_ = parseMeshText(*text, error); !mesh_) {
-            log::error(where + assetDisplayName(meshPath_) + " " + error);
+        } else if (mesh_ = parseMeshText(*text, assetDisplayName(meshPath_), error); !mesh_) {
+            log::error(where + error);
         } else {
             cached = mesh_;
         }

@@ -1,6 +1,6 @@
 // Reads the triangles of a Wavefront OBJ file's text for mesh colliders: its "v" and "f" lines
-// (faces of any size are fanned into triangles; texture and normal indices are ignored). Private to
-// kiln/physics.
+// (faces of three corners or more are fanned into triangles; texture and normal indices are
+// ignored). Private to kiln/physics.
 #pragma once
 
 #include <memory>
@@ -11,8 +11,10 @@
 
 namespace kiln {
 
-// Nothing, with `error` set ("line 3: ...", "has no faces"), when the text has bad lines or no
-// triangles.
-std::shared_ptr<const TriangleMesh> parseMeshText(std::string_view text, std::string& error);
+// Nothing, with `error` set to "<sourceName>:<line>: <problem>" (line 0 for the whole file),
+// when the text has bad lines or no triangles.
+std::shared_ptr<const TriangleMesh> parseMeshText(std::string_view text,
+                                                  const std::string& sourceName,
+                                                  std::string& error);
 
 }  // namespace kiln

@@ -1,5 +1,8 @@
 #include "kiln/render/image.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <system_error>
 
 #include "kiln/base/log.h"
@@ -38,8 +41,31 @@ bool writePng(const Image& image, const std::filesystem::path& file) {
     // Start at the top row and walk down with a negative stride.
     const std::uint8_t* top = image.rgba.data() + static_cast<std::size_t>(image.height - 1) *
                                                       static_cast<std::size_t>(stride);
-    if (!stbi_write_png(name.c_str(), image.width, image.height, 4, top, -stride)) {
-        log::error(name + ": cannot write the PNG file");
+    // Encoded in memory first: stb's own file writer does not check its writes, and a picture
+    // cut short by a full disk must not count as written.
+    std::vector<std::uint8_t> png;
+    const auto append = [](void* context, void* data, int size) {
+        auto& bytes = *static_cast<std::vector<std::uint8_t>*>(context);
+        const auto* from = static_cast<const std::uint8_t*>(data);
+        bytes.insert(bytes.end(), from, from + size);
+    };
+    if (!stbi_write_png_to_func(append, &png, image.width, image.height, 4, top, -stride)) {
+        log::error(name + ": cannot encode the PNG file");
+        return false;
+    }
+    std::FILE* out = std::fopen(name.c_str(), "wb");
+    if (!out) {
+        log::error(name + ": cannot write the PNG file: " + std::strerror(errno));
+        return false;
+    }
+    const bool whole = std::fwrite(png.data(), 1, png.size(), out) == png.size();
+    const int error = errno;
+    const bool closed = std::fclose(out) == 0;
+    if (!whole || !closed) {
+        log::error(name + ": cannot write the PNG file: " + std::strerror(whole ? errno : error));
+        // No cut-short picture is left to pass for a whole one; a device (/dev/full) stays.
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(file, ec)) std::filesystem::remove(file, ec);
         return false;
     }
     return true;

@@ -19,7 +19,8 @@ struct Image {
 };
 
 // Writes `image` as a PNG (top row first, as files keep it), creating the folder if needed.
-// On failure: false and one error line naming the file.
+// On failure (a full disk, /dev/full included): false and one error line naming the file, and no
+// file cut short left behind.
 bool writePng(const Image& image, const std::filesystem::path& file);
 
 }  // namespace kiln

@@ -64,6 +64,7 @@ std::shared_ptr<Mesh> parseObj(std::string_view text, const std::string& sourceN
     // Identical position/uv/normal triples share one vertex.
     std::map<std::tuple<std::size_t, std::size_t, std::size_t>, std::uint32_t> unique;
     constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+    constexpr const char* kPartNames[] = {"vertex", "texture coordinate", "normal"};
 
     int lineNumber = 0;
     auto fail = [&](const std::string& problem) {
@@ -111,7 +112,8 @@ std::shared_ptr<Mesh> parseObj(std::string_view text, const std::string& sourceN
                     long index = 0;
                     if (!parseIndex(item, index) ||
                         !resolve(index, counts[static_cast<std::size_t>(part)], ref[part])) {
-                        return fail("face refers to a missing vertex '" + std::string(item) + "'");
+                        return fail("face refers to a missing " + std::string(kPartNames[part]) +
+                                    " '" + std::string(item) + "'");
                     }
                 }
                 const auto key = std::make_tuple(ref[0], ref[1], ref[2]);

@@ -5,10 +5,10 @@
 #include <fstream>
 #include <glm/common.hpp>
 #include <iterator>
-#include <limits>
 
 #include "kiln/base/log.h"
 #include "kiln/render/gl.h"
+#include "kiln/render/png_check.h"
 
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
@@ -20,11 +20,6 @@
 #pragma GCC diagnostic pop
 
 namespace kiln {
-
-namespace {
-// Larger images are refused before decoding: nothing the game ships comes near this.
-constexpr int kMaxSide = 8192;
-}  // namespace
 
 Texture::Texture(std::string name, int width, int height, std::vector<std::uint8_t> rgba)
     : name_(std::move(name)), width_(width), height_(height), rgba_(std::move(rgba)) {
@@ -45,25 +40,15 @@ Texture::~Texture() {
 std::shared_ptr<Texture> Texture::decodePng(const std::vector<std::uint8_t>& png,
                                             const std::string& name, const std::string& displayName,
                                             std::string& error) {
+    if (const std::string problem = pngProblem(png); !problem.empty()) {
+        error = displayName + ": " + problem;
+        return nullptr;
+    }
     int w = 0;
     int h = 0;
     int channels = 0;
-    // stb_image takes an int length; nothing the game ships comes near it.
-    if (png.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
-        error = displayName + ": file too large for an image";
-        return nullptr;
-    }
-    const int length = static_cast<int>(png.size());
-    if (!stbi_info_from_memory(png.data(), length, &w, &h, &channels)) {
-        error = displayName + ": not a readable PNG image (" + stbi_failure_reason() + ")";
-        return nullptr;
-    }
-    if (w > kMaxSide || h > kMaxSide) {
-        error = displayName + ": image is " + std::to_string(w) + "x" + std::to_string(h) +
-                ", larger than the " + std::to_string(kMaxSide) + " pixels allowed per side";
-        return nullptr;
-    }
-    stbi_uc* data = stbi_load_from_memory(png.data(), length, &w, &h, &channels, 4);
+    stbi_uc* data =
+        stbi_load_from_memory(png.data(), static_cast<int>(png.size()), &w, &h, &channels, 4);
     if (data == nullptr) {
         error = displayName + ": cannot decode the PNG image (" + stbi_failure_reason() + ")";
         return nullptr;

@@ -26,8 +26,9 @@ public:
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
 
-    // Decodes a PNG the game ships (stb_image is not hardened against hostile files) into a
-    // texture called `name`. On failure: nullptr with `error` naming the file as `displayName`
+    // Decodes a PNG into a texture called `name`; the file passes pngProblem (png_check.h) before
+    // stb_image, which is not hardened against damaged files, decodes it. On failure: nullptr with
+    // `error` naming the file as `displayName`
     // ("assets/textures/crack1.png"). Asset textures come through RenderAssets.
     static std::shared_ptr<Texture> decodePng(const std::vector<std::uint8_t>& png,
                                               const std::string& name,

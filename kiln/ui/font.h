@@ -1,6 +1,7 @@
 // Font: a TrueType font read with stb_truetype, with its metrics at any size and its glyphs
-// baked on demand, once per pixel size. stb_truetype is not hardened against hostile files:
-// load only fonts the game ships. Sizes are em sizes, in the caller's units.
+// baked on demand, once per pixel size. stb_truetype is not hardened against damaged files: each
+// file passes trueTypeProblem (truetype_check.h) before stb_truetype sees it, and a Font only
+// hands stb_truetype glyph numbers the font has. Sizes are em sizes, in the caller's units.
 // A Font is used on the engine's thread only.
 #pragma once
 
@@ -27,12 +28,15 @@ public:
     // Baked pixel sizes are kept within these bounds; larger text scales the biggest bake.
     static constexpr int kMinPixelSize = 6;
     static constexpr int kMaxPixelSize = 160;
+    // The largest glyph atlas, in texels per side; glyphs that do not fit in it are not baked.
+    static constexpr int kMaxAtlasSide = 4096;
 
     // A font from the bytes of its file. On failure: nullptr, with `error` naming the file as
     // `displayName` and the problem.
     static std::shared_ptr<const Font> parse(std::vector<unsigned char> data,
                                              const std::string& displayName, std::string& error);
-    // A font by asset path, read once per asset source and shared.
+    // A font by asset path, read once per asset source and shared; a font that cannot be read
+    // is not read again, and gives the same error each time.
     static std::shared_ptr<const Font> fromAssets(const AssetReader& assets,
                                                   std::string_view assetPath, std::string& error);
 
@@ -59,11 +63,15 @@ public:
 private:
     Font() = default;
     float scale(float size) const;
+    // The font's glyph for a character; 0 (the missing glyph) for one it does not map to a glyph
+    // it has.
+    int glyph(char32_t codepoint) const;
     std::unique_ptr<GlyphAtlas> bake(int pixelSize) const;
 
     std::string name_;
     std::vector<unsigned char> data_;
     std::unique_ptr<stbtt_fontinfo> info_;
+    int glyphCount_ = 0;
     int ascent_ = 0, descent_ = 0, lineGap_ = 0;  // font units
     mutable std::map<int, std::unique_ptr<GlyphAtlas>> atlases_;
 };

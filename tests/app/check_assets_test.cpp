@@ -91,4 +91,33 @@ TEST_F(CheckAssetsTest, ABrokenLevelCopyFailsWithTheFileAndTheJsonPathOfEachFaul
     }
 }
 
+// Fonts, pictures, sounds and meshes are read too, whether a scene names them or not: a cut font,
+// a picture whose header lies, a sound with no samples and a mesh whose face names a missing
+// vertex are each one line naming the file and what is wrong.
+TEST_F(CheckAssetsTest, DamagedFontsPicturesSoundsAndMeshesAreEachNamed) {
+    kiln::test::TempDir copy;
+    std::filesystem::copy(ORBEL_ASSETS_DIR, copy.path(), std::filesystem::copy_options::recursive);
+    const std::string font = kiln::test::readFile(copy / "fonts/DejaVuSans.ttf");
+    kiln::test::writeFile(copy / "fonts/DejaVuSans.ttf", font.substr(0, font.size() * 3 / 10));
+    std::string picture = kiln::test::readFile(copy / "sprites/ui/pill.png");
+    picture[16] = '\x7f';  // 2 billion pixels wide, under a header checksum that no longer holds
+    kiln::test::writeFile(copy / "sprites/ui/pill.png", picture);
+    kiln::test::writeFile(copy / "audio/coin.wav", std::string("RIFF\x04\0\0\0WAVE", 12));
+    kiln::test::writeFile(copy / "meshes/inner_shell.obj", "v 0 0 0\nv 1 0 0\nf 1 2 3\n");
+
+    std::ostringstream out;
+    EXPECT_EQ(runAssetCheck(kiln::AssetReader(copy.path()), out), 1);
+    const std::string report = out.str();
+    for (const std::string expected : {
+             "\nassets/fonts/DejaVuSans.ttf: the 'glyf' table (",
+             "\nassets/sprites/ui/pill.png: not a readable PNG image (the header is damaged",
+             "\naudio: assets/audio/coin.wav: no 'fmt ' chunk",
+             "\nassets/meshes/inner_shell.obj:3: face refers to a missing vertex '3'",
+             " 2 fonts, ",
+         }) {
+        EXPECT_NE(("\n" + report).find(expected), std::string::npos) << expected << "\nin:\n"
+                                                                     << report;
+    }
+}
+
 }  // namespace

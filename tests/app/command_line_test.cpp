@@ -103,14 +103,22 @@ TEST(CommandLine, BadLinesGiveOneLineAndExitCodeTwo) {
          "/CMakeLists.txt",
          "write over"},
         {"--headless extra", "extra"},
+        {"--headless --no-render", "choose one"},
     };
-    for (const Case& c : cases) {
-        const ParsedCommandLine parsed = parseCommandLine(words(c.line));
-        EXPECT_FALSE(parsed.line) << c.line;
-        EXPECT_EQ(parsed.exitCode, 2) << c.line;
-        EXPECT_NE(parsed.text.find(c.says), std::string::npos) << c.line << ": " << parsed.text;
-        EXPECT_EQ(parsed.text.find('\n'), std::string::npos) << c.line << ": " << parsed.text;
+    auto expectRefused = [](const std::vector<std::string>& arguments, const std::string& says) {
+        const std::string shown = ::testing::PrintToString(arguments);
+        const ParsedCommandLine parsed = parseCommandLine(arguments);
+        EXPECT_FALSE(parsed.line) << shown;
+        EXPECT_EQ(parsed.exitCode, 2) << shown;
+        EXPECT_NE(parsed.text.find(says), std::string::npos) << shown << ": " << parsed.text;
+        EXPECT_EQ(parsed.text.find('\n'), std::string::npos) << shown << ": " << parsed.text;
+    };
+    for (const Case& c : cases) expectRefused(words(c.line), c.says);
+    // Empty names, as a script with an unset variable passes them.
+    for (const char* option : {"--screenshot", "--report", "--record", "--data-dir"}) {
+        expectRefused({"--headless", option, ""}, option);
     }
+    expectRefused({"--headless", "--screenshot-every", "1", ""}, "--screenshot-every");
 }
 
 }  // namespace

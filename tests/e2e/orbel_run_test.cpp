@@ -80,9 +80,11 @@ TEST_F(OrbelRunTest, AScriptedRunIsReportedLevelByLevelAndKeepsItsDataInTheDataD
     EXPECT_LE(times["median"].get<double>(), times["p99"].get<double>());
     EXPECT_LE(times["p99"].get<double>(), times["worst"].get<double>());
 
-    for (const char* kept : {"preferences.json", "orbel.log", "analytics.jsonl"}) {
+    for (const char* kept : {"orbel.log", "analytics.jsonl"}) {
         EXPECT_TRUE(std::filesystem::is_regular_file(dir / "data" / kept)) << kept;
     }
+    // A lost level changes no progress, and a copy saves only what it changed.
+    EXPECT_FALSE(std::filesystem::exists(dir / "data" / "preferences.json"));
     for (const char* elsewhere : {"own", "xdg", ".local"}) {
         EXPECT_FALSE(std::filesystem::exists(home / elsewhere)) << elsewhere;
     }
@@ -130,6 +132,23 @@ TEST_F(OrbelRunTest, AHeadlessRunWritesItsPicturesOnTheWayAndTheLastFrame) {
     }
     EXPECT_FALSE(std::filesystem::exists(dir / "shots" / "shot-0004.png"));
     EXPECT_GT(std::filesystem::file_size(dir / "last.png"), 0u);
+}
+
+TEST_F(OrbelRunTest, APictureOrReportThatCannotBeWrittenWholeFailsTheRun) {
+    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+    struct Case {
+        const char* arguments;
+        const char* says;
+    };
+    for (const Case& c : {Case{"--headless --size 96x160 --screenshot /dev/full",
+                               "/dev/full: cannot write the PNG file: No space left on device"},
+                          Case{"--no-render --report /dev/full",
+                               "--report: /dev/full: the run report could not be written"}}) {
+        const OrbelExit run = runOrbel(
+            home, std::string(c.arguments) + " --frames 3 --data-dir " + (dir / "data").string());
+        EXPECT_EQ(run.exitCode, 1) << c.arguments << ": " << run.errors;
+        EXPECT_NE(run.errors.find(c.says), std::string::npos) << c.arguments << ": " << run.errors;
+    }
 }
 
 // The autopilot's runs, where the build has it: 25 seconds of the first level with a seed, by

@@ -2,7 +2,9 @@
 """The level descriptions and the scenes made from them: every committed scene and sky picture is
 exactly what tools/make_level.py makes of its description, and a faulty description is refused
 with one line that names the file and the place of the fault."""
+import contextlib
 import copy
+import io
 import json
 import os
 import sys
@@ -152,6 +154,64 @@ class Descriptions(unittest.TestCase):
                 else:
                     message = self.refused(change)
                 self.assertIn(expected, message)
+
+    def test_numbers_the_game_cannot_read_are_refused(self):
+        # JSON as Python reads it takes NaN, Infinity and 1e400 as floats, and a long run of
+        # digits as an int no float holds: a scene with any of them cannot be loaded.
+        small = json.dumps(SMALL)
+        huge = "1" + "0" * 400
+        cases = [
+            ('"pitch": 8', '"pitch": NaN', "road[0].pitch: expected a finite number, got NaN"),
+            ('"length": 100', '"length": 1e400', "road[0].length: expected a finite number"),
+            ('"at": 30', '"at": -Infinity', "elements[0].at: expected a finite number"),
+            ('"ambient": [0.3, 0.3, 0.3]', '"ambient": [0.3, 0.3, 0.3], "yaw": ' + huge,
+             "look.light.yaw: expected a finite number"),
+            ('"road": [0.7, 0.7, 0.7]', '"road": [0.7, NaN, 0.7]', "look.road: expected a colour"),
+            ('"finish"', '"start": [0, NaN, 0], "finish"', "(top).start: expected [x, y, z]"),
+            ('"finish"', '"start": [' + huge + ', 0, 0], "finish"', "(top).start: expected"),
+            ('"pitch": 8', '"pitch": 8, "gaps": {"Left": [[NaN, 5]]}', "road[0].gaps.Left[0]: "),
+            ('"x2"', '"x' + "9" * 400 + '"', "elements[0].gates[1]: expected a gate like"),
+        ]
+        for old, new, expected in cases:
+            with self.subTest(new[:40]):
+                self.assertIn(old, small)
+                with self.assertRaises(make_level.DescriptionError) as raised:
+                    self.scene(small.replace(old, new, 1))
+                self.assertIn("level99.json: " + expected, str(raised.exception))
+
+    def test_malformed_descriptions_are_refused_with_the_place_never_a_traceback(self):
+        small = json.dumps(SMALL)
+        cases = [
+            ("gaps as a list", small.replace('"pitch": 8', '"pitch": 8, "gaps": [1]'),
+             "road[0].gaps: expected {"),
+            ("open as text", small.replace('"pitch": 8', '"pitch": 8, "open": "no"'),
+             "road[0].open: expected true or false"),
+            ("a spawner outside assets",
+             small.replace('"elements": [', '"elements": [{"spawner": {"template": '
+                                            '"../tools/make_level.py"}, "on": "Road", "at": 50}, '),
+             "elements[0].spawner.template: no template"),
+            ("nested past Python's limit", "[" * 100000 + "]" * 100000, "(top): nested too deeply"),
+            ("not UTF-8", b'{"notes": "\xff"}', "byte 11: not UTF-8 text"),
+        ]
+        for name, text, expected in cases:
+            with self.subTest(name), tempfile.TemporaryDirectory() as folder:
+                path = os.path.join(folder, "level99.json")
+                with open(path, "wb") as f:
+                    f.write(text if isinstance(text, bytes) else text.encode("utf-8"))
+                with self.assertRaises(make_level.DescriptionError) as raised:
+                    make_level.Level(path).scene()
+                self.assertIn("level99.json: " + expected, str(raised.exception))
+
+    def test_the_command_line_reports_files_it_cannot_read_in_one_line(self):
+        with tempfile.TemporaryDirectory() as folder:
+            for path, expected in ((os.path.join(folder, "missing.json"), "No such file"),
+                                   (folder, "Is a directory")):
+                with self.subTest(expected):
+                    errors = io.StringIO()
+                    with contextlib.redirect_stderr(errors):
+                        self.assertEqual(make_level.main(["--check", path]), 1)
+                    self.assertEqual(errors.getvalue().count("\n"), 1, errors.getvalue())
+                    self.assertIn(": (file): cannot be read: " + expected, errors.getvalue())
 
 
 if __name__ == "__main__":

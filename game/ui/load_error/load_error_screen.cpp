@@ -1,57 +1,29 @@
 #include "game/ui/load_error/load_error_screen.h"
 
 #include "game/core/game_manager.h"
-#include "game/core/screen_fader.h"
-#include "kiln/base/log.h"
+#include "game/ui/framework/coded_overlay.h"
 #include "kiln/core/engine.h"
 #include "kiln/ui/button.h"
-#include "kiln/ui/canvas.h"
-#include "kiln/ui/canvas_scaler.h"
 #include "kiln/ui/image.h"
-#include "kiln/ui/rect_node.h"
 #include "kiln/ui/text.h"
 
 namespace {
 
-using namespace kiln;
+using coded_overlay::label;
+using coded_overlay::stretch;
 
 // Above the game's canvases and the screen fader.
 constexpr int kSortingOrder = 1000;
 
-ui::RectNode& stretch(SceneObject& object, glm::vec2 min, glm::vec2 max) {
-    auto& rect = object.addComponent<ui::RectNode>();
-    rect.setAnchors(min, max);
-    rect.setSizeDelta({0, 0});
-    return rect;
-}
-
-ui::Text& label(SceneObject& parent, const char* name, glm::vec2 min, glm::vec2 max, float size) {
-    SceneObject& object = engine().createObject(name, &parent.node());
-    stretch(object, min, max);
-    auto& text = object.addComponent<ui::Text>();
-    text.setFontSize(size);
-    text.setAlignment(ui::TextAlignment::MiddleCenter);
-    text.setColor({1, 1, 1, 1});
-    text.setRaycastTarget(false);
-    return text;
-}
-
 }  // namespace
 
 LoadErrorScreen& LoadErrorScreen::Show(const std::string& sceneName) {
+    using namespace kiln;
     if (auto* shown = engine().findObjectOfType<LoadErrorScreen>()) {
         shown->SetMessage(sceneName);
         return *shown;
     }
-    // The phone's upright frame, as the game's own screens use.
-    SceneObject& canvas = engine().createObject("Load Error");
-    canvas.addComponent<ui::RectNode>();
-    canvas.addComponent<ui::Canvas>().setSortingOrder(kSortingOrder);
-    auto& scaler = canvas.addComponent<ui::CanvasScaler>();
-    scaler.setScaleMode(ui::ScaleMode::ScaleWithScreenSize);
-    scaler.setReferenceResolution({1080, 1920});
-    scaler.setMatchWidthOrHeight(0.5f);
-
+    SceneObject& canvas = coded_overlay::canvas("Load Error", kSortingOrder);
     SceneObject& panel = engine().createObject("Panel", &canvas.node());
     stretch(panel, {0, 0}, {1, 1});
     panel.addComponent<ui::Image>().setColor({0.06f, 0.07f, 0.1f, 0.96f});
@@ -70,12 +42,12 @@ LoadErrorScreen& LoadErrorScreen::Show(const std::string& sceneName) {
 
 void LoadErrorScreen::SetMessage(const std::string& sceneName) {
     m_message = "The level '" + sceneName + "' could not be loaded.";
-    if (SceneNode* text = gameObject().node().find("Panel/Message")) {
-        if (auto* shown = text->object().getComponent<ui::Text>()) shown->setText(m_message);
+    if (kiln::SceneNode* text = gameObject().node().find("Panel/Message")) {
+        if (auto* shown = text->object().getComponent<kiln::ui::Text>()) shown->setText(m_message);
     }
 }
 
 void LoadErrorScreen::OnClickBack() {
-    engine().Destroy(gameObject());
+    kiln::engine().Destroy(gameObject());
     GameManager::instance()->BackToMainMenu();
 }

@@ -238,7 +238,7 @@ TEST_F(SoundDirectorTest, AMissingOrDamagedSoundLogsOneLineNamingItAndTheGameGoe
         engine->frame();
     }
     EXPECT_EQ(capture.countLevel(kiln::LogLevel::Error), 3u);
-    EXPECT_EQ(capture.countContaining("assets/audio/coin.wav: not a readable sound"), 1u);
+    EXPECT_EQ(capture.countContaining("assets/audio/coin.wav: not a WAV file"), 1u);
     EXPECT_EQ(capture.countContaining("assets/audio/gate_good.wav: no such file"), 1u);
     EXPECT_EQ(capture.countContaining("assets/audio/music.wav: no such file"), 1u);
     EXPECT_TRUE(takeEffects().empty());

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -12,9 +13,11 @@
 #include "game/level/coin.h"
 #include "game/level/collectible.h"
 #include "game/level/obstacle.h"
+#include "game/ui/save_failed/save_failed_notice.h"
 #include "game_test_env.h"
 #include "kiln/base/log.h"
 #include "kiln/base/preferences.h"
+#include "kiln/ui/graphic.h"
 
 namespace {
 
@@ -196,6 +199,42 @@ TEST_F(PlayerDataTest, FinishingALevelSavesTheNextLevelAndTheMoneyToTheFile) {
     kiln::Preferences stored(env.preferencesFile());
     EXPECT_EQ(stored.getInt("currentLevel", -1), 1);
     EXPECT_EQ(stored.getInt("currentMoney", -1), 30);
+}
+
+// A disk that takes no more, as a save finds it: the file's place is taken after it was read.
+TEST_F(PlayerDataTest, AWinWhoseSaveFailsIsShownAsNotSavedAndTriedAgainByTheNextSave) {
+    PlayerData::Initialize(true);
+    PlayerData::currentMoney = 30;
+    std::filesystem::create_directories(env.preferencesFile() / "in the way");
+    kiln::LogCapture capture;
+
+    PlayerData::FinishLevel();
+
+    EXPECT_EQ(PlayerData::currentLevel, 1) << "the game goes on from the level won";
+    EXPECT_EQ(PlayerData::SavedLevel(), 0) << "what the file holds, not what was meant for it";
+    EXPECT_EQ(PlayerData::SavedMoney(), 0);
+    EXPECT_EQ(capture.countLevel(kiln::LogLevel::Error), 1u);
+    EXPECT_FALSE(kiln::preferences().saveError().empty());
+    EXPECT_NE(engine->findObjectOfType<SaveFailedNotice>(), nullptr) << "the player is told";
+
+    std::filesystem::remove_all(env.preferencesFile());
+    ASSERT_TRUE(kiln::preferences().save());
+    EXPECT_EQ(PlayerData::SavedLevel(), 1);
+    EXPECT_EQ(PlayerData::SavedMoney(), 30);
+}
+
+TEST_F(PlayerDataTest, TheNoticeOfAFailedSaveGoesByItselfAndLetsTapsThrough) {
+    SaveFailedNotice& notice = SaveFailedNotice::Show();
+    EXPECT_EQ(&SaveFailedNotice::Show(), &notice) << "one strip, shown for longer";
+    for (const kiln::ui::Graphic* graphic :
+         notice.gameObject().getComponentsInChildren<kiln::ui::Graphic>()) {
+        EXPECT_FALSE(graphic->raycastTarget()) << graphic->gameObject().name();
+    }
+    const int shown = static_cast<int>(SaveFailedNotice::kShownSeconds * 60);
+    for (int i = 0; i < shown - 10; ++i) engine->frame();
+    EXPECT_NE(engine->findObjectOfType<SaveFailedNotice>(), nullptr) << "still up";
+    for (int i = 0; i < 12; ++i) engine->frame();
+    EXPECT_EQ(engine->findObjectOfType<SaveFailedNotice>(), nullptr);
 }
 
 TEST_F(PlayerDataTest, AChoiceOfLevelIsAReplayOnlyBelowTheSavedLevel) {

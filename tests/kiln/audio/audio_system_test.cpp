@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -19,6 +20,37 @@ namespace kiln {
 namespace {
 
 using Kind = AudioCue::Kind;
+
+// The fields of a WAV file's 'fmt ' chunk, as the game's own sounds have them.
+struct WavFormat {
+    std::uint16_t format = 1;  // PCM
+    std::uint16_t channels = 1;
+    std::uint32_t rate = 22050;
+    std::uint16_t blockAlign = 2;
+    std::uint16_t bits = 16;
+    std::string extension;      // after the 16 bytes every format has
+    std::uint32_t fmtSize = 0;  // 0: as long as its fields
+};
+
+std::string little(std::uint32_t value, int bytes) {
+    std::string text;
+    for (int i = 0; i < bytes; ++i) text += static_cast<char>(value >> (8 * i));
+    return text;
+}
+
+std::string fmtChunk(const WavFormat& f) {
+    std::string body = little(f.format, 2) + little(f.channels, 2) + little(f.rate, 4) +
+                       little(f.rate * f.blockAlign, 4) + little(f.blockAlign, 2) +
+                       little(f.bits, 2) + f.extension;
+    if (f.fmtSize != 0) body.resize(f.fmtSize, '\0');
+    return "fmt " + little(static_cast<std::uint32_t>(body.size()), 4) + body;
+}
+
+std::string wavFile(const WavFormat& format, const std::string& data) {
+    const std::string chunks =
+        fmtChunk(format) + "data" + little(static_cast<std::uint32_t>(data.size()), 4) + data;
+    return "RIFF" + little(static_cast<std::uint32_t>(4 + chunks.size()), 4) + "WAVE" + chunks;
+}
 
 // A throw-away assets folder with a short tone, a second tone, and a damaged sound.
 class AudioSystemTest : public ::testing::Test {
@@ -45,23 +77,12 @@ protected:
             samples[i] =
                 static_cast<std::int16_t>(16000.0 * std::sin(6.2831853 * frequency * i / rate));
         }
-        const std::uint32_t bytes = static_cast<std::uint32_t>(samples.size() * 2);
-        std::ofstream out(root / name, std::ios::binary);
-        auto put32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
-        auto put16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
-        out << "RIFF";
-        put32(36 + bytes);
-        out << "WAVEfmt ";
-        put32(16);
-        put16(1);
-        put16(1);
-        put32(rate);
-        put32(rate * 2);
-        put16(2);
-        put16(16);
-        out << "data";
-        put32(bytes);
-        out.write(reinterpret_cast<const char*>(samples.data()), bytes);
+        std::string data(samples.size() * 2, '\0');
+        std::memcpy(data.data(), samples.data(), data.size());
+        write(name, wavFile({}, data));
+    }
+    void write(const std::string& name, const std::string& bytes) const {
+        std::ofstream(root / name, std::ios::binary) << bytes;
     }
 
     AudioSettings silentSettings() const {
@@ -143,7 +164,7 @@ TEST_F(AudioSystemTest, AnUnreadableClipLogsOneLineNamingItAndTheRestPlays) {
     };
     const Case cases[] = {
         {"audio/missing.wav", "no such file"},
-        {"audio/damaged.wav", "not a readable sound"},
+        {"audio/damaged.wav", "cut short: the 'this' chunk"},
         {"../outside.wav", "assets/../outside.wav"},
     };
     for (const Case& c : cases) {
@@ -161,6 +182,80 @@ TEST_F(AudioSystemTest, AnUnreadableClipLogsOneLineNamingItAndTheRestPlays) {
             EXPECT_EQ(audio.journal().size(), 1u);
         }
     }
+}
+
+// A damaged header is refused before SDL or the mixer reads the file, with the reason.
+TEST_F(AudioSystemTest, DamagedWavHeadersAreRefusedWithTheReason) {
+    const std::string samples(4410, '\0');  // 0.1 s of silence
+    const std::string good = wavFile({}, samples);
+    auto with = [&](auto change) {
+        WavFormat format;
+        change(format);
+        return wavFile(format, samples);
+    };
+    const std::string riff = "RIFF" + little(1000, 4) + "WAVE";
+    struct Case {
+        const char* name;
+        std::string file;
+        const char* reason;
+    };
+    const std::vector<Case> cases = {
+        {"text", "not a sound", "not a WAV file (no RIFF WAVE header)"},
+        {"cut in its samples", good.substr(0, 100),
+         "cut short: the 'data' chunk at byte 36 claims 4410 bytes, 56 remain"},
+        {"cut in a chunk's header", good.substr(0, 40), "cut short inside a chunk's header"},
+        {"compressed samples", with([](WavFormat& f) { f.format = 2; }),
+         "its samples are in format 2, not PCM or floating point"},
+        {"no channels", with([](WavFormat& f) { f.channels = 0; }), "0 channels (1 to 8 expected)"},
+        {"200 channels", with([](WavFormat& f) {
+             f.channels = 200;
+             f.blockAlign = 400;
+         }),
+         "200 channels (1 to 8 expected)"},
+        {"no rate", with([](WavFormat& f) { f.rate = 0; }),
+         "a rate of 0 samples a second (1000 to 384000 expected)"},
+        {"12-bit samples", with([](WavFormat& f) { f.bits = 12; }),
+         "12-bit PCM samples, which are not played"},
+        {"64-bit floats", with([](WavFormat& f) {
+             f.format = 3;
+             f.bits = 64;
+             f.blockAlign = 8;
+         }),
+         "64-bit floating-point samples, which are not played"},
+        {"frames that lie", with([](WavFormat& f) { f.blockAlign = 7; }),
+         "its frames of 7 bytes do not fit 1 channel of 16 bits"},
+        {"a short format", with([](WavFormat& f) { f.fmtSize = 10; }),
+         "its 'fmt ' chunk is 10 bytes"},
+        {"an extensible format cut short", with([](WavFormat& f) { f.format = 0xFFFE; }),
+         "its extensible 'fmt ' chunk is cut short"},
+        {"samples before their format", riff + "data" + little(4, 4) + "abcd" + fmtChunk({}),
+         "its 'data' chunk comes before its 'fmt ' chunk"},
+        {"no samples", riff + fmtChunk({}), "no 'data' chunk"},
+        {"no format", riff + "LIST" + little(2, 4) + "ab", "no 'fmt ' chunk"},
+        {"eleven minutes",
+         wavFile({.rate = 1000, .blockAlign = 1, .bits = 8, .extension = {}},
+                 std::string(660000, '\x80')),
+         "660 seconds long, longer than the 600 a sound may last"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        write("audio/case.wav", c.file);
+        AudioSystem audio(root, silentSettings());
+        LogCapture capture;
+        EXPECT_FALSE(audio.playSound("audio/case.wav"));
+        EXPECT_EQ(capture.countContaining(std::string("audio: assets/audio/case.wav: ") + c.reason),
+                  1u)
+            << ::testing::PrintToString(capture.texts());
+    }
+    // An extensible header naming PCM samples plays.
+    const std::string pcmGuid("\x01\x00\x00\x00\x00\x00\x10\x00\x80\x00\x00\xAA\x00\x38\x9B\x71",
+                              16);
+    write("audio/case.wav", with([&](WavFormat& f) {
+              f.format = 0xFFFE;
+              f.extension = little(22, 2) + little(16, 2) + little(4, 4) + pcmGuid;
+          }));
+    AudioSystem audio(root, silentSettings());
+    EXPECT_TRUE(audio.playSound("audio/case.wav"));
 }
 
 TEST_F(AudioSystemTest, DeviceOutputWithoutADeviceRunsSilentAfterOneWarning) {

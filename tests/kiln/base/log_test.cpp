@@ -62,7 +62,8 @@ TEST(LogCapture, NestedCapturesEachRecordAndStopWhenDestroyed) {
     EXPECT_THAT(outer.texts(), ElementsAre("before", "during", "after"));
 }
 
-TEST(LogConsole, PrintsTaggedLinesFromInfoByDefault) {
+TEST(LogConsole, PrintsTaggedLinesFromInfo) {
+    log::setConsoleLevel(LogLevel::Info);  // as at start; other cases of this process change it
     testing::internal::CaptureStderr();
     log::info("hello");
     log::warning("careful");
@@ -164,6 +165,61 @@ TEST(LogFile, OpenFailureReturnsFalseWithOneErrorLine) {
     EXPECT_THAT(capture.lines()[0].text, HasSubstr("plain/orbel.log"));
     log::info("still fine");
     EXPECT_EQ(capture.lines().size(), 2u);
+}
+
+TEST(LogLines, AreCutAtAFewKilobytesOnEverySink) {
+    test::TempDir dir;
+    ASSERT_TRUE(log::openFile(dir / "orbel.log"));
+    log::setConsoleLevel(LogLevel::Info);
+    LogCapture capture;
+    const std::string token(100'000, 'x');
+    testing::internal::CaptureStderr();
+    log::error("bad token " + token);
+    const std::string console = testing::internal::GetCapturedStderr();
+    log::closeFile();
+
+    const std::string cut = "bad token " + token.substr(0, log::kMaxLineBytes - 10) + "... (" +
+                            std::to_string(100'010 - log::kMaxLineBytes) + " more bytes cut)";
+    EXPECT_EQ(console, "[error] " + cut + "\n");
+    EXPECT_THAT(test::readFile(dir / "orbel.log"), EndsWith("[error] " + cut + "\n"));
+    EXPECT_THAT(capture.texts(), ElementsAre(cut));
+}
+
+TEST(LogLines, AreCutBetweenCharactersNeverInsideOne) {
+    log::setConsoleLevel(LogLevel::Error);
+    LogCapture capture;
+    std::string accents = "a";
+    for (int i = 0; i < 3000; ++i) accents += "\xC3\xA9";  // é, two bytes each
+    log::info(accents);
+    const std::string& text = capture.lines().back().text;
+    const std::size_t kept = text.find("...");
+    ASSERT_NE(kept, std::string::npos);
+    EXPECT_LE(kept, log::kMaxLineBytes);
+    EXPECT_EQ(kept % 2, 1u) << "the a, then whole two-byte characters";
+    EXPECT_THAT(text,
+                EndsWith("... (" + std::to_string(accents.size() - kept) + " more bytes cut)"));
+}
+
+TEST(LogFile, GivesWayOnAFullDiskWithOneWarningAndTheConsoleGoesOn) {
+    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+    log::setConsoleLevel(LogLevel::Error);
+    LogCapture capture;
+    ASSERT_TRUE(log::openFile("/dev/full"));  // opens, and no write ever finds room
+    log::info("lost");
+    log::info("not tried");
+    ASSERT_EQ(capture.countLevel(LogLevel::Warning), 1u);
+    EXPECT_TRUE(capture.contains("the log file /dev/full stops here: it cannot be written"));
+    EXPECT_EQ(capture.lines().size(), 3u);
+
+    // Too little room left on the disk for the log: the file is not even started.
+    test::TempDir dir;
+    capture.clear();
+    EXPECT_FALSE(log::openFile(dir / "orbel.log", UINTMAX_MAX));
+    ASSERT_EQ(capture.lines().size(), 1u);
+    EXPECT_EQ(capture.lines()[0].level, LogLevel::Warning);
+    EXPECT_THAT(capture.lines()[0].text, HasSubstr("kept for the game's saves"));
+    log::info("console only");
+    EXPECT_FALSE(std::filesystem::exists(dir / "orbel.log"));
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <functional>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -234,6 +235,8 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedCase{"FloatsNotAnObject", R"({"floats": 3})", "/floats: expected an object"},
         DamagedCase{"IntIsFractional", R"({"ints": {"a": 1.5}})",
                     "/ints/a: expected a 32-bit integer"},
+        DamagedCase{"IntIsAFloatTooBig", R"({"ints": {"a": 3e9}})",
+                    "/ints/a: expected a 32-bit integer"},
         DamagedCase{"IntTooBig", R"({"ints": {"a": 3000000000}})",
                     "/ints/a: expected a 32-bit integer"},
         DamagedCase{"IntTooSmall", R"({"ints": {"a": -3000000000}})",
@@ -273,13 +276,57 @@ TEST_F(PreferencesTest, ParseFaultPositionsMatchTheLibrarysOwn) {
     }
 }
 
-TEST_F(PreferencesTest, UnknownTopLevelMembersAreIgnored) {
-    test::writeFile(file, R"({"version": 2, "ints": {"a": 4}, "floats": {"f": 2}, "extra": []})");
+TEST_F(PreferencesTest, UnknownTopLevelMembersAreKeptAndWrittenBackAsRead) {
+    const auto others = R"({"version": 2, "extra": [1, {"deep": null}], "note": "hand-made"})"_json;
+    nlohmann::json doc = others;
+    doc["ints"] = {{"a", 4}};
+    doc["floats"] = {{"f", 2}};
+    test::writeFile(file, doc.dump());
     LogCapture capture;
     Preferences prefs(file);
     EXPECT_TRUE(capture.lines().empty());
     EXPECT_EQ(prefs.getInt("a"), 4);
     EXPECT_EQ(prefs.getFloat("f"), 2.0f);  // an integer literal is a fine float
+
+    prefs.setInt("a", 5);
+    ASSERT_TRUE(prefs.save());
+    auto written = nlohmann::json::parse(test::readFile(file));
+    EXPECT_EQ(written["ints"]["a"], 5);
+    written.erase("ints");
+    written.erase("floats");
+    EXPECT_EQ(written, others);
+}
+
+TEST_F(PreferencesTest, AWholeFloatForAnIntReadsAsThatInt) {
+    test::writeFile(
+        file, R"({"ints": {"money": 4242.0, "level": -3.0, "zero": -0.0, "big": 2147483647.0}})");
+    LogCapture capture;
+    Preferences prefs(file);
+    EXPECT_TRUE(capture.lines().empty()) << ::testing::PrintToString(capture.texts());
+    EXPECT_EQ(prefs.getInt("money"), 4242);
+    EXPECT_EQ(prefs.getInt("level"), -3);
+    EXPECT_EQ(prefs.getInt("zero", 9), 0);
+    EXPECT_EQ(prefs.getInt("big"), INT_MAX);
+    EXPECT_FALSE(prefs.dirty()) << "reading a value is no change";
+}
+
+TEST_F(PreferencesTest, ARepeatedKeyWarnsOnceForEachRepetitionAndTheLastOneCounts) {
+    test::writeFile(file, R"({"ints": {"currentLevel": 40, "currentMoney": 5, "currentLevel": 43},
+                             "floats": {"f": 1, "f": 2, "f": 3},
+                             "other": [{"x": 1, "x": 2}]})");
+    LogCapture capture;
+    Preferences prefs(file);
+    EXPECT_EQ(prefs.getInt("currentLevel"), 43);
+    EXPECT_EQ(prefs.getFloat("f"), 3.0f);
+    EXPECT_EQ(capture.countLevel(LogLevel::Warning), 4u)
+        << ::testing::PrintToString(capture.texts());
+    EXPECT_EQ(capture.count(file.string() +
+                            ": /ints/currentLevel: the key is given more than once; the last one "
+                            "counts"),
+              1u);
+    EXPECT_EQ(capture.countContaining(": /floats/f: "), 2u);
+    EXPECT_EQ(capture.countContaining(": /other/0/x: "), 1u);
+    EXPECT_TRUE(std::filesystem::exists(file)) << "a repeated key is no damage";
 }
 
 TEST_F(PreferencesTest, ANewDamagedFileReplacesAnOlderOne) {
@@ -400,6 +447,245 @@ INSTANTIATE_TEST_SUITE_P(
                                      }}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(PreferencesTest, ASaveWithNothingChangedWritesNothing) {
+    Preferences empty(file);
+    EXPECT_TRUE(empty.save());
+    EXPECT_FALSE(std::filesystem::exists(file)) << "nothing to save, nothing written";
+
+    test::writeFile(file, R"({"ints": {"a": 1}})");
+    Preferences prefs(file);
+    prefs.setInt("a", 1);
+    // Another copy saved meanwhile: a save with nothing of this copy's own leaves it as it is.
+    test::writeFile(file, R"({"ints": {"a": 7}})");
+    EXPECT_TRUE(prefs.save());
+    EXPECT_EQ(test::readFile(file), R"({"ints": {"a": 7}})");
+}
+
+// Two copies of the game on one file, as two Preferences: each loads, another saves in between,
+// then it saves its own changes.
+struct MergeCase {
+    const char* name;
+    Preferences::Merge merge;
+    std::optional<int> loaded;  // what both copies read at start (nothing: no such int)
+    std::optional<int> other;   // what the other copy saved meanwhile (nothing: it removed it)
+    std::optional<int> mine;    // what this copy holds when it saves (nothing: removed)
+    std::optional<int> saved;   // what the file holds after this copy's save
+};
+
+class MergedSaves : public PreferencesTest, public ::testing::WithParamInterface<MergeCase> {};
+
+TEST_P(MergedSaves, KeepTheOtherCopysChangesAndSettleTheValuesBothChanged) {
+    const MergeCase& c = GetParam();
+    auto write = [&](Preferences& prefs, std::optional<int> value) {
+        if (value) {
+            prefs.setInt("n", *value);
+        } else {
+            prefs.deleteKey("n");
+        }
+    };
+    {
+        Preferences first(file);
+        write(first, c.loaded);
+        first.setInt("untouched", 1);
+        ASSERT_TRUE(first.save());
+    }
+    Preferences mine(file);
+    mine.setMerge("n", c.merge);
+    {
+        Preferences other(file);
+        write(other, c.other);
+        other.setInt("theirs", 5);  // a value only the other copy has
+        other.setInt("untouched", 2);
+        ASSERT_TRUE(other.save());
+    }
+    write(mine, c.mine);
+    mine.setInt("own", 1);  // something to save in every case
+    ASSERT_TRUE(mine.save());
+
+    Preferences saved(file);
+    EXPECT_EQ(saved.hasKey("n"), c.saved.has_value());
+    EXPECT_EQ(saved.getInt("n", -99), c.saved.value_or(-99));
+    EXPECT_EQ(saved.getInt("theirs"), 5);
+    EXPECT_EQ(saved.getInt("untouched"), 2) << "this copy never changed it";
+    EXPECT_EQ(mine.getInt("theirs"), 5) << "the copy that saved holds the merged values";
+    EXPECT_EQ(mine.getInt("n", -99), c.saved.value_or(-99));
+    EXPECT_FALSE(mine.dirty());
+}
+
+using Merge = Preferences::Merge;
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MergedSaves,
+    ::testing::Values(
+        // Changed by this copy alone: its value, whatever the rule.
+        MergeCase{"OnlyMineChangedGreatest", Merge::Greatest, 5, 5, 2, 2},
+        MergeCase{"OnlyMineChangedAddChanges", Merge::AddChanges, 100, 100, 130, 130},
+        // Changed by the other alone: the other's value stays.
+        MergeCase{"OnlyTheOtherChanged", Merge::Latest, 5, 9, 5, 9},
+        MergeCase{"OnlyTheOtherRemovedIt", Merge::Latest, 5, std::nullopt, 5, std::nullopt},
+        // Changed by both.
+        MergeCase{"LatestTakesMine", Merge::Latest, 0, 9, 4, 4},
+        MergeCase{"GreatestKeepsTheOthersFurtherLevel", Merge::Greatest, 0, 9, 4, 9},
+        MergeCase{"GreatestKeepsMyFurtherLevel", Merge::Greatest, 0, 3, 4, 4},
+        MergeCase{"AddChangesAddsBothCopiesMoney", Merge::AddChanges, 100, 130, 150, 180},
+        MergeCase{"AddChangesSpendingIsAChangeToo", Merge::AddChanges, 100, 130, 90, 120},
+        MergeCase{"AddChangesFromNothing", Merge::AddChanges, std::nullopt, 30, 50, 80},
+        MergeCase{"AddChangesStaysInRange", Merge::AddChanges, 0, INT_MAX, 10, INT_MAX},
+        MergeCase{"MyRemovalWins", Merge::Greatest, 5, 9, std::nullopt, std::nullopt}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PreferencesTest, AFailedSaveKeepsItsChangesForTheNextOneAndCountsThemOnce) {
+    Preferences prefs(file);
+    prefs.setMerge("money", Merge::AddChanges);
+    prefs.setInt("money", 100);
+    ASSERT_TRUE(prefs.save());
+
+    prefs.setInt("money", 130);  // this copy collects 30
+    const std::filesystem::path away = dir / "away.json";
+    {
+        // A save that cannot finish: the file is taken by a folder for a moment.
+        std::filesystem::rename(file, away);
+        std::filesystem::create_directories(file / "inside");
+        LogCapture capture;
+        EXPECT_FALSE(prefs.save());
+        EXPECT_EQ(capture.countLevel(LogLevel::Error), 1u);
+        EXPECT_THAT(prefs.saveError(), HasSubstr(file.string()));
+        EXPECT_TRUE(prefs.dirty());
+        std::filesystem::remove_all(file);
+        std::filesystem::rename(away, file);
+    }
+    {
+        Preferences other(file);  // meanwhile another copy collects 20
+        other.setMerge("money", Merge::AddChanges);
+        other.setInt("money", other.getInt("money") + 20);
+        ASSERT_TRUE(other.save());
+    }
+    ASSERT_TRUE(prefs.save());
+    EXPECT_TRUE(prefs.saveError().empty());
+    EXPECT_EQ(Preferences(file).getInt("money"), 150);
+    ASSERT_TRUE(prefs.save());  // nothing new: nothing added twice
+    EXPECT_EQ(Preferences(file).getInt("money"), 150);
+}
+
+TEST_F(PreferencesTest, StoredIntReadsTheFileNotWhatIsInMemory) {
+    Preferences prefs(file);
+    prefs.setInt("currentLevel", 3);
+    EXPECT_EQ(prefs.storedInt("currentLevel", -1), -1) << "not saved yet";
+    ASSERT_TRUE(prefs.save());
+    EXPECT_EQ(prefs.storedInt("currentLevel"), 3);
+    test::writeFile(file, R"({"ints": {"currentLevel": 8}})");  // another copy's save
+    EXPECT_EQ(prefs.storedInt("currentLevel"), 8);
+    EXPECT_EQ(prefs.getInt("currentLevel"), 3);
+    test::writeFile(file, "damaged");
+    EXPECT_EQ(prefs.storedInt("currentLevel", -1), -1);
+    EXPECT_EQ(test::readFile(file), "damaged") << "only looked at";
+}
+
+TEST_F(PreferencesTest, ASecondCopyOnTheFileIsToldSoOnce) {
+    Preferences first(file);
+    Preferences second(file);
+    LogCapture capture;
+    EXPECT_FALSE(first.shareWithOtherCopies());
+    EXPECT_TRUE(capture.lines().empty());
+    EXPECT_TRUE(second.shareWithOtherCopies());
+    EXPECT_FALSE(second.shareWithOtherCopies()) << "told once";
+    ASSERT_EQ(capture.lines().size(), 1u);
+    EXPECT_EQ(capture.lines()[0].level, LogLevel::Warning);
+    EXPECT_THAT(capture.lines()[0].text,
+                HasSubstr("another copy of the game is using " + file.string()));
+}
+
+TEST_F(PreferencesTest, TheLastCopyLeftIsAloneAgain) {
+    {
+        Preferences gone(file);
+        gone.shareWithOtherCopies();
+    }
+    Preferences prefs(file);
+    LogCapture capture;
+    EXPECT_FALSE(prefs.shareWithOtherCopies());
+    EXPECT_TRUE(capture.lines().empty());
+}
+
+struct OddLockCase {
+    const char* name;
+    std::function<void(const std::filesystem::path& lock)> make;
+    bool warns;  // the lock cannot be used at all: one warning, and saves go on
+};
+
+class OddSaveLocks : public PreferencesTest, public ::testing::WithParamInterface<OddLockCase> {};
+
+TEST_P(OddSaveLocks, NeverStopASave) {
+    std::filesystem::path lock = file;
+    lock += ".lock";
+    GetParam().make(lock);
+    Preferences prefs(file);
+    LogCapture capture;
+    for (int value : {1, 2}) {
+        prefs.setInt("a", value);
+        EXPECT_TRUE(prefs.save()) << ::testing::PrintToString(capture.texts());
+        EXPECT_EQ(Preferences(file).getInt("a"), value);
+    }
+    EXPECT_EQ(capture.countLevel(LogLevel::Error), 0u);
+    if (GetParam().warns) {
+        ASSERT_EQ(capture.lines().size(), 1u) << "said once, not at every save";
+        EXPECT_EQ(capture.lines()[0].level, LogLevel::Warning);
+        EXPECT_THAT(capture.lines()[0].text, HasSubstr(lock.string()));
+        EXPECT_THAT(capture.lines()[0].text, HasSubstr("go on without it"));
+    } else {
+        EXPECT_TRUE(capture.lines().empty()) << ::testing::PrintToString(capture.texts());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OddSaveLocks,
+    ::testing::Values(OddLockCase{"AFolder",
+                                  [](const std::filesystem::path& lock) {
+                                      std::filesystem::create_directories(lock / "inside");
+                                  },
+                                  false},
+                      OddLockCase{"AReadOnlyFile",
+                                  [](const std::filesystem::path& lock) {
+                                      test::writeFile(lock, "");
+                                      std::filesystem::permissions(
+                                          lock, std::filesystem::perms::owner_read);
+                                  },
+                                  false},
+                      OddLockCase{"ALinkToItself",
+                                  [](const std::filesystem::path& lock) {
+                                      std::filesystem::create_symlink(lock.filename(), lock);
+                                  },
+                                  true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PreferencesTest, ASymlinkedFileIsWrittenThroughToItsTarget) {
+    const std::filesystem::path kept = dir / "elsewhere" / "kept.json";
+    std::filesystem::create_directories(kept.parent_path());
+    test::writeFile(kept, R"({"ints": {"a": 1}})");
+    std::filesystem::create_symlink("elsewhere/kept.json", file);  // relative, as ln -s makes it
+    Preferences prefs(file);
+    EXPECT_EQ(prefs.getInt("a"), 1);
+    prefs.setInt("a", 2);
+    ASSERT_TRUE(prefs.save());
+    EXPECT_TRUE(std::filesystem::is_symlink(file));
+    EXPECT_EQ(Preferences(kept).getInt("a"), 2);
+    for (const auto& entry : std::filesystem::directory_iterator(kept.parent_path())) {
+        EXPECT_EQ(entry.path(), kept) << "no temporary file left beside the target";
+    }
+}
+
+TEST_F(PreferencesTest, ADamagedSymlinkedFileIsSetAsideBesideItsTargetAndTheLinkKept) {
+    const std::filesystem::path kept = dir / "kept.json";
+    test::writeFile(kept, "{ damaged");
+    std::filesystem::create_symlink(kept, file);
+    LogCapture capture;
+    Preferences prefs(file);
+    EXPECT_EQ(capture.countLevel(LogLevel::Warning), 1u);
+    EXPECT_EQ(test::readFile(dir / "kept.json.damaged"), "{ damaged");
+    prefs.setInt("a", 3);
+    ASSERT_TRUE(prefs.save());
+    EXPECT_TRUE(std::filesystem::is_symlink(file));
+    EXPECT_EQ(Preferences(kept).getInt("a"), 3);
+}
+
 // The values one copy of the game writes: every key holds the same number, so a file mixed from
 // two saves, or cut short, shows.
 void fillWith(Preferences& prefs, int value) {
@@ -462,8 +748,9 @@ TEST_F(PreferencesTest, ASaveWaitsForAnotherCopysLockAndSkipsWithOneWarningWhenI
         LogCapture capture;
         EXPECT_FALSE(prefs.save());
         ASSERT_EQ(capture.lines().size(), 1u);
-        EXPECT_EQ(capture.lines()[0].level, LogLevel::Warning);
+        EXPECT_EQ(capture.lines()[0].level, LogLevel::Error);
         EXPECT_THAT(capture.lines()[0].text, HasSubstr("another copy of the game is saving it"));
+        EXPECT_EQ(prefs.saveError(), capture.lines()[0].text);
         EXPECT_FALSE(std::filesystem::exists(file));
         EXPECT_TRUE(prefs.dirty());
     }
@@ -481,12 +768,13 @@ TEST(WriteFileAtomically, ReportsEachChunkAndWritesTheWholeContent) {
     test::TempDir dir;
     const std::string content(10000, 'x');
     std::vector<std::size_t> chunks;
-    ASSERT_TRUE(writeFileAtomically(dir / "out", content,
+    std::string error;
+    ASSERT_TRUE(writeFileAtomically(dir / "out", content, error,
                                     [&](std::size_t written) { chunks.push_back(written); }));
     EXPECT_THAT(chunks, ElementsAre(4096u, 8192u, 10000u));
     EXPECT_EQ(test::readFile(dir / "out"), content);
 
-    ASSERT_TRUE(writeFileAtomically(dir / "out", "short"));  // replaces, no leftovers
+    ASSERT_TRUE(writeFileAtomically(dir / "out", "short", error));  // replaces, no leftovers
     EXPECT_EQ(test::readFile(dir / "out"), "short");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
 }
@@ -494,9 +782,10 @@ TEST(WriteFileAtomically, ReportsEachChunkAndWritesTheWholeContent) {
 TEST(WriteFileAtomically, ACrashAtTheFirstChunkLeavesAMissingFileMissing) {
     test::TempDir dir;
     auto crash = [](std::size_t) { throw std::runtime_error("crash"); };
-    EXPECT_THROW(writeFileAtomically(dir / "out", "content", crash), std::runtime_error);
+    std::string error;
+    EXPECT_THROW(writeFileAtomically(dir / "out", "content", error, crash), std::runtime_error);
     EXPECT_FALSE(std::filesystem::exists(dir / "out"));
-    ASSERT_TRUE(writeFileAtomically(dir / "out", "content"));
+    ASSERT_TRUE(writeFileAtomically(dir / "out", "content", error));
     EXPECT_EQ(test::readFile(dir / "out"), "content");
 }
 

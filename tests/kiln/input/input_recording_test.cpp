@@ -154,6 +154,10 @@ TEST(InputRecording, ADamagedFileIsRefusedWithItsLineAndWhatIsWrong) {
         {"kiln-input 1\n5 move 1 2\nend 4\n", "3: the run ends before its last event"},
         {"kiln-input 1\nend 5\n6 move 1 2\n", "3: nothing may follow the 'end' line"},
         {"kiln-input 1\nend\n", "2: missing the frame count"},
+        {"kiln-input 1\nend 18446744073709551615\n",
+         "2: the frame count should be a whole number from 0 to 100000000, not"},
+        {"kiln-input 1\n100000001 release\nend 100000001\n",
+         "2: the frame should be a whole number from 0 to 100000000, not '100000001'"},
     };
     for (const Case& c : cases) {
         std::string error;
@@ -165,6 +169,44 @@ TEST(InputRecording, ADamagedFileIsRefusedWithItsLineAndWhatIsWrong) {
     std::string error;
     EXPECT_TRUE(parseInputRecording("kiln-input 1\r\n\r\n2 release\r\nend 3\r\n", "ok.rec", error))
         << error;
+}
+
+// A replay costs time in step with its file: the events of one frame and the fingers down at
+// once are bounded.
+TEST(InputRecording, TooManyEventsOnAFrameOrFingersDownAreRefused) {
+    auto lines = [](std::size_t count, auto line) {
+        std::string text = "kiln-input 1\n";
+        for (std::size_t i = 0; i < count; ++i) text += line(i);
+        return text + "end 9\n";
+    };
+    std::string error;
+    const std::string full =
+        lines(kMostEventsPerFrame, [](std::size_t) { return "3 wheel 0 1\n"; });
+    EXPECT_TRUE(parseInputRecording(full, "run.rec", error)) << error;
+    EXPECT_FALSE(parseInputRecording(
+        lines(kMostEventsPerFrame + 1, [](std::size_t) { return "3 wheel 0 1\n"; }), "run.rec",
+        error));
+    EXPECT_EQ(error, "run.rec:10002: more than 10000 events on frame 3");
+
+    auto touch = [](std::size_t finger, const char* phase) {
+        return "4 touch " + std::to_string(finger) + " " + phase + " 10 20\n";
+    };
+    EXPECT_FALSE(parseInputRecording(
+        lines(kMostFingersDown + 1, [&](std::size_t i) { return touch(i, "began"); }), "run.rec",
+        error));
+    EXPECT_EQ(error, "run.rec:66: finger 64 touches down while 64 fingers are down already");
+    // Fingers lifted, cancelled or released make room; a finger already down is no new one.
+    const std::string lifted = lines(3 * kMostFingersDown, [&](std::size_t i) {
+        const std::size_t finger = i % (kMostFingersDown + 1);
+        return touch(finger, "began") + touch(finger, "began") +
+               touch(finger, i % 2 ? "ended" : "canceled");
+    });
+    EXPECT_TRUE(parseInputRecording(lifted, "run.rec", error)) << error;
+    const std::string released = lines(2 * kMostFingersDown, [&](std::size_t i) {
+        const bool last = i + 1 == kMostFingersDown;  // the screen is full: everything goes up
+        return touch(i < kMostFingersDown ? i : 1000 + i, "began") + (last ? "4 release\n" : "");
+    });
+    EXPECT_TRUE(parseInputRecording(released, "run.rec", error)) << error;
 }
 
 }  // namespace

@@ -384,6 +384,12 @@ TEST_F(Components, AMeshColliderReadsItsMeshFile) {
     LogCapture capture;
     engine.createObject("broken").addComponent<MeshCollider>().setMeshPath("meshes/none.obj");
     EXPECT_EQ(capture.countContaining("assets/meshes/none.obj: no such file"), 1u);
+    assets.write("meshes/bad.obj", "v 0 0 0\nv 1 0 0\nf 1 2 3\n");
+    engine.createObject("bad").addComponent<MeshCollider>().setMeshPath("meshes/bad.obj");
+    EXPECT_EQ(capture.countContaining("MeshCollider on 'bad': assets/meshes/bad.obj:3: face corner "
+                                      "3 names no vertex read so far"),
+              1u)
+        << ::testing::PrintToString(capture.texts());
 }
 
 }  // namespace

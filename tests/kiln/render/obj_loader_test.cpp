@@ -63,18 +63,33 @@ TEST_P(BadObjTest, LogsTheFileAndLine) {
     EXPECT_TRUE(capture.contains(GetParam().error)) << ::testing::PrintToString(capture.texts());
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, BadObjTest,
-                         ::testing::Values(BadObj{"MissingVertex", "v 0 0 0\nv 1 0 0\nf 1 2 9\n",
-                                                  "bad.obj:3: face refers to a missing vertex '9'"},
-                                           BadObj{"BadNumber", "v 0 zero 0\n",
-                                                  "bad.obj:1: expected 3 numbers after 'v'"},
-                                           BadObj{"ShortFace", "v 0 0 0\nv 1 0 0\n\nf 1 2\n",
-                                                  "bad.obj:4: a face needs at least 3 vertices"},
-                                           BadObj{"ZeroIndex",
-                                                  "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 0 1 2\n",
-                                                  "bad.obj:4: face refers to a missing vertex '0'"},
-                                           BadObj{"NoFaces", "v 0 0 0\n", "bad.obj:0: no faces"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadObjTest,
+    ::testing::Values(BadObj{"MissingVertex", "v 0 0 0\nv 1 0 0\nf 1 2 9\n",
+                             "bad.obj:3: face refers to a missing vertex '9'"},
+                      BadObj{"BadNumber", "v 0 zero 0\n",
+                             "bad.obj:1: expected 3 numbers after 'v'"},
+                      BadObj{"ShortFace", "v 0 0 0\nv 1 0 0\n\nf 1 2\n",
+                             "bad.obj:4: a face needs at least 3 vertices"},
+                      BadObj{"ZeroIndex", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 0 1 2\n",
+                             "bad.obj:4: face refers to a missing vertex '0'"},
+                      BadObj{"NegativeBeyondTheStart", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 -4\n",
+                             "bad.obj:4: face refers to a missing vertex '-4'"},
+                      BadObj{"IndexBeyondALong",
+                             "v 0 0 0\nv 1 0 0\nv 0 1 0\n"
+                             "f 1 2 99999999999999999999\n",
+                             "bad.obj:4: face refers to a missing vertex "
+                             "'99999999999999999999'"},
+                      BadObj{"TextureIndexOutOfRange",
+                             "v 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0 0\n"
+                             "f 1/1 2/1 3/2\n",
+                             "bad.obj:5: face refers to a missing texture coordinate '2'"},
+                      BadObj{"NormalIndexOutOfRange",
+                             "v 0 0 0\nv 1 0 0\nv 0 1 0\nvn 0 0 1\n"
+                             "f 1//1 2//1 3//-2\n",
+                             "bad.obj:5: face refers to a missing normal '-2'"},
+                      BadObj{"NoFaces", "v 0 0 0\n", "bad.obj:0: no faces"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ObjLoader, AMissingMeshFileIsNamed) {
     std::string error;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -36,6 +38,93 @@ TEST(Texture, ANonImageFileIsAnErrorNamingIt) {
     EXPECT_EQ(capture.countContaining(file.string() + ": not a readable PNG image"), 1u);
 }
 
+// PNG files built chunk by chunk, each with its checksum, for the damage cases.
+std::string bigEndian(std::uint32_t value) {
+    return {static_cast<char>(value >> 24), static_cast<char>(value >> 16),
+            static_cast<char>(value >> 8), static_cast<char>(value)};
+}
+
+std::string chunk(const std::string& type, const std::string& data) {
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (char byte : type + data) {
+        crc ^= static_cast<std::uint8_t>(byte);
+        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return bigEndian(static_cast<std::uint32_t>(data.size())) + type + data + bigEndian(~crc);
+}
+
+std::string header(std::uint32_t width, std::uint32_t height, char depth = 8, char colour = 6,
+                   char interlace = 0) {
+    return chunk("IHDR", bigEndian(width) + bigEndian(height) + depth + colour +
+                             std::string(2, '\0') + interlace);
+}
+
+const std::string kSignature = "\x89PNG\r\n\x1a\n";
+const std::string kEnd = chunk("IEND", "");
+
+// A 2x2 RGBA image as the game writes one.
+std::string smallPng() {
+    const auto file = test::testFile("small.png");
+    EXPECT_TRUE(writePng(Image{2, 2, std::vector<std::uint8_t>(16, 200)}, file));
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+struct DamagedPng {
+    const char* name;
+    std::string file;
+    const char* problem;  // the error after the file's name
+};
+
+TEST(Texture, DamagedPngsAreRefusedWithTheReason) {
+    const std::string good = smallPng();
+    const std::string idat = good.substr(33, good.size() - 33 - kEnd.size());  // its IDAT chunks
+    const std::string data = chunk("IDAT", std::string(50, 'x'));
+    const std::vector<DamagedPng> cases = {
+        {"a signature only", kSignature, "not a readable PNG image (cut short before its header)"},
+        {"text", "hello", "not a readable PNG image (no PNG signature)"},
+        {"huge", kSignature + header(100000, 100000) + data + kEnd,
+         "the image is 100000x100000 pixels, larger than the 8192 pixels allowed per side"},
+        {"wider than PNG allows", kSignature + header(0x80000000u, 1) + data + kEnd,
+         "not a readable PNG image (the header gives a size of 2147483648x1 pixels)"},
+        {"no rows", kSignature + header(4, 0) + data + kEnd,
+         "not a readable PNG image (the header gives a size of 4x0 pixels)"},
+        {"a size its data cannot hold", kSignature + header(8192, 8192) + data + kEnd,
+         "the header claims 8192x8192 pixels, more than its 50 bytes of image data can hold"},
+        {"a damaged header",
+         [&] {
+             std::string file = good;
+             file[19] ^= 1;  // the width, under the old checksum
+             return file;
+         }(),
+         "not a readable PNG image (the header is damaged: its checksum is wrong)"},
+        {"4-bit colour", kSignature + header(2, 2, 4, 2) + idat + kEnd,
+         "not a readable PNG image (colour type 2 at 4 bits is no kind of PNG image)"},
+        {"an unknown interlace", kSignature + header(2, 2, 8, 6, 2) + idat + kEnd,
+         "not a readable PNG image (unknown compression, filter or interlace method)"},
+        {"data before the header", kSignature + idat + header(2, 2) + kEnd,
+         "not a readable PNG image (the first chunk is 'IDAT', not the header)"},
+        {"cut in its data", good.substr(0, 50),
+         "not a readable PNG image (cut short: the 'IDAT' chunk at byte 33 claims"},
+        {"no end", good.substr(0, good.size() - kEnd.size()),
+         "not a readable PNG image (cut short before its end)"},
+        {"indexed with no palette", kSignature + header(2, 2, 8, 3) + idat + kEnd,
+         "not a readable PNG image (an indexed image with no palette)"},
+        {"no image data", kSignature + header(2, 2) + kEnd,
+         "not a readable PNG image (no image data)"},
+    };
+    for (const DamagedPng& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string error;
+        const std::vector<std::uint8_t> bytes(c.file.begin(), c.file.end());
+        EXPECT_EQ(Texture::decodePng(bytes, "t", "assets/textures/t.png", error), nullptr);
+        EXPECT_EQ(error.rfind("assets/textures/t.png: " + std::string(c.problem), 0), 0u) << error;
+    }
+    std::string error;
+    const std::vector<std::uint8_t> bytes(good.begin(), good.end());
+    EXPECT_NE(Texture::decodePng(bytes, "t", "assets/textures/t.png", error), nullptr) << error;
+}
+
 TEST(Texture, AMissingFileIsAnError) {
     LogCapture capture;
     EXPECT_EQ(Texture::loadPng("/nonexistent/a.png"), nullptr);
@@ -60,6 +149,18 @@ TEST(Image, WritingNothingFails) {
     LogCapture capture;
     EXPECT_FALSE(writePng(Image{}, test::testFile("empty.png")));
     EXPECT_EQ(capture.countLevel(LogLevel::Error), 1u);
+}
+
+TEST(Image, APictureThatCannotBeWrittenWholeIsAnError) {
+    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+    const Image image{64, 64, std::vector<std::uint8_t>(64 * 64 * 4, 200)};
+    LogCapture capture;
+    EXPECT_FALSE(writePng(image, "/dev/full"));  // every write: no space left
+    ASSERT_EQ(capture.lines().size(), 1u);
+    EXPECT_EQ(capture.lines()[0].level, LogLevel::Error);
+    EXPECT_EQ(capture.lines()[0].text,
+              "/dev/full: cannot write the PNG file: " + std::string(std::strerror(ENOSPC)));
+    EXPECT_TRUE(std::filesystem::exists("/dev/full")) << "a device is never removed";
 }
 
 }  // namespace
