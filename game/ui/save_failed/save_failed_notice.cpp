@@ -8,7 +8,7 @@
 namespace {
 
 // Above the game's canvases and the screen fader, below the load error screen.
-constexpr int kSortingOrder = 900;
+constexpr int kNoticeSortingOrder = 900;
 constexpr const char* kHideTask = "HideLater";
 
 }  // namespace
@@ -17,7 +17,7 @@ SaveFailedNotice& SaveFailedNotice::Show() {
     using coded_overlay::label;
     SaveFailedNotice* notice = kiln::engine().findObjectOfType<SaveFailedNotice>();
     if (!notice) {
-        kiln::SceneObject& canvas = coded_overlay::canvas("Save Failed", kSortingOrder);
+        kiln::SceneObject& canvas = coded_overlay::canvas("Save Failed", kNoticeSortingOrder);
         // A save fails as a won level ends; the strip stays up while the next one loads.
         canvas.keepAcrossSceneLoads();
         kiln::SceneObject& strip = kiln::engine().createObject("Strip", &canvas.node());
