@@ -158,6 +158,9 @@ def cut(relative, percent):
         content = path.read_bytes()
         path.write_bytes(content[:len(content) * percent // 100])
 
+    return damage
+
+
 def arguments(*extra):
     """A run of the shipped assets with more arguments."""
     return lambda assets, data: ["--assets", str(assets)] + list(extra)
@@ -296,6 +299,7 @@ PICTURE = "textures/cracks/crack_2.png"  # drawn by the glass ball's material
 SOUND = "audio/music.wav"  # starts with the main menu
 MESH = "meshes/broken_glass/piece_00.obj"  # drawn and collided by the breaking glass ball
 SQUARE = "v 0 0 0\nv 1 0 0\nv 1 1 0\nvt 0 0\nvn 0 0 1\n"
+
 
 def still_linked(target):
     check = saved({}, target)
