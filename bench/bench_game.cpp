@@ -1,23 +1,31 @@
-// Frame cost of the first level while its glass ball rolls with coloured balls inside, drawn
-// offscreen: the CPU time of one whole frame (logic, physics and draw submission).
+// Frame cost of the first level while its glass ball rolls with coloured balls inside: the CPU
+// time of one whole frame, logic, physics and the frame's bookkeeping, with nothing drawn.
 //
-//   GateSpawn/N  a gate across the road adds N balls; the new balls come one per frame, so the
-//                spawn lasts N frames, and each of them is timed.
-//   Rolling/N    the same N balls already inside and settled; two seconds of rolling are timed.
+//   GateSpawn/N   a gate across the road adds N balls; the new balls come one per frame, so the
+//                 spawn lasts N frames, and each of them is timed.
+//   Rolling/N     the same N balls already inside and settled; two seconds of rolling are timed.
+//                 Rolling/full fills the glass ball to the capacity its template gives.
+//   TopSpeed/full as Rolling/full, with the glass ball driven down the road at its velocity limit
+//                 (the template's, on the forward component) all the while.
 //
 // Each reports the worst and the median frame, in milliseconds, as counters (worst_ms,
 // median_ms); the benchmark's own time is the median. Frames run deterministically (1/60 s of
-// game time each), so both cases do the same work on every machine.
+// game time each), so every case does the same work on every machine, and a frame is the main
+// thread's own CPU time, so other programs sharing the machine do not count.
 //
-// Offscreen GL is Mesa's llvmpipe, which shades vertices inside the draw calls on the calling
-// thread; a hardware driver only queues them. As in bench_render, the time spent inside the draw
-// calls is left out of the frame and reported beside it as driver_ms (median), and the emulated
-// GPU finishes each frame outside the timing.
+// --drawn draws the frames offscreen too. Offscreen GL is Mesa's llvmpipe, which shades vertices
+// inside the draw calls on the calling thread and makes the frame wait for its rasterising
+// threads wherever a pass needs the last one's pixels; a hardware driver only queues them. So
+// there a frame is wall time less the time inside the draw calls, reported beside it as
+// driver_ms (median), and the emulated GPU finishes each frame outside the timing; what is left
+// still holds the waits, which grow with the balls drawn and with the machine's load.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <random>
@@ -25,6 +33,7 @@
 #include <vector>
 
 #include "bench/scratch_data_folder.h"
+#include "game/ball/inside_ball_handler.h"
 #include "game/ball/orbel_controller.h"
 #include "game/game_types.h"
 #include "game/level/gate.h"
@@ -36,6 +45,7 @@
 #include "kiln/core/engine.h"
 #include "kiln/core/object_template.h"
 #include "kiln/input/scripted_input.h"
+#include "kiln/physics/rigidbody.h"
 #include "kiln/render/render_system.h"
 #include "kiln/render/renderer.h"
 #include "kiln/ui/ui_types.h"
@@ -44,11 +54,22 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr glm::ivec2 kScreen{540, 960};
+// The argument that stands for the glass ball's capacity.
+constexpr int kFull = -1;
 
 struct FrameTimes {
     std::vector<double> cpu;     // seconds, draw calls left out
     std::vector<double> driver;  // seconds inside the draw calls
 };
+
+// Set by --drawn.
+bool gDrawn = false;
+
+double threadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
+}
 
 double median(std::vector<double> values) {
     if (values.empty()) return 0.0;
@@ -75,7 +96,7 @@ public:
         // Frames only: the music of the main scene stays off the speakers.
         settings.audio = kiln::AudioOutput::Silent;
         settings.haptics = kiln::HapticsOutput::Silent;
-        settings.mode = kiln::AppMode::Offscreen;
+        settings.mode = gDrawn ? kiln::AppMode::Offscreen : kiln::AppMode::NoGraphics;
         settings.size = kScreen;
         settings.vsync = false;
         app_ = std::make_unique<kiln::Application>(settings);
@@ -90,7 +111,7 @@ public:
 
     // False, with the reason, when the game cannot be brought to the rolling ball.
     bool start(std::string& why) {
-        if (!app_->renderer()) return fail(why, "no offscreen GL context");
+        if (gDrawn && !app_->renderer()) return fail(why, "no offscreen GL context");
         if (!engine_->loadProjectSettings() || !engine_->loadScene(engine_->project().mainScene)) {
             return fail(why, "the main scene does not load");
         }
@@ -119,11 +140,7 @@ public:
     bool placeGate(int count, float ahead, std::string& why) {
         const kiln::ObjectTemplate* stored = engine_->loadTemplate("templates/level/gate.json");
         if (!stored) return fail(why, "no gate template");
-        const kiln::SceneNode& at = ball_->node();
-        glm::vec3 forward = at.parent() ? at.parent()->forward() : glm::vec3(0, 0, 1);
-        forward.y = 0.0f;
-        const glm::vec3 where =
-            at.position() + ahead * glm::normalize(forward) - glm::vec3(0, 1, 0);
+        const glm::vec3 where = ball_->node().position() + ahead * roadAhead() - glm::vec3(0, 1, 0);
         kiln::SceneObject& gate =
             engine_->instantiate(stored->root(), where, glm::quat(1, 0, 0, 0));
         Gate* component = gate.getComponent<Gate>();
@@ -162,6 +179,10 @@ public:
     }
 
     int balls() const { return ball_->BallCount(); }
+    int capacity() const { return ball_->insideBallHandler->capacity; }
+    // Flat out: before every frame the ball is sent down the road at its velocity limit, keeping
+    // its vertical speed, and the velocity rule holds it there.
+    void setFlatOut(bool on) { flatOut_ = on; }
     float ballSpeed() const { return glm::length(ball_->RigidBody().velocity()); }
 
 private:
@@ -170,12 +191,26 @@ private:
         return false;
     }
     void OnEnterGates(Gate::GATE_OPERATION, float) { entered_ = true; }
+    glm::vec3 roadAhead() const {
+        const kiln::SceneNode& at = ball_->node();
+        glm::vec3 forward = at.parent() ? at.parent()->forward() : glm::vec3(0, 0, 1);
+        forward.y = 0.0f;
+        return glm::normalize(forward);
+    }
+    void driveFlatOut() {
+        kiln::Rigidbody& body = ball_->RigidBody();
+        const glm::vec3 velocity = roadAhead() * ball_->velocityLimit;
+        body.setVelocity({velocity.x, body.velocity().y, velocity.z});
+    }
 
-    // One frame: the engine's frame (logic, physics, draw submission), less the time inside the
-    // draw calls; then the emulated GPU finishes, untimed.
+    // One frame: the engine's frame, on the thread's own clock; drawn, its wall time less the
+    // time inside the draw calls, and then the emulated GPU finishes, untimed.
     std::pair<double, double> timedFrame() {
+        if (flatOut_) driveFlatOut();
         const auto start = Clock::now();
+        const double startCpu = threadSeconds();
         engine_->frame();
+        if (!gDrawn) return {threadSeconds() - startCpu, 0.0};
         const double whole = std::chrono::duration<double>(Clock::now() - start).count();
         kiln::Renderer& renderer = *app_->renderer();
         const double driver = renderer.stats().driverSeconds;
@@ -190,6 +225,7 @@ private:
     std::unique_ptr<kiln::ScriptedInput> script_;
     OrbelController* ball_ = nullptr;
     bool entered_ = false;
+    bool flatOut_ = false;
 };
 
 void report(benchmark::State& state, const FrameTimes& times, const LevelRun& level) {
@@ -223,12 +259,18 @@ void GateSpawn(benchmark::State& state) {
     }
 }
 
-void Rolling(benchmark::State& state) {
-    const int count = static_cast<int>(state.range(0));
+// Fills the ball (full: to its capacity), lets the balls settle and times two seconds, with the
+// ball kept at its velocity limit down the road when `topSpeed` is set.
+void rollWith(benchmark::State& state, int wanted, bool topSpeed) {
     for (auto _ : state) {
         LevelRun level;
         std::string why;
-        if (!level.start(why) || !level.placeGate(count, 3.0f, why)) {
+        if (!level.start(why)) {
+            state.SkipWithError(why.c_str());
+            return;
+        }
+        const int count = wanted == kFull ? level.capacity() : wanted;
+        if (!level.placeGate(count, 3.0f, why)) {
             state.SkipWithError(why.c_str());
             return;
         }
@@ -237,11 +279,16 @@ void Rolling(benchmark::State& state) {
             state.SkipWithError("the gate did not fill the ball");
             return;
         }
+        level.setFlatOut(topSpeed);
         level.run(60);  // the new balls settle
         FrameTimes times;
         level.timeFrames(120, times);
         report(state, times, level);
     }
+}
+
+void Rolling(benchmark::State& state) {
+    rollWith(state, static_cast<int>(state.range(0)), false);
 }
 
 BENCHMARK(GateSpawn)->Arg(100)->Arg(400)->Iterations(1)->UseManualTime()->Unit(
@@ -251,4 +298,26 @@ BENCHMARK(Rolling)->Arg(100)->Arg(400)->Iterations(1)->UseManualTime()->Unit(
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    // Our own flag first; Google Benchmark refuses the ones it does not know.
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--drawn") == 0) {
+            gDrawn = true;
+            std::copy(argv + i + 1, argv + argc, argv + i);
+            --argc;
+            break;
+        }
+    }
+    for (auto [name, topSpeed] : {std::pair{"Rolling/full", false}, {"TopSpeed/full", true}}) {
+        benchmark::RegisterBenchmark(
+            name, [topSpeed](benchmark::State& state) { rollWith(state, kFull, topSpeed); })
+            ->Iterations(1)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

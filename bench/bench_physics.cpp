@@ -6,12 +6,16 @@
 //   ShellSpheres_bullet/N      written straight against Bullet, one step per iteration;
 //   GlassBall_game/N           the game's own glass ball from its template, its inner shell a
 //                              hollow sphere, filled with N coloured balls from theirs, rolling
-//                              down a slope, one engine frame of one fixed step per iteration.
+//                              down a slope, one engine frame of one fixed step per iteration;
+//   GlassContents_*/N/speed    the glass ball's contents at the game's sizes, four ways (below).
 // "ms_per_step" is the wall time of one step. At the end a table gives each N's kiln/Bullet
 // ratios, from the quickest of the repetitions when --benchmark_repetitions is given.
 #include <BulletCollision/CollisionDispatch/btEmptyCollisionAlgorithm.h>
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
+#ifdef ORBEL_BENCH_ODE
+#include <ode/ode.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -58,7 +62,7 @@ constexpr int kTimedSteps = 250;  // five seconds of rolling
 
 // The shell's inside: a closed sphere of triangles, an icosahedron split three times (1280
 // triangles), just within the outer sphere that rolls on the slope.
-kiln::TriangleMesh innerShell() {
+kiln::TriangleMesh innerShell(float radius = kInnerRadius) {
     const float t = (1.0f + std::sqrt(5.0f)) / 2.0f;
     std::vector<glm::vec3> v = {{-1, t, 0}, {1, t, 0}, {-1, -t, 0}, {1, -t, 0},
                                 {0, -1, t}, {0, 1, t}, {0, -1, -t}, {0, 1, -t},
@@ -87,7 +91,7 @@ kiln::TriangleMesh innerShell() {
         f = std::move(next);
     }
     kiln::TriangleMesh mesh;
-    for (glm::vec3 p : v) mesh.vertices.push_back(glm::normalize(p) * kInnerRadius);
+    for (glm::vec3 p : v) mesh.vertices.push_back(glm::normalize(p) * radius);
     mesh.indices = std::move(f);
     return mesh;
 }
@@ -224,6 +228,41 @@ void ShellSpheres_kiln(benchmark::State& state) {
 
 // --- Straight against Bullet -------------------------------------------------------------------
 
+// Bullet with the library settings kiln's world uses.
+struct RawBulletWorld {
+    static btDefaultCollisionConstructionInfo pools() {
+        btDefaultCollisionConstructionInfo info;
+        info.m_defaultMaxPersistentManifoldPoolSize = 32768;
+        info.m_defaultMaxCollisionAlgorithmPoolSize = 32768;
+        return info;
+    }
+    RawBulletWorld() : configuration(pools()), dispatcher(&configuration) {
+        world.setGravity(btVector3(0, -9.81f, 0));
+        world.getSolverInfo().m_numIterations = kiln::WorldSettings{}.solverIterations;
+    }
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher;
+    bt32BitAxisSweep3 broadphase{btVector3(-5000, -5000, -5000), btVector3(5000, 5000, 5000), 65536,
+                                 nullptr, true};
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+};
+
+// The inner shell's triangles as Bullet reads them, kept for as long as a shape uses them.
+struct RawShellMesh {
+    explicit RawShellMesh(float radius) {
+        const kiln::TriangleMesh mesh = innerShell(radius);
+        for (glm::vec3 p : mesh.vertices) vertices.emplace_back(p.x, p.y, p.z);
+        indices.assign(mesh.indices.begin(), mesh.indices.end());
+        array = std::make_unique<btTriangleIndexVertexArray>(
+            static_cast<int>(indices.size() / 3), indices.data(), 3 * sizeof(int),
+            static_cast<int>(vertices.size()), vertices[0].m_floats, sizeof(btVector3));
+    }
+    std::vector<btVector3> vertices;
+    std::vector<int> indices;
+    std::unique_ptr<btTriangleIndexVertexArray> array;
+};
+
 bool layersMeet(int a, int b) {
     int low = std::min(a, b);
     int high = std::max(a, b);
@@ -259,19 +298,12 @@ struct RawLayerFilter : btCollisionAlgorithmCreateFunc {
 
 void ShellSpheres_bullet(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
-    // The same library settings kiln's world uses.
-    btDefaultCollisionConstructionInfo info;
-    info.m_defaultMaxPersistentManifoldPoolSize = 32768;
-    info.m_defaultMaxCollisionAlgorithmPoolSize = 32768;
-    btDefaultCollisionConfiguration configuration(info);
-    btCollisionDispatcher dispatcher(&configuration);
-    bt32BitAxisSweep3 broadphase(btVector3(-5000, -5000, -5000), btVector3(5000, 5000, 5000), 65536,
-                                 nullptr, true);
-    btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world(&dispatcher, &broadphase, &solver, &configuration);
-    world.setGravity(btVector3(0, -9.81f, 0));
+    RawBulletWorld raw;
+    btCollisionDispatcher& dispatcher = raw.dispatcher;
+    btDefaultCollisionConfiguration& configuration = raw.configuration;
+    bt32BitAxisSweep3& broadphase = raw.broadphase;
+    btDiscreteDynamicsWorld& world = raw.world;
     world.setForceUpdateAllAabbs(false);
-    world.getSolverInfo().m_numIterations = kiln::WorldSettings{}.solverIterations;
     std::vector<std::unique_ptr<RawLayerFilter>> filters;
     for (int a : {SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, TRIANGLE_MESH_SHAPE_PROXYTYPE,
                   COMPOUND_SHAPE_PROXYTYPE}) {
@@ -304,14 +336,8 @@ void ShellSpheres_bullet(benchmark::State& state) {
 
     auto outerShape = std::make_unique<btSphereShape>(kShellRadius);
     outerShape->setUserIndex(kOuterLayer + 1);
-    kiln::TriangleMesh mesh = innerShell();
-    std::vector<btVector3> vertices;
-    for (glm::vec3 p : mesh.vertices) vertices.emplace_back(p.x, p.y, p.z);
-    std::vector<int> indices(mesh.indices.begin(), mesh.indices.end());
-    btTriangleIndexVertexArray triangles(static_cast<int>(indices.size() / 3), indices.data(),
-                                         3 * sizeof(int), static_cast<int>(vertices.size()),
-                                         vertices[0].m_floats, sizeof(btVector3));
-    auto innerShape = std::make_unique<btBvhTriangleMeshShape>(&triangles, true);
+    RawShellMesh triangles(kInnerRadius);
+    auto innerShape = std::make_unique<btBvhTriangleMeshShape>(triangles.array.get(), true);
     innerShape->setUserIndex(kInnerLayer + 1);
     auto shellShape = std::make_unique<btCompoundShape>(false);
     shellShape->addChildShape(btTransform::getIdentity(), outerShape.get());
@@ -449,8 +475,379 @@ BENCHMARK(GlassBall_game)
     ->Iterations(kTimedSteps)
     ->Unit(benchmark::kMillisecond);
 
-// Prints the usual table, then for each N the milliseconds per step of each way and the ratios
-// of the two kiln ways to Bullet.
+// --- The glass ball's contents -------------------------------------------------------------------
+// N coloured balls in the glass ball's inner shell, the game's numbers: balls of 0.042 m and
+// 0.02 kg, friction and bounciness 0.3 on balls and shell, no drag, in a shell of 0.46 m (grown
+// for more than 400 balls, so that they fill it as 400 fill the game's). The shell runs along z
+// at `speed` m/s, weaving 1 m to either side every 2 s and rolling as the glass ball rolls. The
+// same work four ways, one step per iteration after a second of settling:
+//   GlassContents_kiln/N/speed    held by the hollow sphere, in its own solver (the game's way);
+//   GlassContents_bodies/N/speed  as ordinary bodies in kiln's world, held by the hollow sphere's
+//                                 contact with Bullet's solver (the game's way before);
+//   GlassContents_bullet/N/speed  straight against Bullet: a triangle-mesh shell (1280 triangles)
+//   on
+//                                 a kinematic body (continuous collision sticks balls that touch
+//                                 the mesh, so it is off);
+//   GlassContents_ode/N/speed     straight against ODE (libode-dev, when it is installed): the
+//                                 same mesh on a kinematic body, QuickStep with as many iterations.
+// Neither library has a hollow sphere, and their meshes let balls through at these speeds: after
+// each step both put back inside what left the shell, as kiln's hollow sphere does, and count it
+// ("put_back", over the timed steps). "escaped" counts the balls outside the shell at the end.
+
+constexpr float kMarbleRadius = 0.042f;
+constexpr float kMarbleMass = 0.02f;
+constexpr float kMarbleFriction = 0.3f;
+constexpr float kMarbleBounciness = 0.3f;
+constexpr float kGlassOuterRadius = 0.5f;
+constexpr float kWeaveMetres = 1.0f;
+constexpr float kWeavePerSecond = std::numbers::pi_v<float>;  // a full weave every 2 s
+constexpr int kContentsSettleSteps = 50;
+
+float containerRadius(int count) {
+    return 0.46f * std::max(1.0f, std::cbrt(static_cast<float>(count) / 400.0f));
+}
+
+struct ShellPath {
+    float speed;
+    glm::vec3 position(int step) const {
+        const float t = static_cast<float>(step) * kStep;
+        return {kWeaveMetres * std::sin(kWeavePerSecond * t), 2.0f, speed * t};
+    }
+    glm::vec3 velocity(int step) const {
+        const float t = static_cast<float>(step) * kStep;
+        return {kWeaveMetres * kWeavePerSecond * std::cos(kWeavePerSecond * t), 0.0f, speed};
+    }
+    // Rolling on the ground below it.
+    glm::vec3 spin(int step) const {
+        return glm::cross(glm::vec3(0, 1, 0), velocity(step)) / kGlassOuterRadius;
+    }
+    glm::quat rotation(int step) const {
+        const float angle = speed * static_cast<float>(step) * kStep / kGlassOuterRadius;
+        return glm::angleAxis(angle, glm::vec3(1, 0, 0));
+    }
+};
+
+// A grid of balls in the shell, lowest first, none touching another.
+std::vector<glm::vec3> marbleStarts(int count, float shellRadius) {
+    std::vector<glm::vec3> points;
+    const float spacing = 2.05f * kMarbleRadius;
+    const float reach = shellRadius - 1.05f * kMarbleRadius;
+    for (float y = -reach; y <= reach && static_cast<int>(points.size()) < count; y += spacing) {
+        for (float x = -reach; x <= reach; x += spacing) {
+            for (float z = -reach; z <= reach; z += spacing) {
+                if (x * x + y * y + z * z < reach * reach) points.push_back({x, y, z});
+            }
+        }
+    }
+    points.resize(std::min(points.size(), static_cast<std::size_t>(count)));
+    return points;
+}
+
+template <class Centre>
+int escapedFrom(glm::vec3 shellCentre, float shellRadius, int count, Centre centreOf) {
+    int escaped = 0;
+    for (int i = 0; i < count; ++i) {
+        if (glm::distance(centreOf(i), shellCentre) > shellRadius) ++escaped;
+    }
+    return escaped;
+}
+
+// What kiln's hollow sphere does after every step, for the engines that have none: a ball the
+// step left outside the shell is put back on the inside, without its outward speed. Returns how
+// many it put back; kiln's own ways never need it.
+int keepInsideShell(glm::vec3 centre, glm::vec3 shellVelocity, float shellRadius,
+                    std::vector<glm::vec3>& positions, std::vector<glm::vec3>& velocities) {
+    const float reach = shellRadius - kMarbleRadius;
+    int putBack = 0;
+    for (std::size_t i = 0; i < positions.size(); ++i) {
+        const glm::vec3 offset = positions[i] - centre;
+        const float distance = glm::length(offset);
+        if (distance <= reach) continue;
+        const glm::vec3 outward = offset / distance;
+        positions[i] = centre + outward * reach;
+        const float away = glm::dot(velocities[i] - shellVelocity, outward);
+        if (away > 0.0f) velocities[i] -= outward * away;
+        ++putBack;
+    }
+    return putBack;
+}
+
+// kiln's world, the balls either held by the hollow sphere or left to Bullet as ordinary bodies.
+void glassContentsInKiln(benchmark::State& state, bool held) {
+    const int count = static_cast<int>(state.range(0));
+    const ShellPath path{static_cast<float>(state.range(1))};
+    const float radius = containerRadius(count);
+    kiln::PhysicsWorld world;
+    kiln::BodyDef glassDef;
+    glassDef.pose.position = path.position(0);
+    glassDef.useGravity = false;
+    const kiln::BodyId glass = world.createBody(glassDef);
+    kiln::ColliderDef shellDef;
+    shellDef.shape = kiln::ColliderShape::hollowSphere(radius);
+    shellDef.material = {kMarbleFriction, kMarbleFriction, kMarbleBounciness};
+    const kiln::ColliderId shell = world.createCollider(shellDef, glass);
+    kiln::ColliderDef ballDef;
+    ballDef.shape = kiln::ColliderShape::sphere(kMarbleRadius);
+    ballDef.material = shellDef.material;
+    std::vector<kiln::BodyId> balls;
+    for (glm::vec3 at : marbleStarts(count, radius)) {
+        kiln::BodyDef def;
+        def.pose.position = path.position(0) + at;
+        def.mass = kMarbleMass;
+        def.linearVelocity = path.velocity(0);
+        balls.push_back(world.createBody(def));
+        world.createCollider(ballDef, balls.back());
+        if (held) world.holdInShell(balls.back(), shell);
+    }
+    int step = 0;
+    auto advance = [&] {
+        world.setLinearVelocity(glass, path.velocity(step));
+        world.setAngularVelocity(glass, path.spin(step));
+        world.step();
+        ++step;
+    };
+    for (int i = 0; i < kContentsSettleSteps; ++i) advance();
+    timeSteps(state, advance);
+    state.counters["escaped"] =
+        escapedFrom(world.bodyPose(glass).position, radius, static_cast<int>(balls.size()),
+                    [&](int i) { return world.bodyPose(balls[i]).position; });
+    state.counters["balls"] = static_cast<double>(balls.size());
+}
+
+void GlassContents_kiln(benchmark::State& state) {
+    glassContentsInKiln(state, true);
+}
+
+void GlassContents_bodies(benchmark::State& state) {
+    glassContentsInKiln(state, false);
+}
+
+// Settles and times a way that keeps its balls in with keepInsideShell (counting its put-backs in
+// `putBack`), then counts the balls that `ballAt` finds outside the shell.
+template <class Advance, class Ball>
+void settleAndTime(benchmark::State& state, Advance advance, int& putBack, const ShellPath& path,
+                   const int& step, float radius, int count, Ball ballAt) {
+    for (int i = 0; i < kContentsSettleSteps; ++i) advance();
+    putBack = 0;
+    timeSteps(state, advance);
+    state.counters["put_back"] = putBack;
+    state.counters["escaped"] = escapedFrom(path.position(step), radius, count, ballAt);
+}
+
+btTransform pathTransform(const ShellPath& path, int step) {
+    const glm::vec3 p = path.position(step);
+    const glm::quat q = path.rotation(step);
+    return btTransform(btQuaternion(q.x, q.y, q.z, q.w), btVector3(p.x, p.y, p.z));
+}
+
+void GlassContents_bullet(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    const ShellPath path{static_cast<float>(state.range(1))};
+    const float radius = containerRadius(count);
+    RawBulletWorld raw;
+    btDiscreteDynamicsWorld& world = raw.world;
+    // Bullet multiplies the two sides' values; kiln averages them. √ each gives the same.
+    const float friction = std::sqrt(kMarbleFriction);
+    const float bounciness = std::sqrt(kMarbleBounciness);
+
+    RawShellMesh triangles(radius);
+    btBvhTriangleMeshShape shellShape(triangles.array.get(), true);
+    btRigidBody::btRigidBodyConstructionInfo shellInfo(0.0f, nullptr, &shellShape);
+    shellInfo.m_friction = friction;
+    shellInfo.m_restitution = bounciness;
+    btRigidBody shell(shellInfo);
+    shell.setCollisionFlags(shell.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+    shell.setActivationState(DISABLE_DEACTIVATION);
+    // Bullet gives a kinematic body the velocity from its last pose to the one it is given
+    // before the step, and meets the balls where it is given: the pose where the step starts.
+    shell.setWorldTransform(pathTransform(path, 0));
+    shell.setInterpolationWorldTransform(pathTransform(path, -1));
+    world.addRigidBody(&shell);
+
+    btSphereShape ballShape(kMarbleRadius);
+    btVector3 ballInertia;
+    ballShape.calculateLocalInertia(kMarbleMass, ballInertia);
+    std::vector<std::unique_ptr<btRigidBody>> balls;
+    for (glm::vec3 at : marbleStarts(count, radius)) {
+        btRigidBody::btRigidBodyConstructionInfo ballInfo(kMarbleMass, nullptr, &ballShape,
+                                                          ballInertia);
+        ballInfo.m_friction = friction;
+        ballInfo.m_restitution = bounciness;
+        auto ball = std::make_unique<btRigidBody>(ballInfo);
+        const glm::vec3 p = path.position(0) + at;
+        ball->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(p.x, p.y, p.z)));
+        const glm::vec3 v = path.velocity(0);
+        ball->setLinearVelocity(btVector3(v.x, v.y, v.z));
+        ball->setSleepingThresholds(0.1f, 0.1f);
+        world.addRigidBody(ball.get());
+        balls.push_back(std::move(ball));
+    }
+    int step = 0;
+    int putBack = 0;
+    std::vector<glm::vec3> positions(balls.size());
+    std::vector<glm::vec3> velocities(balls.size());
+    auto advance = [&] {
+        shell.setWorldTransform(pathTransform(path, step));
+        world.stepSimulation(kStep, 0, kStep);
+        ++step;
+        for (std::size_t i = 0; i < balls.size(); ++i) {
+            const btVector3& p = balls[i]->getCenterOfMassPosition();
+            const btVector3& v = balls[i]->getLinearVelocity();
+            positions[i] = {p.x(), p.y(), p.z()};
+            velocities[i] = {v.x(), v.y(), v.z()};
+        }
+        putBack += keepInsideShell(path.position(step), path.velocity(step), radius, positions,
+                                   velocities);
+        for (std::size_t i = 0; i < balls.size(); ++i) {
+            const glm::vec3 p = positions[i];
+            const glm::vec3 v = velocities[i];
+            btTransform placed = balls[i]->getWorldTransform();
+            placed.setOrigin(btVector3(p.x, p.y, p.z));
+            balls[i]->setWorldTransform(placed);
+            balls[i]->setLinearVelocity(btVector3(v.x, v.y, v.z));
+        }
+    };
+    settleAndTime(state, advance, putBack, path, step, radius, static_cast<int>(balls.size()),
+                  [&](int i) {
+                      const btVector3& p = balls[i]->getCenterOfMassPosition();
+                      return glm::vec3(p.x(), p.y(), p.z());
+                  });
+    for (auto& ball : balls) world.removeRigidBody(ball.get());
+    world.removeRigidBody(&shell);
+}
+
+#ifdef ORBEL_BENCH_ODE
+struct OdeScene {
+    dWorldID world = nullptr;
+    dSpaceID space = nullptr;
+    dJointGroupID contacts = nullptr;
+    dBodyID shell = nullptr;
+};
+
+void odeNear(void* data, dGeomID a, dGeomID b) {
+    auto& scene = *static_cast<OdeScene*>(data);
+    dBodyID first = dGeomGetBody(a);
+    dBodyID second = dGeomGetBody(b);
+    constexpr int kMost = 4;
+    dContact contact[kMost];
+    const int found = dCollide(a, b, kMost, &contact[0].geom, sizeof(dContact));
+    for (int i = 0; i < found; ++i) {
+        contact[i].surface.mode = dContactBounce;
+        contact[i].surface.mu = kMarbleFriction;
+        contact[i].surface.bounce = kMarbleBounciness;
+        contact[i].surface.bounce_vel = 0.2;
+        dJointID joint = dJointCreateContact(scene.world, scene.contacts, &contact[i]);
+        dJointAttach(joint, first, second);
+    }
+}
+
+void GlassContents_ode(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    const ShellPath path{static_cast<float>(state.range(1))};
+    const float radius = containerRadius(count);
+    dInitODE2(0);
+    OdeScene scene;
+    scene.world = dWorldCreate();
+    dWorldSetGravity(scene.world, 0, -9.81, 0);
+    dWorldSetQuickStepNumIterations(scene.world, kiln::WorldSettings{}.solverIterations);
+    scene.space = dHashSpaceCreate(nullptr);
+    scene.contacts = dJointGroupCreate(0);
+
+    kiln::TriangleMesh mesh = innerShell(radius);
+    std::vector<float> vertices;
+    for (glm::vec3 p : mesh.vertices) vertices.insert(vertices.end(), {p.x, p.y, p.z});
+    // ODE's triangles push out of their front: wound to face the inside.
+    std::vector<dTriIndex> indices(mesh.indices.begin(), mesh.indices.end());
+    for (std::size_t i = 0; i < indices.size(); i += 3) std::swap(indices[i + 1], indices[i + 2]);
+    dTriMeshDataID data = dGeomTriMeshDataCreate();
+    dGeomTriMeshDataBuildSingle(data, vertices.data(), 3 * sizeof(float),
+                                static_cast<int>(mesh.vertices.size()), indices.data(),
+                                static_cast<int>(indices.size()), 3 * sizeof(dTriIndex));
+    dGeomID shellGeom = dCreateTriMesh(scene.space, data, nullptr, nullptr, nullptr);
+    scene.shell = dBodyCreate(scene.world);
+    dBodySetKinematic(scene.shell);
+    dGeomSetBody(shellGeom, scene.shell);
+    auto placeShell = [&](int step) {
+        const glm::vec3 p = path.position(step);
+        const glm::vec3 v = path.velocity(step);
+        const glm::vec3 w = path.spin(step);
+        const glm::quat q = path.rotation(step);
+        const dQuaternion rotation = {q.w, q.x, q.y, q.z};
+        dBodySetPosition(scene.shell, p.x, p.y, p.z);
+        dBodySetQuaternion(scene.shell, rotation);
+        dBodySetLinearVel(scene.shell, v.x, v.y, v.z);
+        dBodySetAngularVel(scene.shell, w.x, w.y, w.z);
+    };
+    placeShell(0);
+
+    std::vector<dBodyID> balls;
+    for (glm::vec3 at : marbleStarts(count, radius)) {
+        dBodyID ball = dBodyCreate(scene.world);
+        dMass mass;
+        dMassSetSphereTotal(&mass, kMarbleMass, kMarbleRadius);
+        dBodySetMass(ball, &mass);
+        const glm::vec3 p = path.position(0) + at;
+        const glm::vec3 v = path.velocity(0);
+        dBodySetPosition(ball, p.x, p.y, p.z);
+        dBodySetLinearVel(ball, v.x, v.y, v.z);
+        dGeomSetBody(dCreateSphere(scene.space, kMarbleRadius), ball);
+        balls.push_back(ball);
+    }
+    int step = 0;
+    int putBack = 0;
+    std::vector<glm::vec3> positions(balls.size());
+    std::vector<glm::vec3> velocities(balls.size());
+    auto advance = [&] {
+        ++step;
+        dSpaceCollide(scene.space, &scene, &odeNear);
+        dWorldQuickStep(scene.world, kStep);
+        dJointGroupEmpty(scene.contacts);
+        placeShell(step);
+        for (std::size_t i = 0; i < balls.size(); ++i) {
+            const dReal* p = dBodyGetPosition(balls[i]);
+            const dReal* v = dBodyGetLinearVel(balls[i]);
+            positions[i] = glm::vec3(glm::dvec3(p[0], p[1], p[2]));
+            velocities[i] = glm::vec3(glm::dvec3(v[0], v[1], v[2]));
+        }
+        putBack += keepInsideShell(path.position(step), path.velocity(step), radius, positions,
+                                   velocities);
+        for (std::size_t i = 0; i < balls.size(); ++i) {
+            dBodySetPosition(balls[i], positions[i].x, positions[i].y, positions[i].z);
+            dBodySetLinearVel(balls[i], velocities[i].x, velocities[i].y, velocities[i].z);
+        }
+    };
+    settleAndTime(state, advance, putBack, path, step, radius, static_cast<int>(balls.size()),
+                  [&](int i) {
+                      const dReal* p = dBodyGetPosition(balls[i]);
+                      return glm::vec3(static_cast<float>(p[0]), static_cast<float>(p[1]),
+                                       static_cast<float>(p[2]));
+                  });
+    dJointGroupDestroy(scene.contacts);
+    dSpaceDestroy(scene.space);
+    dGeomTriMeshDataDestroy(data);
+    dWorldDestroy(scene.world);
+    dCloseODE();
+}
+#endif
+
+void glassContentsCases(benchmark::internal::Benchmark* bench) {
+    bench->ArgNames({"balls", "speed"});
+    for (int balls : {100, 400, 1000}) {
+        for (int speed : {4, 15}) bench->Args({balls, speed});
+    }
+    bench->Iterations(kTimedSteps)->Unit(benchmark::kMillisecond);
+}
+BENCHMARK(GlassContents_kiln)->Apply(glassContentsCases);
+BENCHMARK(GlassContents_bodies)->Apply(glassContentsCases);
+BENCHMARK(GlassContents_bullet)->Apply(glassContentsCases);
+#ifdef ORBEL_BENCH_ODE
+BENCHMARK(GlassContents_ode)->Apply(glassContentsCases);
+#endif
+
+// Prints the usual table, then two of its own from the quickest of the repetitions when
+// --benchmark_repetitions is given (the one least disturbed): for the shell of triangles, each N's
+// milliseconds per step of each way and the ratios of the two kiln ways to Bullet; for the glass
+// ball's contents, each case's milliseconds per step of each way and their ratios to Bullet's.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     RatioReporter() : ConsoleReporter(OO_Tabular) {}
@@ -464,32 +861,51 @@ public:
             std::string name = run.benchmark_name();
             auto slash = name.find('/');
             if (slash == std::string::npos) continue;
-            int n = std::stoi(name.substr(slash + 1));
-            // With --benchmark_repetitions, the quickest repetition: the one least disturbed.
-            auto [slot, fresh] = best_[name.substr(0, slash)].try_emplace(n, counter->second.value);
+            // The arguments, without the iteration count Google Benchmark appends.
+            std::string args = name.substr(slash + 1);
+            args = args.substr(0, args.find("/iterations"));
+            Family& family = best_[name.substr(0, slash)];
+            auto [slot, fresh] = family.ms.try_emplace(args, counter->second.value);
+            if (fresh) family.order.push_back(args);
             if (!fresh) slot->second = std::min(slot->second, double(counter->second.value));
         }
     }
 
     void Finalize() override {
         ConsoleReporter::Finalize();
-        const auto& components = best_["ShellSpheres_kiln"];
-        const auto& world = best_["ShellSpheres_kiln_world"];
-        const auto& bullet = best_["ShellSpheres_bullet"];
+        Family& bullet = best_["ShellSpheres_bullet"];
         std::printf("\n%6s %12s %12s %12s %12s %12s\n", "N", "kiln ms", "world ms", "bullet ms",
                     "kiln/bullet", "world/bullet");
-        for (const auto& [n, rawMs] : bullet) {
-            auto kiln = components.find(n);
-            auto direct = world.find(n);
-            double kilnMs = kiln == components.end() ? 0.0 : kiln->second;
-            double worldMs = direct == world.end() ? 0.0 : direct->second;
-            std::printf("%6d %12.3f %12.3f %12.3f %12.3f %12.3f\n", n, kilnMs, worldMs, rawMs,
-                        kilnMs / rawMs, worldMs / rawMs);
+        for (const std::string& n : bullet.order) {
+            const double rawMs = bullet.ms[n];
+            const double kilnMs = msOf("ShellSpheres_kiln", n);
+            const double worldMs = msOf("ShellSpheres_kiln_world", n);
+            std::printf("%6s %12.3f %12.3f %12.3f %12.3f %12.3f\n", n.c_str(), kilnMs, worldMs,
+                        rawMs, kilnMs / rawMs, worldMs / rawMs);
+        }
+        std::printf("\n%-20s %10s %10s %10s %10s %12s %12s %12s\n", "contents", "kiln ms",
+                    "bodies ms", "bullet ms", "ode ms", "kiln/bullet", "kiln/ode", "ode/bullet");
+        for (const std::string& args : best_["GlassContents_kiln"].order) {
+            const double kilnMs = msOf("GlassContents_kiln", args);
+            const double bodiesMs = msOf("GlassContents_bodies", args);
+            const double bulletMs = msOf("GlassContents_bullet", args);
+            const double odeMs = msOf("GlassContents_ode", args);
+            std::printf("%-20s %10.3f %10.3f %10.3f %10.3f %12.3f %12.3f %12.3f\n", args.c_str(),
+                        kilnMs, bodiesMs, bulletMs, odeMs, kilnMs / bulletMs, kilnMs / odeMs,
+                        odeMs / bulletMs);
         }
     }
 
 private:
-    std::map<std::string, std::map<int, double>> best_;
+    struct Family {
+        std::map<std::string, double> ms;
+        std::vector<std::string> order;  // as first run
+    };
+    double msOf(const std::string& family, const std::string& args) {
+        auto found = best_[family].ms.find(args);
+        return found == best_[family].ms.end() ? 0.0 : found->second;
+    }
+    std::map<std::string, Family> best_;
 };
 
 }  // namespace

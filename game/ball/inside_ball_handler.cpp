@@ -13,6 +13,7 @@
 #include "kiln/core/engine.h"
 #include "kiln/core/type_registry.h"
 #include "kiln/physics/collider.h"
+#include "kiln/physics/hollow_sphere_collider.h"
 #include "kiln/physics/rigidbody.h"
 
 namespace {
@@ -39,7 +40,8 @@ InsideBallHandler::InsideBallHandler()
 void InsideBallHandler::describe(kiln::TypeBuilder<InsideBallHandler>& type) {
     type.field("ballsToInstantiate", &InsideBallHandler::ballsToInstantiate)
         .field("insideParent", &InsideBallHandler::insideParent)
-        .field("innerBallCollider", &InsideBallHandler::innerBallCollider);
+        .field("innerBallCollider", &InsideBallHandler::innerBallCollider)
+        .field("capacity", &InsideBallHandler::capacity);
 }
 
 void InsideBallHandler::OnBallEnterGate(Gate::GATE_OPERATION p_operation, float p_factor) {
@@ -67,7 +69,8 @@ void InsideBallHandler::OnBallsGet(Collectible* p_collectible, int p_amount) {
     startTask(AddBallInside(p_amount));
 }
 
-void InsideBallHandler::CreateBall() {
+bool InsideBallHandler::CreateBall() {
+    if (BallCount() >= capacity) return false;
     // Resolved first, so that a missing parent leaves no stray ball behind.
     kiln::SceneNode& parent = *insideParent;
     const int last = static_cast<int>(ballsToInstantiate.size()) - 1;
@@ -81,13 +84,15 @@ void InsideBallHandler::CreateBall() {
     kiln::Rigidbody* body = copy.getComponent<kiln::Rigidbody>();
     const kiln::Rigidbody* glass = parent.object().getComponentInParent<kiln::Rigidbody>();
     if (body && glass) body->setVelocity(glass->getPointVelocity(copy.node().position()));
+    if (auto* shell = dynamic_cast<kiln::HollowSphereCollider*>(innerBallCollider.get());
+        shell && body) {
+        shell->hold(*body);
+    }
+    return true;
 }
 
 kiln::Task InsideBallHandler::AddBallInside(int p_count) {
-    for (int i = 0; i < p_count; ++i) {
-        CreateBall();
-        co_await kiln::Wait{0.0005f};
-    }
+    for (int i = 0; i < p_count && CreateBall(); ++i) co_await kiln::Wait{0.0005f};
     PlayerData::OnBallsUpdate(BallCount());
 }
 
@@ -96,10 +101,7 @@ kiln::Task InsideBallHandler::MultiplyBallInside(int p_multiplier) {
     // many this one makes. 64 bits, so that a large factor cannot overflow the target.
     const std::int64_t count = BallCount();
     const std::int64_t target = count * p_multiplier;
-    for (std::int64_t x = count; x < target; ++x) {
-        CreateBall();
-        co_await kiln::Wait{0.005f};
-    }
+    for (std::int64_t x = count; x < target && CreateBall(); ++x) co_await kiln::Wait{0.005f};
     PlayerData::OnBallsUpdate(BallCount());
 }
 

@@ -35,11 +35,15 @@ public:
     std::vector<kiln::TemplateRef<ColorfulBall>> ballsToInstantiate;
     // Inside the glass ball: new balls appear at its origin and the shell pushes them apart.
     kiln::Ref<kiln::SceneNode> insideParent;
-    // The shell that holds the balls while the glass ball rolls; off once they are let out.
+    // The shell that holds the balls while the glass ball rolls; off once they are let out. A
+    // hollow sphere moves them in a solver of its own until then.
     kiln::Ref<kiln::Collider> innerBallCollider;
+    // The most balls the glass ball holds: adding and multiplying stop there, so that the count
+    // shown, the balls released and the balls that reach the panels are the same balls.
+    int capacity = 400;
 
     // Resumable tasks: they do something only when started with StartTask. Each reports the
-    // count when it ends.
+    // count when it ends, early once the glass ball is full.
     kiln::Task AddBallInside(int p_count);
     kiln::Task MultiplyBallInside(int p_multiplier);
     // At once: up to `p_count` of the oldest balls go.
@@ -58,7 +62,8 @@ private:
     void OnBallsGet(Collectible* p_collectible, int p_amount);
     void OnBreakBall(glm::vec3 p_position);
     void DestroyAllBalls(kiln::SceneNode& p_startingPos);
-    void CreateBall();
+    // False, making none, once the glass ball is full.
+    bool CreateBall();
     kiln::Task ReleaseBalls();
 
     std::vector<kiln::Ref<ColorfulBall>> m_instantiatedBalls;

@@ -30,6 +30,10 @@ void HollowSphereCollider::describe(TypeBuilder<HollowSphereCollider>& type) {
     type.field("radius", &HollowSphereCollider::radius_);
 }
 
+bool HollowSphereCollider::hold(Rigidbody& sphere) {
+    return PhysicsSystem::of(gameObject().engine()).hold(*this, sphere);
+}
+
 void BoxCollider::describe(TypeBuilder<BoxCollider>& type) {
     describeCollider(type);
     type.field("size", &BoxCollider::size_);

@@ -267,6 +267,11 @@ void PhysicsSystem::refresh(Collider& collider) {
     collider.placedScale_ = scale;
 }
 
+bool PhysicsSystem::hold(HollowSphereCollider& shell, Rigidbody& sphere) {
+    if (shell.id_.empty() || sphere.id_.empty()) return false;
+    return world_.holdInShell(sphere.id_, shell.id_);
+}
+
 void PhysicsSystem::rehome(Collider& collider, Rigidbody* body) {
     Pose pose;
     glm::vec3 scale;

@@ -21,6 +21,7 @@ namespace kiln {
 class Collider;
 class Engine;
 class HingeJoint;
+class HollowSphereCollider;
 class Rigidbody;
 class SceneNode;
 
@@ -61,6 +62,8 @@ public:
     void remove(HingeJoint& joint);
     // A collider's shape or centre changed.
     void refresh(Collider& collider);
+    // Hands the sphere to the shell's own solver (HollowSphereCollider::hold).
+    bool hold(HollowSphereCollider& shell, Rigidbody& sphere);
     // Makes the world's hinge match the joint component and its bodies.
     void syncJoint(HingeJoint& joint);
 

@@ -116,11 +116,14 @@ void PhysicsWorld::step() {
     if (w.stepping) return log::error("physics: step() called from inside a step");
     w.stepping = true;
     float dt = w.settings.fixedStep;
+    w.held.check(w);
     w.flush();
     w.integrate(dt);
     w.beginStep();
+    w.held.noteStarts(w);
     w.world.stepSimulation(dt, 0, dt);
     w.endStep();
+    w.held.step(w, dt);
     w.afterStep();
     w.stepping = false;
 }
@@ -187,6 +190,7 @@ void PhysicsWorld::destroyBody(BodyId id) {
         w.world.removeRigidBody(record->rigid.get());
         std::erase(w.dynamicBodies, record->slot);
     }
+    if (record->heldBy != kNone) w.held.forget(*record);
     record->inWorld = false;
     // The body's compound may still hold shapes of colliders that now stand alone; it goes once
     // nothing can look at it.
@@ -373,7 +377,7 @@ void PhysicsWorld::setFreeze(BodyId id, std::uint8_t freeze) {
 
 bool PhysicsWorld::isSleeping(BodyId id) const {
     const BodyRecord* record = impl_->body(id, "isSleeping");
-    if (!record) return false;
+    if (!record || record->heldBy != kNone) return false;
     if (!record->inWorld) return record->sleepRequested;
     return record->rigid->getActivationState() == ISLAND_SLEEPING;
 }
@@ -472,6 +476,25 @@ void PhysicsWorld::addForceAtPosition(BodyId id, glm::vec3 force, glm::vec3 worl
 std::uint64_t PhysicsWorld::bodyUserData(BodyId id) const {
     const BodyRecord* record = impl_->body(id, "bodyUserData");
     return record ? record->userData : 0;
+}
+
+// --- Spheres held by a hollow sphere -------------------------------------------------------------
+
+bool PhysicsWorld::holdInShell(BodyId sphere, ColliderId shell) {
+    Impl& w = *impl_;
+    BodyRecord* body = w.body(sphere, "holdInShell");
+    ColliderRecord* holder = w.collider(shell, "holdInShell");
+    return body && holder && w.held.hold(w, *body, *holder);
+}
+
+void PhysicsWorld::releaseFromShell(BodyId sphere) {
+    Impl& w = *impl_;
+    if (BodyRecord* body = w.body(sphere, "releaseFromShell")) w.held.release(w, *body);
+}
+
+ColliderId PhysicsWorld::shellHolding(BodyId sphere) const {
+    const BodyRecord* body = impl_->body(sphere, "shellHolding");
+    return body && body->heldBy != kNone ? impl_->colliderId(body->heldBy) : ColliderId{};
 }
 
 // --- Colliders ---------------------------------------------------------------------------------

@@ -144,6 +144,27 @@ public:
     void setColliderMaterial(ColliderId collider, const PhysicsMaterial& material);
     std::uint64_t colliderUserData(ColliderId collider) const;
 
+    // --- Spheres held by a hollow sphere ---------------------------------------------------------
+    // A hollow sphere can hold spheres in a solver of its own (ContainedSpheres), at a fraction
+    // of what the same spheres cost as ordinary bodies, whatever the shell's speed: the glass
+    // ball's coloured balls. A held body is still a body for every call above (its pose,
+    // velocities, forces and settings read and act as ever, and step() writes them), but it meets
+    // nothing but its shell and the spheres held with it, reports no contacts, never sleeps, and
+    // ray casts pass through it. Its drag acts on its velocity relative to the shell.
+    //
+    // `sphere` must be a dynamic body, unfrozen and without joints, whose one collider is a solid
+    // sphere at its origin on a layer that meets the shell's; `shell` a solid hollow sphere taking
+    // part. False, with an error line, otherwise. A sphere outside the shell is brought to the
+    // nearest place inside at the next step.
+    bool holdInShell(BodyId sphere, ColliderId shell);
+    // Hands the sphere back to the world's own solver, where it is and with its velocities. A
+    // hold also ends by itself, from the next step on, when the sphere can no longer be held: its
+    // collider changes layer, shape or kind, or is disabled; the body is made kinematic, frozen or
+    // jointed; or the shell is disabled, made a trigger, reshaped into another kind or destroyed.
+    void releaseFromShell(BodyId sphere);
+    // The hollow sphere holding the body, or the empty handle.
+    ColliderId shellHolding(BodyId sphere) const;
+
     // --- Hinge joints --------------------------------------------------------------------------
     // Holds `def.body` so that it only turns about the axis through the anchor, relative to the
     // connected body (or the world). The connected body's side of the anchor is where the anchor

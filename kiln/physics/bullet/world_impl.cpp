@@ -438,7 +438,8 @@ void PhysicsWorld::Impl::rebuildBody(BodyRecord& record) {
         group |= partGroup;
         mask |= partMask;
     }
-    if (!roomForObject()) return;
+    // A held body stays out of the library's world: its shell's solver moves it.
+    if (record.heldBy != kNone || !roomForObject()) return;
     world.addRigidBody(&rigid, group, mask);
     world.updateSingleAabb(&rigid);
     record.inWorld = true;

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "kiln/physics/bullet/held_spheres.h"
 #include "kiln/physics/bullet/hollow_sphere.h"
 #include "kiln/physics/bullet/shape_builder.h"
 #include "kiln/physics/chunk_pool.h"
@@ -92,6 +93,10 @@ struct BodyRecord {
     bool sleepRequested = false;
     // The next rebuild wakes the body even if it sleeps (a change of kind, as to kinematic).
     bool wakeOnRebuild = false;
+    // The hollow sphere whose own solver moves it, out of the library's world, and the layer it
+    // was taken in on (see HeldSpheres).
+    std::uint32_t heldBy = kNone;
+    int heldLayer = 0;
 };
 
 struct JointRecord {
@@ -205,6 +210,8 @@ struct PhysicsWorld::Impl {
     // Spheres at a hollow sphere's wall this step, checked again once the step has moved them.
     std::vector<bullet::HeldSphere> heldSpheres;
     bullet::HollowSphereSphereCreateFunc hollowSphereAlgorithm{heldSpheres};
+    // Spheres that hollow spheres hold in solvers of their own.
+    bullet::HeldSpheres held;
     btEmptyAlgorithm::CreateFunc noAlgorithm;
     btCompoundShape emptyShape;
     bullet::ShapeCache shapes;

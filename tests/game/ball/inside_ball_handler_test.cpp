@@ -221,6 +221,25 @@ TEST_F(InsideBallHandlerTest, GatesEnteredTogetherInterleaveAndEachCountsItsOwnB
     EXPECT_EQ(reports.back(), 7);
 }
 
+// "x100" on a full glass ball once made a body a frame for minutes while the HUD showed the
+// count from before the gate.
+TEST_F(InsideBallHandlerTest, GatesFillTheBallToItsCapacityAndTheCountShownIsTheBallsInside) {
+    handler->capacity = 12;
+    fill(5);
+    Gate::onEnterGates.raise(Op::MULTIPLY, 100.0f);
+    engine->runFrames(12);
+    EXPECT_EQ(handler->BallCount(), 12);
+    EXPECT_EQ(reports, std::vector<int>{12}) << "reported as soon as the ball is full";
+    EXPECT_EQ(PlayerData::currentBalls, handler->BallCount());
+
+    Gate::onEnterGates.raise(Op::ADD, 3.0f);
+    Gate::onEnterGates.raise(Op::MULTIPLY, 2.0f);
+    engine->runFrames(4);
+    EXPECT_EQ(handler->BallCount(), 12) << "a full ball takes no more";
+    EXPECT_EQ(reports, (std::vector<int>{12, 12, 12}));
+    EXPECT_EQ(PlayerData::currentBalls, 12);
+}
+
 TEST_F(InsideBallHandlerTest, BallPickUpsAddTheirAmountAndOtherPickUpsNothing) {
     kiln::SceneObject& pickups = engine->createObject("Pick-ups");
     Ball& ballPickUp = pickups.addComponent<Ball>();

@@ -24,18 +24,6 @@ protected:
         collider.layer = layer;
         shell = world.createCollider(collider);
     }
-    // A shell riding a body that floats free of gravity, as the glass ball carries one.
-    BodyId shellOnBody(PhysicsWorld& in, glm::vec3 centre, PhysicsMaterial material = {}) {
-        BodyDef body;
-        body.pose.position = centre;
-        body.useGravity = false;
-        BodyId id = in.createBody(body);
-        ColliderDef collider;
-        collider.shape = ColliderShape::hollowSphere(kShellRadius);
-        collider.material = material;
-        shell = in.createCollider(collider, id);
-        return id;
-    }
     BodyId ball(glm::vec3 position, PhysicsMaterial material = {}, glm::vec3 velocity = {}) {
         BodyDef body;
         body.pose.position = position;
@@ -52,8 +40,6 @@ protected:
     float pokesOut(BodyId ballId, glm::vec3 centre) const {
         return glm::distance(world.bodyPose(ballId).position, centre) + kBallRadius - kShellRadius;
     }
-
-    ColliderId shell;
 };
 
 TEST_F(HollowSphereTest, ABallComesToRestOnTheInsideOfTheShellsBottom) {
@@ -81,7 +67,7 @@ TEST_F(HollowSphereTest, NoSpeedOrStepLengthCarriesABallThroughTheShell) {
         PhysicsWorld fresh(settings);
         PhysicsMaterial lively;
         lively.bounciness = 0.5f;
-        shellOnBody(fresh, {0, 0, 0}, lively);
+        floatingShell(fresh, {0, 0, 0}, kShellRadius, lively);
         BodyDef ballDef;
         ballDef.mass = 0.05f;
         ballDef.linearVelocity = glm::normalize(glm::vec3(1, 0.3f, -0.6f)) * c.speed;
@@ -123,7 +109,7 @@ TEST_F(HollowSphereTest, ATurningShellRubsTheBallsInsideItRound) {
     const glm::vec3 centre{0, 0, 0};
     for (bool grip : {true, false}) {
         PhysicsWorld fresh;
-        BodyId shellId = shellOnBody(fresh, centre, grip ? rough : slick);
+        BodyId shellId = floatingShell(fresh, centre, kShellRadius, grip ? rough : slick);
         BodyDef ballDef;
         ballDef.pose.position = centre + glm::vec3(0, -0.9f, 0);
         ballDef.mass = 0.05f;
@@ -147,7 +133,7 @@ TEST_F(HollowSphereTest, ATurningShellRubsTheBallsInsideItRound) {
 }
 
 TEST_F(HollowSphereTest, AShellThatStartsAndStopsSharplyKeepsItsBallsInside) {
-    BodyId shellId = shellOnBody(world, {0, 2, 0});
+    BodyId shellId = floatingShell(world, {0, 2, 0}, kShellRadius);
     std::vector<BodyId> balls;
     for (int i = 0; i < 30; ++i) {
         const float a = 0.7f * static_cast<float>(i);
@@ -166,7 +152,7 @@ TEST_F(HollowSphereTest, AShellThatStartsAndStopsSharplyKeepsItsBallsInside) {
 }
 
 TEST_F(HollowSphereTest, TheBallsInsideDoNotWeighOnTheShellsBody) {
-    BodyId shellId = shellOnBody(world, {0, 2, 0});
+    BodyId shellId = floatingShell(world, {0, 2, 0}, kShellRadius);
     for (int i = 0; i < 10; ++i) ball({0.05f * static_cast<float>(i - 5), 1.5f, 0});
     world.setLinearVelocity(shellId, {0, 0, 5});
     simulate(1.0f);

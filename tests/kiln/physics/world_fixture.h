@@ -52,6 +52,21 @@ protected:
         return world.createCollider(collider);
     }
 
+    // A hollow sphere of `radius` riding a body that floats free of gravity, as the glass ball
+    // carries its inner shell. Returns the body; the shell is left in `shell`.
+    BodyId floatingShell(PhysicsWorld& in, glm::vec3 centre, float radius,
+                         const PhysicsMaterial& material = {}) {
+        BodyDef body;
+        body.pose.position = centre;
+        body.useGravity = false;
+        BodyId id = in.createBody(body);
+        ColliderDef collider;
+        collider.shape = ColliderShape::hollowSphere(radius);
+        collider.material = material;
+        shell = in.createCollider(collider, id);
+        return id;
+    }
+
     ColliderId ground(int layer = 0) { return staticBox({0, -0.5f, 0}, {50, 0.5f, 50}, layer); }
 
     int countEvents(ContactKind kind, ColliderId a, ColliderId b) const {
@@ -65,6 +80,7 @@ protected:
 
     PhysicsWorld world;
     ColliderId lastCollider;
+    ColliderId shell;
     std::vector<ContactEvent> events;
 };
 
