@@ -57,8 +57,9 @@ private:
 
 // Every font, picture, sound and mesh, each read as the game reads it: a damaged one the scenes
 // do not name yet still fails here.
-void checkMedia(const kiln::AssetReader& assets, AssetCheck& check, ProblemLog& log) {
-    kiln::RenderAssets& render = kiln::RenderAssets::of(assets);
+void checkMedia(kiln::Engine& engine, AssetCheck& check, ProblemLog& log) {
+    const kiln::AssetReader& assets = engine.assets();
+    kiln::RenderAssets& render = kiln::RenderAssets::of(engine);
     kiln::AudioSettings silent;
     silent.output = kiln::AudioOutput::Silent;
     kiln::AudioSystem audio(assets, silent);  // logs a sound it cannot play, naming it
@@ -114,7 +115,7 @@ AssetCheck checkAssets(const kiln::AssetReader& assets) {
         engine.loadTemplate(path);
         log.take();
     }
-    kiln::RenderAssets& render = kiln::RenderAssets::of(assets);
+    kiln::RenderAssets& render = kiln::RenderAssets::of(engine);
     for (const std::string& path : assets.files("materials")) {
         if (!isJson(path)) continue;
         ++check.materials;
@@ -128,7 +129,7 @@ AssetCheck checkAssets(const kiln::AssetReader& assets) {
         kiln::AnimationAssets::of(engine).controller(path, errors);
         for (const std::string& error : errors) log.add(error);
     }
-    checkMedia(assets, check, log);
+    checkMedia(engine, check, log);
     return check;
 }
 

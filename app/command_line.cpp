@@ -87,6 +87,7 @@ void declareOptions(CLI::App& app, CommandLine& line, RawOptions& raw) {
     app.add_option("--screenshot", line.screenshot, "write the last frame to a PNG file")->option_text("FILE")->check(checkNamed);
     app.add_option("--screenshot-every", raw.screenshotEvery, "write a PNG into DIR every SECONDS of game time")->option_text("SECONDS DIR")->expected(2);
     app.add_flag("--autoplay", line.autoplay, "the autopilot plays, through the same input as a player");
+    app.add_option("--autoplay-gates", line.autoplayGates, "how the autopilot picks the gate of a row: the best one (default) or always the leftmost, a plainly wrong player")->option_text("best|leftmost")->check(CLI::IsMember({"best", "leftmost"}));
     app.add_option("--record", line.recordFile, "record the input of every frame to FILE")->option_text("FILE")->check(checkNamed);
     app.add_option("--replay", line.replayFile, "play the input recorded in FILE instead of the player's")->option_text("FILE")->check(CLI::ExistingFile);
     app.add_option("--frames", line.frames, "stop after N frames")->option_text("N")->check(wholeNumber(0, INT_MAX));
@@ -121,6 +122,9 @@ std::string convert(const RawOptions& raw, CommandLine& line) {
 std::string checkCombinations(const CommandLine& line) {
     if (line.autoplay && !line.replayFile.empty()) {
         return "--autoplay and --replay both play the game; choose one";
+    }
+    if (line.autoplayGates != "best" && !line.autoplay) {
+        return "--autoplay-gates tells the autopilot how to play; it needs --autoplay";
     }
     if (!line.recordFile.empty() && line.recordFile == line.replayFile) {
         return "--record would write over the recording --replay plays";

@@ -32,8 +32,9 @@ struct CommandLine {
     std::string screenshotDir;     //   ... and the folder they go to
 
     // Who plays and for how long.
-    bool autoplay = false;       // --autoplay: the autopilot plays
-    std::string recordFile;      // --record FILE: the player's input, frame by frame
+    bool autoplay = false;               // --autoplay: the autopilot plays
+    std::string autoplayGates = "best";  // --autoplay-gates best|leftmost: how it picks gates
+    std::string recordFile;              // --record FILE: the player's input, frame by frame
     std::string replayFile;      // --replay FILE: plays a recorded input instead of the player
     int frames = -1;             // --frames N: stop after N frames (-1: run until closed)
     int levels = 0;              // --levels N: stop once N levels have ended (0: no limit)

@@ -26,7 +26,7 @@ public:
     Ref<ui::Text> label;
     float period = 5.0f;
     void Update() override {
-        const float share = std::fmod(static_cast<float>(time().time), period) / period;
+        const float share = std::fmod(static_cast<float>(engine().time().time), period) / period;
         fill->setFillAmount(share);
         label->setText(std::to_string(static_cast<int>(share * 100.0f)) + "%");
     }
@@ -88,7 +88,7 @@ VirtualCamera& virtualCamera(Engine& engine, const char* name, glm::vec3 positio
 
 void addDemoOverlay(Engine& engine) {
     TypeRegistry::global().add<DemoCameraSwitch>("DemoCameraSwitch");
-    Camera* mainCamera = Camera::main();
+    Camera* mainCamera = Camera::main(engine);
     if (!mainCamera) {
         log::error("demo: no main camera to add the overlay to");
         return;

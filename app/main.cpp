@@ -108,7 +108,7 @@ std::optional<Players> choosePlayers(const CommandLine& line, kiln::Engine& engi
             replay->pump(input, frame);
         };
     } else if (line.autoplay) {
-        players.source = makeAutoplayInput(engine);
+        players.source = makeAutoplayInput(engine, line.autoplayGates);
         if (!players.source) return std::nullopt;
     }
     return players;

@@ -34,13 +34,14 @@ struct Run {
     int continued = 0;
     double startedAt = 0.0;
     double endedAt = 0.0;
+    const kiln::Engine* engine = nullptr;  // whose game time the seconds are
     void OnGameStarted() {
         ++started;
-        startedAt = kiln::time().time;
+        startedAt = engine->time().time;
     }
     void OnContinue(bool) {
         ++continued;
-        endedAt = kiln::time().time;
+        endedAt = engine->time().time;
     }
 };
 
@@ -58,6 +59,7 @@ struct Game {
         pilot = std::make_unique<Autopilot>(*engine);
         engine->setInputPump(
             [this](kiln::Input& input, std::uint64_t frame) { pilot->pump(input, frame); });
+        run.engine = engine.get();
         Vantorel::MainMenuUIController::onGameStarted.add(&run, &Run::OnGameStarted);
         Vantorel::PostGameUIController::onClickedContinue.add(&run, &Run::OnContinue);
         engine->loadScene("main");

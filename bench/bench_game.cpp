@@ -7,6 +7,9 @@
 //                 Rolling/full fills the glass ball to the capacity its template gives.
 //   TopSpeed/full as Rolling/full, with the glass ball driven down the road at its velocity limit
 //                 (the template's, on the forward component) all the while.
+//   Release/N     the glass ball with N balls breaks open as at the finish, and two seconds are
+//                 timed from the release on: the N balls rolling free down the road, each one's
+//                 motion swept by continuous collision.
 //
 // Each reports the worst and the median frame, in milliseconds, as counters (worst_ms,
 // median_ms); the benchmark's own time is the median. Frames run deterministically (1/60 s of
@@ -33,9 +36,11 @@
 #include <vector>
 
 #include "bench/scratch_data_folder.h"
+#include "game/ball/colorful_ball.h"
 #include "game/ball/inside_ball_handler.h"
 #include "game/ball/orbel_controller.h"
 #include "game/game_types.h"
+#include "game/level/finish_line.h"
 #include "game/level/gate.h"
 #include "game/level/level.h"
 #include "kiln/anim/anim_types.h"
@@ -178,7 +183,25 @@ public:
         for (; frames > 0; --frames) timedFrame();
     }
 
+    // Breaks the glass ball open where it is, as the finish line does, and runs until its balls
+    // are released and rolling.
+    void breakOpenAndRelease() {
+        ball_->BreakOuterBallForWin(ball_->node().position());
+        ball_->StopRigidbody();
+        FinishLine::onReachedFinishLine.raise();
+        run(75);  // the release comes a second after the break
+    }
+
     int balls() const { return ball_->BallCount(); }
+    // Coloured balls moving faster than a walk.
+    int ballsRolling() const {
+        int rolling = 0;
+        for (const ColorfulBall* ball : engine_->findObjectsOfType<ColorfulBall>()) {
+            const auto* body = ball->gameObject().getComponent<kiln::Rigidbody>();
+            if (body && glm::length(body->velocity()) > 1.0f) ++rolling;
+        }
+        return rolling;
+    }
     int capacity() const { return ball_->insideBallHandler->capacity; }
     // Flat out: before every frame the ball is sent down the road at its velocity limit, keeping
     // its vertical speed, and the velocity rule holds it there.
@@ -259,26 +282,33 @@ void GateSpawn(benchmark::State& state) {
     }
 }
 
-// Fills the ball (full: to its capacity), lets the balls settle and times two seconds, with the
-// ball kept at its velocity limit down the road when `topSpeed` is set.
+// Brings the first level to its ball rolling with `wanted` balls inside (kFull: its capacity);
+// false, with the benchmark skipped for the reason, when it cannot.
+bool fillTheBall(benchmark::State& state, LevelRun& level, int wanted) {
+    std::string why;
+    if (!level.start(why)) {
+        state.SkipWithError(why.c_str());
+        return false;
+    }
+    const int count = wanted == kFull ? level.capacity() : wanted;
+    if (!level.placeGate(count, 3.0f, why)) {
+        state.SkipWithError(why.c_str());
+        return false;
+    }
+    FrameTimes filling;
+    if (!level.timeUntilBalls(count, count + 10 * 60, filling)) {
+        state.SkipWithError("the gate did not fill the ball");
+        return false;
+    }
+    return true;
+}
+
+// Fills the ball, lets the balls settle and times two seconds, with the ball kept at its
+// velocity limit down the road when `topSpeed` is set.
 void rollWith(benchmark::State& state, int wanted, bool topSpeed) {
     for (auto _ : state) {
         LevelRun level;
-        std::string why;
-        if (!level.start(why)) {
-            state.SkipWithError(why.c_str());
-            return;
-        }
-        const int count = wanted == kFull ? level.capacity() : wanted;
-        if (!level.placeGate(count, 3.0f, why)) {
-            state.SkipWithError(why.c_str());
-            return;
-        }
-        FrameTimes filling;
-        if (!level.timeUntilBalls(count, count + 10 * 60, filling)) {
-            state.SkipWithError("the gate did not fill the ball");
-            return;
-        }
+        if (!fillTheBall(state, level, wanted)) return;
         level.setFlatOut(topSpeed);
         level.run(60);  // the new balls settle
         FrameTimes times;
@@ -291,9 +321,24 @@ void Rolling(benchmark::State& state) {
     rollWith(state, static_cast<int>(state.range(0)), false);
 }
 
+void Release(benchmark::State& state) {
+    for (auto _ : state) {
+        LevelRun level;
+        if (!fillTheBall(state, level, static_cast<int>(state.range(0)))) return;
+        level.run(60);
+        level.breakOpenAndRelease();
+        FrameTimes times;
+        level.timeFrames(120, times);
+        report(state, times, level);
+        state.counters["rolling"] = level.ballsRolling();
+    }
+}
+
 BENCHMARK(GateSpawn)->Arg(100)->Arg(400)->Iterations(1)->UseManualTime()->Unit(
     benchmark::kMillisecond);
 BENCHMARK(Rolling)->Arg(100)->Arg(400)->Iterations(1)->UseManualTime()->Unit(
+    benchmark::kMillisecond);
+BENCHMARK(Release)->Arg(100)->Arg(400)->Iterations(1)->UseManualTime()->Unit(
     benchmark::kMillisecond);
 
 }  // namespace

@@ -43,7 +43,7 @@ struct BallScene {
         auto mesh = kiln::primitives::sphere(0.5f, 16, 10);
         std::vector<std::shared_ptr<kiln::Material>> colours;
         for (int i = 0; i < 6; ++i) {
-            colours.push_back(std::make_shared<kiln::Material>(kiln::Shader::find("Lit")));
+            colours.push_back(std::make_shared<kiln::Material>(kiln::Shader::builtin("Lit")));
             colours.back()->setColor("_Color", {0.2f + 0.13f * i, 0.9f - 0.12f * i, 0.5f, 1.0f});
         }
         kiln::SceneObject& pit = engine.createObject("Pit");

@@ -6,7 +6,9 @@
 #include "game/core/core_types.h"
 #include "game/level/level_types.h"
 #include "game/pools/pools_types.h"
+#include "game/static_state.h"
 #include "game/ui/ui_types.h"
+#include "kiln/core/static_reset.h"
 
 void registerGameTypes() {
     registerGameCoreTypes();
@@ -16,4 +18,5 @@ void registerGameTypes() {
     registerGameUITypes();
     registerGameAudioTypes();
     registerGamePoolsTypes();
+    kiln::addStaticReset(&resetStaticState);
 }

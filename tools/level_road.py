@@ -244,3 +244,42 @@ def dead_zone_floor(placed, centre_x, width):
     floor_centre = [centre_x, floor_top - 5.0, (min(along) + max(along)) / 2]
     return template("templates/level/dead_zone.json", "Dead Zone Floor", floor_centre, [0, 0, 0],
                     [width, 10.0, max(along) - min(along) + 80.0])
+
+
+# The end section's cameras: one per stage of the balls' way (to each glass panel, then on into
+# the gumball machine) follows the node that goes with the released coloured balls
+# (ReleasedBallsTarget), close behind and above them; the last stands before the machine once it
+# is done, its dome in the upper half of the screen, so that the win panel below leaves the
+# filled machine in view.
+FINISH_TARGET = "Finish Camera Target"
+# Steep over the panels, so that the shards of a broken one do not stand between the camera and
+# the balls; level on the way into the machine, so that the machine shows ahead.
+FOLLOW_BALLS = {"pitch": 40, "distance": 5.0, "offset": [0, 0.2, 0]}
+FOLLOW_INTO_MACHINE = {"pitch": 14, "distance": 4.0, "offset": [0, 1.4, 0]}
+# Metres above the machine's foot and back along the run-out, and the pitch.
+MACHINE_VIEW = {"up": 4.0, "back": 9.6, "pitch": 0}
+
+
+def finish_cameras(panels, at, yaw, machine, machine_path):
+    """The node the end section's cameras follow, a focus camera following it from `at` on for
+    each of the `panels` glass panels and one for the way into the gumball machine, and a last
+    focus camera facing the machine at `machine` (its foot)."""
+    count = panels + 2
+    target = {"name": FINISH_TARGET, "position": rounded(at), "components": [
+        {"type": "ReleasedBallsTarget", "fields": {"machine": machine_path}}]}
+    cameras = []
+    for n in range(count - 1):
+        framing = FOLLOW_INTO_MACHINE if n == panels else FOLLOW_BALLS
+        cameras.append({"name": f"Focus {n + 1}", "position": rounded(at),
+                        "rotation": [framing["pitch"], yaw, 0], "components": [
+                            {"type": "VirtualCamera",
+                             "fields": {"priority": 0, "follow": f"Level/{FINISH_TARGET}"}},
+                            {"type": "FramingBody",
+                             "fields": {"cameraDistance": framing["distance"],
+                                        "trackedObjectOffset": framing["offset"]}}]})
+    forward = axes(0, yaw)[0]
+    view = add(add(machine, [0, MACHINE_VIEW["up"], 0]), forward, -MACHINE_VIEW["back"])
+    cameras.append({"name": f"Focus {count}", "position": rounded(view),
+                    "rotation": [MACHINE_VIEW["pitch"], yaw, 0],
+                    "components": [{"type": "VirtualCamera", "fields": {"priority": 0}}]})
+    return [target] + cameras

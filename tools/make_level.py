@@ -17,16 +17,18 @@ A description holds:
               "gaps": {"Left"|"Right": [[from, to], ...]}}. The finish straight and the run-out
               are added after the last piece.
   "elements": things placed along the road, each {"on": piece, "at": metres along it, "x":
-              metres right of the middle} and one kind key: "gates" (two or three of "+N", "-N",
-              "xN", "1/N"), "coins" (how many, "spacing"), "pickup" (balls), "crate", "spikes",
-              "sweeper" (each may set "damage"; spikes a "width"), "sideWalls" (length), "ramp"
-              (a kicker: lift in degrees, "length", "width"), "slide" (a slippery strip on the
-              "Ramp" layer that brings the ramp framing: length, "width"), "pool" ("width"),
-              "fan" (power, "facing": degrees turned from the road's way), "platform" ([width,
-              length], "height"), "chains" (how many), "spawner" ({"template", "every",
-              "range"}, "height").
+              metres right of the middle} and one kind key: "gates" (two or three of "+N" and
+              "-N" with N up to 400, "xN" and "1/N" with N up to 10), "coins" (how many,
+              "spacing"), "pickup" (balls), "crate", "spikes", "sweeper" (each may set "damage";
+              spikes a "width"), "sideWalls" (length), "ramp" (a kicker: lift in degrees,
+              "length", "width"), "slide" (a slippery strip on the "Ramp" layer that brings the
+              ramp framing: length, "width"), "pool" ("width"), "fan" (power, "facing": degrees
+              turned from the road's way), "platform" ([width, length], "height"), "chains" (how
+              many), "spawner" ({"template", "every", "range", "max": copies out at once},
+              "height").
   "finish":   {"panels": [requiredBalls, ...]}: one to three glass panels in the run-out.
   "notes":    free text for the designer (the best path's count and the like).
+  "made":     {"seed", "difficulty"}: what tools/level_maker.py made the level from.
 
 A bad description stops the tool with one line naming the file and the place in it.
 """
@@ -42,8 +44,8 @@ sys.path.insert(0, os.path.dirname(__file__))
 from format_json import render  # noqa: E402
 from level_road import (BEND_PITCH, ROAD_WIDTH, RUN_OUT_WALL_HEIGHT, WALL_HEIGHT,  # noqa: E402
                         WALL_SURFACE, WALL_WIDTH, Palette, Piece, Road, TurnError, add, axes,
-                        box, dead_zone_floor, dead_zones, fall_limit, lay_road, point_on, rounded,
-                        template)
+                        box, dead_zone_floor, dead_zones, fall_limit, finish_cameras, lay_road,
+                        point_on, rounded, template)
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), ".."))
 ASSETS = os.path.join(ROOT, "assets")
@@ -62,6 +64,15 @@ SKY_PICTURE_HEIGHT = 64
 
 GATE_LABELS = {"+": "ADD", "-": "SUB", "x": "MULTIPLY", "1/": "DIVIDE"}
 GATE_LABEL = re.compile(r"^(\+|-|x|1/)(\d+(\.\d+)?)$")
+# The factors a level may use: a count within what the glass ball holds, a product or a share no
+# greater than ten. Beyond them a gate only floods the glass ball or empties it.
+GATE_FACTORS = {"+": (1, 400), "-": (1, 400), "x": (1, 10), "1/": (1, 10)}
+# Across the road, the middles of the two gates of a group of two (a group of three is the
+# template gate_group.json).
+GATES_OF_TWO = {"Left": -2.0, "Right": 2.0}
+# The glass ball is 1 m across: the triggers of a group must be at least that far apart, so that
+# a ball running down the road meets one of them or none.
+GLASS_BALL_WIDTH = 1.0
 OBSTACLES = {"crate": ("templates/level/crate.json", 0.5),
              "spikes": ("templates/level/spike_strip.json", 0.05),
              "sweeper": ("templates/level/sweeper.json", 0.5)}
@@ -148,7 +159,36 @@ def gate_operation(reader, label, where):
         reader.fail(where, f"expected a gate like \"+5\", \"-3\", \"x2\" or \"1/2\", "
                            f"got {shown(label)}")
     factor = float(match.group(2))
+    low, high = GATE_FACTORS[match.group(1)]
+    if not low <= factor <= high:
+        reader.fail(where, f"{label}: a gate's factor must be from {low} to {high}")
     return GATE_LABELS[match.group(1)], int(factor) if factor.is_integer() else factor
+
+
+def level_template(name):
+    with open(os.path.join(ASSETS, "templates", "level", name), encoding="utf-8") as f:
+        return json.load(f)["object"]
+
+
+def gates_of_three():
+    """The middles across the road of the gates of gate_group.json: {"Left": x, ...}."""
+    return {c["name"].removesuffix(" Gate"): c["position"][0]
+            for c in level_template("gate_group.json")["children"] if c["name"].endswith(" Gate")}
+
+
+def check_gate_layout(reader, middles, where):
+    """Refuses a group whose triggers a glass ball running down the road could touch two of. (A
+    ball crossing the row on a slant can still touch two: the first gate it takes retires the
+    others at once.)"""
+    gate = level_template("gate.json")
+    box = next(c for c in gate["components"] if c["type"] == "BoxCollider")["fields"]
+    width = box["size"][0]
+    row = sorted(middles.items(), key=lambda item: item[1])
+    for (left, a), (right, b) in zip(row, row[1:]):
+        gap = (b - a) - width
+        if gap < GLASS_BALL_WIDTH:
+            reader.fail(where, f"the triggers of the {left} and {right} gates are {gap:g} m "
+                               f"apart: a {GLASS_BALL_WIDTH:g} m glass ball could touch both")
 
 
 class Level:
@@ -169,7 +209,8 @@ class Level:
         if not isinstance(self.description, dict):
             self.reader.fail("(top)", "expected an object")
         self.reader.known_keys(self.description,
-                               ("notes", "look", "start", "road", "elements", "finish"), "(top)")
+                               ("notes", "made", "look", "start", "road", "elements", "finish"),
+                               "(top)")
         self.counts = {}
 
     def numbered(self, kind):
@@ -286,6 +327,8 @@ class Level:
         if not isinstance(labels, list) or len(labels) not in (2, 3):
             r.fail(f"{where}.gates", "expected two or three gates")
         gates = [gate_operation(r, label, f"{where}.gates[{n}]") for n, label in enumerate(labels)]
+        middles = gates_of_three() if len(gates) == 3 else GATES_OF_TWO
+        check_gate_layout(r, middles, f"{where}.gates")
         position, rotation = self.place(e, where)
         name = self.numbered("Gate Group")
         if len(gates) == 3:
@@ -293,13 +336,13 @@ class Level:
             group["overrides"] = [
                 {"path": f"{side} Gate", "type": "Gate",
                  "fields": {"gateOperation": op, "operationFactor": factor}}
-                for side, (op, factor) in zip(("Left", "Middle", "Right"), gates)]
+                for side, (op, factor) in zip(middles, gates)]
         else:
             # Two gates apart, one on either half of the road: the ball takes one of them, or neither
-            # down the narrow lane between them.
+            # down the lane between them.
             path = f"Level/Gates and Pickups/{name}"
             children = []
-            for side, across, (op, factor) in zip(("Left", "Right"), (-2.0, 2.0), gates):
+            for (side, across), (op, factor) in zip(middles.items(), gates):
                 gate = template("templates/level/gate.json", f"{side} Gate", [across, 0, 0],
                                 [0, 0, 0])
                 gate["overrides"] = [{"path": "", "type": "Gate",
@@ -469,7 +512,8 @@ class Level:
         r = self.reader
         spawner = e["spawner"]
         if not isinstance(spawner, dict):
-            r.fail(f"{where}.spawner", "expected {\"template\", \"every\", \"range\"}")
+            r.fail(f"{where}.spawner", "expected {\"template\", \"every\", \"range\", \"max\"}")
+        r.known_keys(spawner, ("template", "every", "range", "max"), f"{where}.spawner")
         what = spawner.get("template")
         # A path under assets/, as the game reads it: nothing outside can be named.
         inside = (isinstance(what, str) and not os.path.isabs(what)
@@ -478,22 +522,27 @@ class Level:
             r.fail(f"{where}.spawner.template", f"no template {shown(what)} in assets")
         every = r.number(spawner, "every", f"{where}.spawner", 4.0, 0.5, 60)
         spread = r.number(spawner, "range", f"{where}.spawner", 0.5, 0, 4)
+        most = r.number(spawner, "max", f"{where}.spawner", 10, 1, 50)
+        if not most.is_integer():
+            r.fail(f"{where}.spawner.max", f"{most:g} copies: expected a whole number")
         height = r.number(e, "height", where, 3.0, 0, 20)
         position, rotation = self.place(e, where, height)
         name = self.numbered("Spawner")
         prototype = template(what, "Prototype", [0, 0, 0], [0, 0, 0])
         prototype["active"] = False
+        # A copy below the level's fall limit has left the track: the spawner takes it back.
         self.groups["Obstacles"].append({
             "name": name, "position": rounded(position), "rotation": rounded(rotation),
             "components": [{"type": "Spawner", "fields": {
                 "spawnTemplate": f"Level/Obstacles/{name}/Prototype", "randomRange": spread,
-                "timeToSpawn": every}}],
+                "timeToSpawn": every, "maxCopies": int(most),
+                "yLimit": fall_limit(self.placed)}}],
             "children": [prototype]})
 
     # The scene ---------------------------------------------------------------------------------
 
     def end_section(self):
-        """The finish line, the glass panels and the gumball machine; the focus cameras."""
+        """The finish line, the glass panels and the gumball machine; the end's cameras."""
         finish_piece = self.pieces[-2]
         yaw = finish_piece.yaw
         finish = point_on(self.placed, "Finish Straight", FINISH_AT)
@@ -502,12 +551,7 @@ class Level:
         machine = self.placed[-1].at
         objects.append(template("templates/level/gumball_machine.json", "Gumball Machine",
                                 machine, [0, yaw, 0]))
-        forward = axes(0, yaw)[0]
-        panels, focus = [], []
-        # The first focus camera looks down the run-out from just past the finish arch, under its
-        # banner, as the balls leave the broken glass ball; one more past each panel, looking at
-        # the next one; the last over the run-out's end at the gumball machine.
-        focus.append((add(add(finish, [0, 4.0, 0]), forward, 1.2), [24, yaw, 0]))
+        panels = []
         for n, required in enumerate(self.panels):
             along = FIRST_PANEL_AT + PANEL_SPACING * n
             at = point_on(self.placed, "Run-out", along)
@@ -516,10 +560,9 @@ class Level:
             panel["overrides"] = [{"path": "Counter", "type": "BreakableGlass",
                                    "fields": {"requiredBalls": required}}]
             panels.append(panel)
-            if n + 1 < len(self.panels):
-                focus.append((add(add(at, [0, 4.0, 0]), forward, 1.0), [22, yaw, 0]))
-        focus.append((add(add(machine, [0, 6.0, 0]), forward, -15.0), [8, yaw, 0]))
-        return objects, panels, focus, finish
+        cameras = finish_cameras(len(self.panels), finish, yaw, machine,
+                                 "Level/Finish and Falls/Gumball Machine")
+        return objects, panels, cameras, finish
 
     def look_objects(self):
         r, look = self.reader, self.look
@@ -567,7 +610,7 @@ class Level:
         first = self.pieces[0]
         start = point_on(self.placed, first.name, 10.0, 1.3)
         forward, up, _ = axes(first.pitch, first.yaw)
-        objects, panels, focus, finish = self.end_section()
+        objects, panels, cameras, finish = self.end_section()
         track = list(self.road_objects)
         # Across the top of the first piece, so a swipe back does not drop the ball off it.
         track.insert(3, box("Back Wall", add(add(self.start, forward, 0.35), up, 0.55),
@@ -581,10 +624,8 @@ class Level:
             {"name": "Start", "position": rounded(start), "rotation": [0, first.yaw, 0]},
             {"name": "Finish", "position": rounded(finish)},
         ]
-        for n, (position, rotation) in enumerate(focus):
-            children.append({"name": f"Focus {n + 1}", "position": rounded(position),
-                             "rotation": rounded(rotation),
-                             "components": [{"type": "VirtualCamera", "fields": {"priority": 0}}]})
+        children += cameras
+        focus = [c["name"] for c in cameras if c["name"].startswith("Focus")]
         children += [
             {"name": "Track", "children": track + self.groups["Ramps"]},
             {"name": "Finish and Falls", "children": falls},
@@ -604,7 +645,7 @@ class Level:
             "name": "Level",
             "components": [
                 {"type": "Level", "fields": {
-                    "cameraFocus": [f"Level/Focus {n + 1}" for n in range(len(focus))],
+                    "cameraFocus": [f"Level/{name}" for name in focus],
                     "trBallStartingPos": "Level/Start", "trFinishLine": "Level/Finish"}},
                 {"type": "LevelCameraTargets",
                  "fields": {"trTarget": "Level/Camera Target", "m_lookAtTarget": False}}],

@@ -15,10 +15,10 @@ import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
 from format_json import render  # noqa: E402
-from level_road import (BEND_PITCH, RUN_OUT_WALL_HEIGHT, ROAD_WIDTH, WALL_SURFACE,  # noqa: E402
-                        WALL_WIDTH, Palette, Piece, Road, add, axes, box,
-                        dead_zone_floor, dead_zones, fall_limit, lay_road, point_on,
-                        rounded, template)
+from level_road import (BEND_PITCH, FINISH_TARGET, RUN_OUT_WALL_HEIGHT,  # noqa: E402
+                        ROAD_WIDTH, WALL_SURFACE, WALL_WIDTH, Palette, Piece, Road, add, axes,
+                        box, dead_zone_floor, dead_zones, fall_limit, finish_cameras, lay_road,
+                        point_on, rounded, template)
 
 SCENE = os.path.join(os.path.dirname(__file__), "..", "assets", "scenes", "level01.json")
 
@@ -48,6 +48,10 @@ ROAD = Road(PIECES, START_POINT, Palette(ROAD_COLOUR, WALL_COLOUR),
             gaps=[("Road 2", "Right", 32.0, 56.0)])
 # Where, along the finish straight, the finish line lies.
 FINISH_AT = 20.0
+# The glass panel's count. The best path is the pick-up's 5, +10 (x2 gives only 10 on 5 balls),
+# x3, +15 and the second pick-up: 65. At 48 (74 % of it) the middle group decides: x3 wins even
+# after a wrong first choice (50), +10 there loses (45).
+PANEL_BALLS = 48
 
 
 def track(placed, road):
@@ -89,14 +93,17 @@ def main():
     by_name["Start"]["position"] = rounded(start)
     finish = point_on(placed, "Finish Straight", FINISH_AT)
     by_name["Finish"]["position"] = rounded(finish)
-    # The focus cameras look straight down the run-out, the way the released balls roll: the
-    # first from just past the finish arch, under its banner, as the balls leave the broken
-    # glass ball; the second over the run-out's end at the gumball machine.
-    by_name["Focus 1"]["position"] = rounded(add(finish, [0, 4.0, 1.2]))
-    by_name["Focus 1"]["rotation"] = [24, 0, 0]
-    machine = placed[-1].at
-    by_name["Focus 2"]["position"] = rounded(add(machine, [0, 6.0, -15.0]))
-    by_name["Focus 2"]["rotation"] = [8, 0, 0]
+    # The end's cameras go with the released balls into the glass panel and on into the gumball
+    # machine, then frame the filled machine.
+    cameras = finish_cameras(1, finish, 0.0, placed[-1].at,
+                             "Level/Finish and Falls/Gumball Machine")
+    children[:] = [c for c in children
+                   if not (c.get("name", "").startswith("Focus") or c.get("name") == FINISH_TARGET)]
+    after = children.index(by_name["Finish"]) + 1
+    children[after:after] = cameras
+    level_fields = next(c for c in level["components"] if c["type"] == "Level")["fields"]
+    level_fields["cameraFocus"] = [f"Level/{c['name']}" for c in cameras
+                                   if c["name"].startswith("Focus")]
     index = children.index(by_name["Track"])
     children[index] = track(placed, road)
     group = finish_and_falls(placed, finish)
@@ -104,6 +111,10 @@ def main():
         children[children.index(by_name["Finish and Falls"])] = group
     else:
         children.insert(index + 1, group)
+    glass_group = by_name["Glass, Water and Fans"]["children"]
+    panel = next(c for c in glass_group if c.get("name") == "Breakable Glass")
+    panel["overrides"] = [{"path": "Counter", "type": "BreakableGlass",
+                           "fields": {"requiredBalls": PANEL_BALLS}}]
     for ball in children:
         if ball.get("template") == "templates/ball/glass_ball.json":
             ball["position"] = rounded(start)

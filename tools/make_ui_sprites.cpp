@@ -1,5 +1,6 @@
 // Draws the screens' sprites into assets/sprites/ui/: panels, pills, round buttons, icons (gear,
-// restart, close, level list, lock), the settings switches, coins, stars. Shapes are tested per
+// restart, close, level list, lock, shop), the settings switches, coins, stars, the hint's hand
+// and the glow of a hit round the screen's edge. Shapes are tested per
 // sample on a 4 × 4 grid in each pixel, so edges are smooth; white shapes are tinted by the images
 // that show them, the others carry their own colours. The output is the same on every run; the
 // pictures are kept in git.
@@ -109,9 +110,13 @@ Shape subtract(Shape from, Shape hole) {
     return [=](Point p) { return from(p) && !hole(p); };
 }
 
+// How opaque a layer is at a point, 0 to 1: a shape's soft edge.
+using Fade = std::function<float(Point)>;
+
 struct Layer {
     Shape shape;
     Colour colour;
+    Fade fade = {};
 };
 
 // Composites the layers, first at the bottom, and writes the PNG.
@@ -128,7 +133,7 @@ bool draw(const std::filesystem::path& file, int width, int height,
                     std::array<float, 4> sample{};
                     for (const Layer& layer : layers) {
                         if (!layer.shape(p)) continue;
-                        const float a = layer.colour.a;
+                        const float a = layer.colour.a * (layer.fade ? layer.fade(p) : 1.0f);
                         sample = {layer.colour.r * a + sample[0] * (1 - a),
                                   layer.colour.g * a + sample[1] * (1 - a),
                                   layer.colour.b * a + sample[2] * (1 - a),
@@ -201,6 +206,44 @@ Shape restartArrow() {
     return unite({arc, head});
 }
 
+// `shape` grown by `by` pixels all round (tested on sixteen directions): an outline under it.
+Shape grown(Shape shape, float by) {
+    return [=](Point p) {
+        if (shape(p)) return true;
+        for (int i = 0; i < 16; ++i) {
+            const float angle = static_cast<float>(i) * kPi / 8;
+            if (shape({p.x + by * std::cos(angle), p.y + by * std::sin(angle)})) return true;
+        }
+        return false;
+    };
+}
+
+// A hand pointing up with its index finger, the finger's tip at the top: the hint's finger.
+Shape pointingHand() {
+    return unite({segment({0, 8}, {0, 62}, 13),               // the index finger
+                  moved(roundedRect(38, 34, 16), {10, -30}),  // the palm
+                  segment({22, -2}, {22, 6}, 11), segment({42, -6}, {42, 2}, 10),  // knuckles
+                  segment({-26, -36}, {-42, -8}, 11),                              // the thumb
+                  moved(roundedRect(30, 12, 5), {10, -74})});                      // the cuff
+}
+
+// Opaque at the picture's edge, clear `band` pixels in: a glow round a frame of half size
+// (hx, hy).
+Fade edgeGlow(float hx, float hy, float band) {
+    return [=](Point p) {
+        const float inside = std::min(hx - std::abs(p.x), hy - std::abs(p.y));
+        const float t = std::clamp(1.0f - inside / band, 0.0f, 1.0f);
+        return t * t;
+    };
+}
+
+// A bag with a handle: the skins shop.
+Shape shopBag() {
+    const Shape bag = polygon({{-40, 22}, {40, 22}, {48, -48}, {-48, -48}});
+    const Shape handle = subtract(ring({0, 22}, 16, 26), [](Point p) { return p.y < 22; });
+    return unite({bag, handle});
+}
+
 Shape swipeArrows() {
     return unite({segment({-90, 0}, {90, 0}, 9), polygon({{-124, 0}, {-82, 30}, {-82, -30}}),
                   polygon({{124, 0}, {82, 30}, {82, -30}})});
@@ -235,6 +278,8 @@ int main(int argc, char** argv) {
     write("icon_levels.png", 128, 128, {{levelTiles(), kWhite}});
     write("icon_lock.png", 128, 128, {{padlock(), kWhite}});
     write("swipe.png", 256, 96, {{swipeArrows(), kWhite}});
+    write("icon_shop.png", 128, 128, {{shopBag(), kWhite}});
+    write("edge_glow.png", 128, 128, {{[](Point) { return true; }, kWhite, edgeGlow(64, 64, 22)}});
     write("star_slot.png", 128, 128, {{polygon(starCorners(60, 26)), kWhite}});
 
     // Shapes with colours of their own.
@@ -258,6 +303,9 @@ int main(int argc, char** argv) {
            {disc({18, -18}, 16), {0.25f, 0.55f, 0.98f, 1}},
            {disc({0, 14}, 17), {0.98f, 0.80f, 0.15f, 1}},
            {disc({-26, 28}, 9), {1, 1, 1, 0.8f}}});
+    // The hint's hand: white with a dark outline, so it reads over any road.
+    write("hand.png", 128, 184,
+          {{grown(pointingHand(), 6), {0.05f, 0.07f, 0.16f, 0.85f}}, {pointingHand(), kWhite}});
     // The shattered glass ball of the lose panel.
     write("broken_ball.png", 160, 160,
           {{disc({0, 0}, 74), {0.70f, 0.88f, 1.0f, 0.35f}},

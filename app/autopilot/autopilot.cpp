@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/autopilot/route_planner.h"
+#include "game/ball/gesture_controller.h"
 #include "game/ball/orbel_controller.h"
 #include "game/camera/camera_manager.h"
 #include "game/ui/ingame/ingame_ui_controller.h"
@@ -18,6 +19,7 @@
 #include "kiln/input/input.h"
 #include "kiln/physics/rigidbody.h"
 #include "kiln/ui/button.h"
+#include "kiln/ui/canvas_scaler.h"
 #include "kiln/ui/rect_node.h"
 #include "kiln/ui/text.h"
 #include "kiln/ui/ui_system.h"
@@ -45,8 +47,6 @@ constexpr float kFarthestAim = 8.0f;
 // Velocity errors below this are left alone; a single swipe step corrects at most kMostChange.
 constexpr float kDeadband = 0.4f;  // m/s
 constexpr float kMostChange = 1.5f;
-// The game reads smaller finger moves as no swipe at all.
-constexpr float kLeastSwipe = 14.0f;  // pixels
 // How far from the screen's middle, as a share of the screen, a swipe's finger goes down.
 constexpr float kFingerReach = 0.38f;
 // A finger that has not moved for this long is lifted.
@@ -88,7 +88,8 @@ T* seen(kiln::Engine& engine, kiln::Ref<T>& ref) {
 using autopilot::planRoute;
 using autopilot::RoadView;
 
-Autopilot::Autopilot(kiln::Engine& engine) : engine_(engine) {}
+Autopilot::Autopilot(kiln::Engine& engine, autopilot::GateStrategy gateStrategy)
+    : engine_(engine), road_(gateStrategy) {}
 
 void Autopilot::pump(kiln::Input& input, std::uint64_t frame) {
     (void)frame;  // the autopilot reacts to what it sees, not to a timetable
@@ -220,13 +221,20 @@ void Autopilot::steer(kiln::Input& input, OrbelController& ball) {
 
     glm::vec3 change = toAim * kCruise - velocity;
     const float size = glm::length(change);
-    const std::optional<glm::vec2> drag =
+    const Swipes swipes = swipeUnits();
+    std::optional<glm::vec2> drag =
         size < kDeadband ? std::nullopt : dragFor(change * std::min(1.0f, kMostChange / size));
-    if (!drag || std::max(std::abs(drag->x), std::abs(drag->y)) < kLeastSwipe) {
+    const float longest = drag ? std::max(std::abs(drag->x), std::abs(drag->y)) : 0.0f;
+    if (!drag || longest <= 0.0f || !swipes.scale) {
         finger_.rest();
         if (finger_.stillFrames() > kLiftAfter) finger_.lift(input);
         return;
     }
+    // Too short a move makes no step. Its sideways part is what lines the ball up, so it stays
+    // as it is, and the move is drawn out along the screen's height instead: a little more speed
+    // on (or off) the way the ball already wants, which the velocity limit and the next steps
+    // take back, rather than a coarser sideways nudge.
+    if (longest < swipes.threshold) drag->y = (drag->y > 0.0f ? 1.0f : -1.0f) * swipes.threshold;
     // A finger put down for a swipe goes down on the far side of the screen from where the swipe
     // heads, so that the swipe has the screen's room.
     const glm::vec2 heading = glm::normalize(*drag);
@@ -234,7 +242,15 @@ void Autopilot::steer(kiln::Input& input, OrbelController& ball) {
         openGround(glm::clamp(glm::vec2(0.5f) - heading * kFingerReach, 0.12f, 0.88f));
     const kiln::ui::UiSystem* ui = engine_.system<kiln::ui::UiSystem>();
     if (!home || !ui) return;
-    finger_.drag(input, *drag, *home, ui->screenSize());
+    finger_.drag(input, *drag * *swipes.scale, *home, ui->screenSize());
+}
+
+Autopilot::Swipes Autopilot::swipeUnits() const {
+    const Orbel::GestureController* gestures = engine_.findObjectOfType<Orbel::GestureController>();
+    const kiln::ui::UiSystem* ui = engine_.system<kiln::ui::UiSystem>();
+    if (!gestures || !ui) return {};
+    const kiln::ui::CanvasScaler* scaler = gestures->referenceScaler.get();
+    return {gestures->threshold, scaler ? scaler->scaleFactorFor(ui->screenSize()) : 1.0f};
 }
 
 std::optional<glm::vec2> Autopilot::dragFor(glm::vec3 change) const {
@@ -246,8 +262,9 @@ std::optional<glm::vec2> Autopilot::dragFor(glm::vec3 change) const {
     const glm::vec3 forward = view.forward();
     const glm::vec3 up = view.up();
     const float dt = engine_.time().fixedDeltaTime;
-    // A pointer move of (px, py) pixels makes the swipe step dt·px along the camera's right,
-    // dt·py along its forward, and -1 along its up; the horizontal part is what moves the ball.
+    // A pointer move of (px, py) reference pixels makes the swipe step dt·px along the camera's
+    // right, dt·py along its forward, and -1 along its up; the horizontal part is what moves the
+    // ball.
     const float det = right.x * forward.z - forward.x * right.z;
     if (std::abs(det) < 1e-3f || dt <= 0.0f) return std::nullopt;
     const glm::vec3 wanted = change + flat(up);

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "app/autopilot/finger.h"
+#include "app/autopilot/gate_choice.h"
 #include "app/autopilot/road_view.h"
 #include "kiln/core/ref.h"
 
@@ -37,7 +38,10 @@ class Input;
 
 class Autopilot {
 public:
-    explicit Autopilot(kiln::Engine& engine);
+    // `gateStrategy` picks the gate of each row: the best one, as a good player does, unless a
+    // run sets out to show what a wrong choice costs.
+    explicit Autopilot(kiln::Engine& engine,
+                       autopilot::GateStrategy gateStrategy = autopilot::GateStrategy::Best);
 
     // Looks at the screen as the last frame left it and pushes this frame's input. Looking
     // changes nothing in the game: a run it recorded replays to the same end.
@@ -54,9 +58,16 @@ private:
     // `preferred` (shares of the screen's width and height) if that is open.
     std::optional<glm::vec2> openGround(glm::vec2 preferred) const;
     void steer(kiln::Input& input, OrbelController& ball);
-    // The pointer movement, in pixels, whose swipe step changes the ball's velocity by `change`
-    // (world, horizontal), seen through the active camera.
+    // The pointer movement, in the swipe's reference pixels, whose swipe step changes the ball's
+    // velocity by `change` (world, horizontal), seen through the active camera.
     std::optional<glm::vec2> dragFor(glm::vec3 change) const;
+    // How the game measures a swipe: its least step in reference pixels, and screen pixels per
+    // reference pixel (none while the game's swipe input is not found).
+    struct Swipes {
+        float threshold = 0.0f;
+        std::optional<float> scale;
+    };
+    Swipes swipeUnits() const;
 
     kiln::Engine& engine_;
     // The screens of the main scene, and the ball of the level in play, found when first seen.

@@ -14,7 +14,7 @@ namespace autopilot {
 
 class Finger {
 public:
-    static constexpr float kMaxStep = 70.0f;  // pixels a frame: a brisk swipe
+    static constexpr float kMaxStep = 120.0f;  // pixels a frame: a brisk swipe
 
     // A tap: down in this frame, up in the next (see lift).
     void tap(kiln::Input& input, glm::vec2 at);

@@ -101,4 +101,20 @@ std::vector<std::size_t> bestGates(long long count, const std::vector<GateRow>& 
     return choice;
 }
 
+std::optional<GateStrategy> readGateStrategy(std::string_view name) {
+    if (name == "best") return GateStrategy::Best;
+    if (name == "leftmost") return GateStrategy::Leftmost;
+    return std::nullopt;
+}
+
+std::vector<std::size_t> leftmostGates(const std::vector<std::vector<float>>& across) {
+    std::vector<std::size_t> choice;
+    for (const std::vector<float>& row : across) {
+        const auto leftmost = std::min_element(row.begin(), row.end());
+        choice.push_back(leftmost == row.end() ? 0
+                                               : static_cast<std::size_t>(leftmost - row.begin()));
+    }
+    return choice;
+}
+
 }  // namespace autopilot

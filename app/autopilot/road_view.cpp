@@ -50,6 +50,10 @@ constexpr float kCostPerDamage = 120.0f;
 constexpr float kThrowBackCost = 40.0f;
 constexpr float kFanCost = 8.0f;
 constexpr float kGateReward = 80.0f;
+// The lane into the chosen gate earns a little per cell, so that the route goes onto the gate's
+// line well before it, while the ball can still move across, rather than at the last metres.
+constexpr float kGateLaneReward = 3.0f;
+constexpr float kGateLaneLength = 8.0f;
 constexpr float kWorseGateCost = 80.0f;
 constexpr float kCoinReward = 6.0f;
 constexpr float kBallPickUpReward = 10.0f;
@@ -119,7 +123,8 @@ bool touches(const kiln::Collider& collider, glm::vec3 point, float margin) {
 
 }  // namespace
 
-RoadView::RoadView() : grid_(kRows, kCols), heights_(grid_.cost.size(), 0.0f) {}
+RoadView::RoadView(GateStrategy gateStrategy)
+    : gateStrategy_(gateStrategy), grid_(kRows, kCols), heights_(grid_.cost.size(), 0.0f) {}
 
 void RoadView::setHeading(glm::vec3 heading) {
     if (const auto unit = flatUnit(heading)) heading_ = *unit;
@@ -246,6 +251,22 @@ void RoadView::addAround(glm::vec3 point, float radius, float cost) {
     }
 }
 
+void RoadView::addLaneTo(glm::vec3 point, glm::vec3 forward, float length, float radius,
+                         float cost) {
+    const glm::vec3 across = rightOf(forward);
+    for (int r = 0; r < kRows; ++r) {
+        for (int c = 0; c < kCols; ++c) {
+            float& cell = grid_.at(r, c);
+            if (cell >= CostGrid::kBlocked) continue;
+            const glm::vec3 offset = flat(cellPoint(r, c) - point);
+            const float along = glm::dot(offset, forward);
+            if (along < 0.0f && along >= -length && std::abs(glm::dot(offset, across)) <= radius) {
+                cell += cost;
+            }
+        }
+    }
+}
+
 void RoadView::addWhereTouching(const kiln::Collider& collider, float cost) {
     const glm::vec3 ball = rows_.front().origin;
     const float sight = kRows * kRowStep + 5.0f;
@@ -340,7 +361,19 @@ void RoadView::scoreGates(const OrbelController& ball) {
         if (row.gates.size() == 1) read.push_back(std::nullopt);
     }
     long long count = ball.BallCount();
-    const std::vector<std::size_t> choice = bestGates(count, labels);
+    std::vector<std::size_t> choice;
+    if (gateStrategy_ == GateStrategy::Best) {
+        choice = bestGates(count, labels);
+    } else {
+        std::vector<std::vector<float>> across;
+        for (const GateRowAhead& row : ahead) {
+            std::vector<float>& places = across.emplace_back();
+            for (const Gate* gate : row.gates) {
+                places.push_back(glm::dot(gate->node().position() - from, rows_.front().right));
+            }
+        }
+        choice = leftmostGates(across);
+    }
     for (std::size_t i = 0; i < ahead.size(); ++i) {
         const GateRow& read = labels[i];
         const long long best = read[choice[i]] ? countAfter(count, *read[choice[i]]) : count;
@@ -349,7 +382,10 @@ void RoadView::scoreGates(const OrbelController& ball) {
             const long long after = read[g] ? countAfter(count, *read[g]) : count;
             if (g == choice[i]) {
                 addAround(at, 0.7f, -kGateReward);
-            } else if (after < best) {
+                if (const auto forward = flatUnit(ahead[i].gates[g]->node().forward())) {
+                    addLaneTo(at, *forward, kGateLaneLength, 0.7f, -kGateLaneReward);
+                }
+            } else if (gateStrategy_ == GateStrategy::Best ? after < best : after != best) {
                 // Anywhere the ball would brush the worse gate, not only its middle: two gates
                 // side by side share an edge, and the first one touched is the one that counts.
                 for (const kiln::Collider* frame :

@@ -9,6 +9,7 @@
 #include <glm/vec3.hpp>
 #include <vector>
 
+#include "app/autopilot/gate_choice.h"
 #include "app/autopilot/route_planner.h"
 #include "kiln/core/ref.h"
 
@@ -36,7 +37,7 @@ public:
     static constexpr float kColStep = 0.5f;       // metres between cells of a row
     static constexpr int kMiddleCol = kCols / 2;  // the ball's own line
 
-    RoadView();
+    explicit RoadView(GateStrategy gateStrategy = GateStrategy::Best);
 
     // Looks at the road ahead of `ball`, starting from the heading last seen; the road piece
     // under the ball gives the new one.
@@ -62,6 +63,9 @@ private:
     void scorePickUps();
     // Adds `cost` to the cells within `radius` metres of `point` that are not blocked.
     void addAround(glm::vec3 point, float radius, float cost);
+    // Adds `cost` to the cells of the lane that leads to `point` along `forward`: up to `length`
+    // metres before it and within `radius` metres of its line.
+    void addLaneTo(glm::vec3 point, glm::vec3 forward, float length, float radius, float cost);
     // Adds `cost` to every cell from which the ball would come within its clearance of `collider`.
     void addWhereTouching(const kiln::Collider& collider, float cost);
     // What lies on the track, looked for again every few looks (pick-ups come and go).
@@ -80,6 +84,7 @@ private:
     int looksSinceSearch_ = 0;
     kiln::Ref<const OrbelController> lastBall_;
 
+    GateStrategy gateStrategy_;
     CostGrid grid_;
     std::vector<float> heights_;  // of the road in each cell; NaN where none was found
     std::vector<Row> rows_;

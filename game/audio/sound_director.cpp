@@ -128,8 +128,8 @@ void SoundDirector::OnSwitched() {
 }
 
 void SoundDirector::Play(const char* p_clip, double p_spacing) {
-    if (!SettingsSwitches::IsOn(SettingsSwitches::kSoundPreference)) return;
-    const double now = kiln::time().time;
+    if (!SettingsSwitches::IsOn(engine().preferences(), SettingsSwitches::kSoundPreference)) return;
+    const double now = engine().time().time;
     const auto started = m_startedAt.find(p_clip);
     if (started != m_startedAt.end() && now - started->second < p_spacing) return;
     kiln::AudioSystem* audio = Audio();
@@ -137,14 +137,16 @@ void SoundDirector::Play(const char* p_clip, double p_spacing) {
 }
 
 void SoundDirector::Pulse(kiln::HapticPulse p_pulse) {
-    if (!SettingsSwitches::IsOn(SettingsSwitches::kHapticPreference)) return;
+    if (!SettingsSwitches::IsOn(engine().preferences(), SettingsSwitches::kHapticPreference))
+        return;
     if (kiln::Haptics* haptics = Haptics()) haptics->pulse(p_pulse);
 }
 
 void SoundDirector::ApplyMusicSwitch() {
     kiln::AudioSystem* audio = Audio();
     if (!audio) return;
-    const bool on = SettingsSwitches::IsOn(SettingsSwitches::kMusicPreference);
+    const bool on =
+        SettingsSwitches::IsOn(engine().preferences(), SettingsSwitches::kMusicPreference);
     if (!on) {
         audio->stopMusic();
     } else if (audio->music() != GameSounds::kMusic) {
@@ -153,7 +155,7 @@ void SoundDirector::ApplyMusicSwitch() {
 }
 
 kiln::AudioSystem* SoundDirector::Audio() {
-    kiln::AudioSystem* audio = kiln::engine().system<kiln::AudioSystem>();
+    kiln::AudioSystem* audio = engine().system<kiln::AudioSystem>();
     if (!audio && !m_warnedNoAudio) {
         m_warnedNoAudio = true;
         kiln::log::error("SoundDirector: the engine has no audio system; the game plays silent");
@@ -162,7 +164,7 @@ kiln::AudioSystem* SoundDirector::Audio() {
 }
 
 kiln::Haptics* SoundDirector::Haptics() {
-    kiln::Haptics* haptics = kiln::engine().system<kiln::Haptics>();
+    kiln::Haptics* haptics = engine().system<kiln::Haptics>();
     if (!haptics && !m_warnedNoHaptics) {
         m_warnedNoHaptics = true;
         kiln::log::error("SoundDirector: the engine has no haptics; the game runs without them");

@@ -1,6 +1,7 @@
 #include "game/ball/ball_types.h"
 
 #include "game/ball/ball_grounder.h"
+#include "game/ball/ball_skin.h"
 #include "game/ball/colorful_ball.h"
 #include "game/ball/destructible_ball.h"
 #include "game/ball/gesture_controller.h"
@@ -23,4 +24,5 @@ void registerGameBallTypes() {
     registry.add<ShatteredGlassPiece>("ShatteredGlassPiece");
     registry.add<DestructibleBall>("DestructibleBall");
     registry.add<BallGrounder>("BallGrounder");
+    registry.add<BallSkin>("BallSkin");
 }

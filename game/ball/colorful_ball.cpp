@@ -45,7 +45,7 @@ void ColorfulBall::FixedUpdate() {
     // The camera turns as the balls roll through the focus cameras, so the axis is read anew
     // every step.
     const glm::vec3 forward = CameraManager::Instance->LocalForward();
-    m_rigidBody->addForce(forward * m_factorSpeedMultiplier * kiln::time().fixedDeltaTime,
+    m_rigidBody->addForce(forward * m_factorSpeedMultiplier * engine().time().fixedDeltaTime,
                           kiln::ForceMode::VelocityChange);
 }
 

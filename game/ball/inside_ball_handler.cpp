@@ -74,7 +74,7 @@ bool InsideBallHandler::CreateBall() {
     // Resolved first, so that a missing parent leaves no stray ball behind.
     kiln::SceneNode& parent = *insideParent;
     const int last = static_cast<int>(ballsToInstantiate.size()) - 1;
-    const ColorfulBall& original = *kiln::at(ballsToInstantiate, kiln::random().range(0, last));
+    const ColorfulBall& original = *kiln::at(ballsToInstantiate, engine().random().range(0, last));
     kiln::SceneObject& copy = gameObject().engine().instantiate(original.gameObject());
     m_instantiatedBalls.emplace_back(copy.getComponent<ColorfulBall>());
     copy.node().setParent(&parent, true);

@@ -116,12 +116,12 @@ void OrbelController::OnGameStarted() {
 void OrbelController::OnSwipe(float x, float y) {
     // While game time stands still (the pause screen, the app in the background) a push would
     // wait in the body and throw the ball on resume.
-    if (m_isPaused || m_isDead || kiln::engine().paused()) return;
+    if (m_isPaused || m_isDead || engine().paused()) return;
     if (!m_startSwipe) {
         m_startSwipe = true;
         ResumeRigidbody();
     }
-    const float dt = kiln::time().fixedDeltaTime;
+    const float dt = engine().time().fixedDeltaTime;
     // A finger moving right (negative x) pushes along the camera's right axis, one moving up the
     // screen (negative y) along its forward axis. The local y of -1 turns with the camera, so a
     // pitched camera adds a small pull towards itself; its world height is replaced below.
@@ -135,7 +135,7 @@ void OrbelController::FixedUpdate() {
     if (m_isDead || m_isPaused || !m_startSwipe) return;
     kiln::Rigidbody& body = *m_rigidbody;
     const glm::vec3 velocity = body.velocity();
-    const float dt = kiln::time().fixedDeltaTime;
+    const float dt = engine().time().fixedDeltaTime;
     CameraManager& cameras = *CameraManager::Instance;
 
     const float x = bound(velocity.x, velocityLimit);
@@ -179,7 +179,7 @@ bool OrbelController::GetWallVelocityThreshold() const {
 
 void OrbelController::ShowHitFX(glm::vec3 p_pos) {
     if (hitSparksVFX != VFXDisplayer::PoolType::NONE) {
-        VFXDisplayer::DisplayVFX(hitSparksVFX, p_pos, 0.0f);
+        VFXDisplayer::DisplayVFX(engine(), hitSparksVFX, p_pos, 0.0f);
     }
     kiln::SceneObject& effect = *goVFXBallHit;
     effect.setActive(true);

@@ -37,6 +37,8 @@ public:
     // Raised when the ball breaks open at the finish line, with the world point from which the
     // coloured balls are released.
     static inline kiln::Event<glm::vec3> onBreakBall;
+    // No ball holds PlayerData's listeners any more (part of the game's static reset).
+    static void ResetListenerHolder() { s_listenerHolder.reset(); }
     // Shown at the hit position for a second after each hit.
     kiln::Ref<kiln::SceneObject> goVFXBallHit;
     // When set, each hit also throws pooled sparks at the hit position.

@@ -23,5 +23,5 @@ void Billboard::LateUpdate() {
 
 void Billboard::TakeMainCameraIfUnset() {
     if (m_camView) return;
-    if (kiln::Camera* main = kiln::Camera::main()) m_camView = &main->node();
+    if (kiln::Camera* main = kiln::Camera::main(engine())) m_camView = &main->node();
 }

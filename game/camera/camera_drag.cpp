@@ -25,7 +25,7 @@ kiln::Task CameraDrag::ZoomOut() {
     float fov = m_initialFov;
     const float target = fov + 10.0f;
     while (fov < target) {
-        fov += kiln::time().deltaTime * 10.0f;
+        fov += engine().time().deltaTime * 10.0f;
         cam->fieldOfView = fov;
         co_await kiln::NextFrame{};
     }
@@ -36,7 +36,7 @@ kiln::Task CameraDrag::ZoomOut() {
 void CameraDrag::Update() {
     if (!m_isEnabled) return;
     // Fingers on the screen take over from the mouse, which the first finger also drives.
-    if (kiln::input().touchCount() > 0) {
+    if (engine().input().touchCount() > 0) {
         HandleTouch();
     } else {
         HandleMouse();
@@ -44,7 +44,7 @@ void CameraDrag::Update() {
 }
 
 void CameraDrag::HandleTouch() {
-    const kiln::Input& input = kiln::input();
+    const kiln::Input& input = engine().input();
     if (input.touchCount() != 1) return;
     const kiln::Touch& touch = input.getTouch(0);
     if (touch.phase == kiln::TouchPhase::Began) {
@@ -56,7 +56,7 @@ void CameraDrag::HandleTouch() {
 }
 
 void CameraDrag::HandleMouse() {
-    const kiln::Input& input = kiln::input();
+    const kiln::Input& input = engine().input();
     if (input.getMouseButtonDown(0)) {
         lastPanPosition = glm::vec3(input.mousePosition(), 0.0f);
     } else if (input.getMouseButton(0)) {
@@ -66,7 +66,7 @@ void CameraDrag::HandleMouse() {
 }
 
 void CameraDrag::PanCamera(glm::vec2 p_newPanPosition) {
-    const glm::ivec2 screen = kiln::input().screenSize();
+    const glm::ivec2 screen = engine().input().screenSize();
     if (screen.x <= 0 || screen.y <= 0) return;  // no screen yet: nothing to measure against
     const glm::vec2 moved =
         (glm::vec2(lastPanPosition) - p_newPanPosition) / glm::vec2(screen.x, screen.y);

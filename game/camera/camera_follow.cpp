@@ -67,7 +67,7 @@ void CameraFollow::InitTarget(kiln::SceneNode* p_transform) {
 }
 
 void CameraFollow::SetFOV() {
-    kiln::Preferences& preferences = kiln::preferences();
+    kiln::Preferences& preferences = engine().preferences();
     if (!preferences.hasKey(kFovPreference)) {
         preferences.setFloat(kFovPreference, kDefaultFov);
         preferences.save();
@@ -84,8 +84,8 @@ void CameraFollow::AddZoomAfterUpgrade() {
     m_initFOV = camera.fieldOfView;
     m_maxFOV = m_fovAdder - 64.0f + 94.0f;
     m_fovAdder = std::min(m_fovAdder, 120.0f);
-    kiln::preferences().setFloat(kFovPreference, camera.fieldOfView);
-    kiln::preferences().save();
+    engine().preferences().setFloat(kFovPreference, camera.fieldOfView);
+    engine().preferences().save();
 }
 
 void CameraFollow::SetDifference() {
@@ -125,7 +125,7 @@ void CameraFollow::FollowTarget() {
     const glm::vec3 wanted{dontChangeX ? here.x : target.x - distanceX + m_distanceXAdjuster,
                            target.y - distanceY, target.z - distanceZ};
     const glm::vec3 toWanted = wanted - here;
-    const float reach = movementSpeed * kiln::time().deltaTime;
+    const float reach = movementSpeed * engine().time().deltaTime;
     const float distance = glm::length(toWanted);
     node().setPosition(distance <= reach ? wanted : here + toWanted * (reach / distance));
 }
@@ -137,8 +137,8 @@ void CameraFollow::LateUpdate() {
 }
 
 bool CameraFollow::HandleKeys() {
-    const kiln::Input& input = kiln::input();
-    const float dt = kiln::time().deltaTime;
+    const kiln::Input& input = engine().input();
+    const float dt = engine().time().deltaTime;
     if (input.getKeyDown(kiln::Key::F)) m_dontFollow = !m_dontFollow;
     if (input.getKeyDown(kiln::Key::T)) m_dontTurnZoom = !m_dontTurnZoom;
     const bool up = input.getKey(kiln::Key::Up);
@@ -164,7 +164,7 @@ bool CameraFollow::HandleKeys() {
 
 void CameraFollow::ProcessZoomm() {
     if (m_dontTurnZoom || !m_target) return;
-    const float dt = kiln::time().deltaTime;
+    const float dt = engine().time().deltaTime;
     const float rate = speedOfCameraZoom * 0.5f * dt;
     float wantedYaw = m_initialRotation.y;
     switch (HeadingAt(m_target->eulerAngles().y)) {

@@ -116,7 +116,7 @@ glm::vec3 CameraManager::LocalForward() const {
 }
 
 kiln::Camera* CameraManager::MainCam() {
-    if (!m_mainCam) m_mainCam = Ref<kiln::Camera>(kiln::Camera::main());
+    if (!m_mainCam) m_mainCam = Ref<kiln::Camera>(kiln::Camera::main(engine()));
     return m_mainCam.get();
 }
 
@@ -209,12 +209,12 @@ void CameraManager::AdjustFOVGradually(CameraState p_camState, float p_amount, f
 kiln::Task CameraManager::AdjustFOV(Ref<VirtualCamera> p_vCam, float p_amount, float p_speed) {
     if (p_amount > p_vCam->lens.fieldOfView) {
         while (p_vCam->lens.fieldOfView < p_amount) {
-            p_vCam->lens.fieldOfView += p_speed * kiln::time().deltaTime;
+            p_vCam->lens.fieldOfView += p_speed * engine().time().deltaTime;
             co_await kiln::NextFrame{};
         }
     } else {
         while (p_vCam->lens.fieldOfView > p_amount) {
-            p_vCam->lens.fieldOfView -= p_speed * kiln::time().deltaTime;
+            p_vCam->lens.fieldOfView -= p_speed * engine().time().deltaTime;
             co_await kiln::NextFrame{};
         }
     }

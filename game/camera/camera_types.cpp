@@ -8,6 +8,7 @@
 #include "game/camera/camera_manager.h"
 #include "game/camera/hard_follow.h"
 #include "game/camera/level_camera_targets.h"
+#include "game/camera/released_balls_target.h"
 #include "kiln/core/type_registry.h"
 #include "kiln/vcam/vcam_system.h"
 
@@ -22,4 +23,5 @@ void registerGameCameraTypes() {
     types.add<AxisRotateCamera>("AxisRotateCamera");
     types.add<Billboard>("Billboard");
     types.add<CameraDrag>("CameraDrag");
+    types.add<ReleasedBallsTarget>("ReleasedBallsTarget");
 }

@@ -4,20 +4,31 @@
 #include "kiln/base/user_data.h"
 
 namespace {
-std::unique_ptr<AnalyticsService>& current() {
-    static std::unique_ptr<AnalyticsService> service;
-    return service;
+struct Current {
+    std::unique_ptr<AnalyticsService> service;
+    bool isDefault = false;  // made on first use rather than installed
+};
+
+Current& current() {
+    static Current installed;
+    return installed;
 }
 }  // namespace
 
 AnalyticsService& analytics() {
-    std::unique_ptr<AnalyticsService>& service = current();
-    if (!service) {
-        service = std::make_unique<JsonLinesAnalytics>(kiln::userDataDir() / "analytics.jsonl");
+    Current& installed = current();
+    if (!installed.service) {
+        installed.service =
+            std::make_unique<JsonLinesAnalytics>(kiln::userDataDir() / "analytics.jsonl");
+        installed.isDefault = true;
     }
-    return *service;
+    return *installed.service;
 }
 
 void setAnalyticsService(std::unique_ptr<AnalyticsService> p_service) {
-    current() = std::move(p_service);
+    current() = {std::move(p_service), false};
+}
+
+void forgetDefaultAnalytics() {
+    if (current().isDefault) current() = {};
 }

@@ -32,3 +32,7 @@ protected:
 AnalyticsService& analytics();
 // Replaces the service (nullptr goes back to the default, made again on next use).
 void setAnalyticsService(std::unique_ptr<AnalyticsService> p_service);
+// Drops the default service if that is the one in use, so that the next report makes it again in
+// the user data folder of that moment; an installed service stays. Part of the game's static
+// reset.
+void forgetDefaultAnalytics();

@@ -3,6 +3,8 @@
 #include "game/core/game_manager.h"
 #include "game/core/scene_loader.h"
 #include "game/core/screen_fader.h"
+#include "game/core/skin.h"
+#include "game/core/skin_shop.h"
 #include "game/core/sorn_manager.h"
 #include "kiln/core/type_registry.h"
 
@@ -12,4 +14,6 @@ void registerGameCoreTypes() {
     registry.add<SceneLoader>("SceneLoader");
     registry.add<ScreenFader>("ScreenFader");
     registry.add<SornManager>("SornManager");
+    registry.add<Skin>("Skin");
+    registry.add<SkinShop>("SkinShop");
 }

@@ -31,7 +31,7 @@ void GameManager::Start() {
 
 void GameManager::LoadNextLevel() {
     if (!m_useSceneLoader) {
-        m_currentSceneName = SceneLoader::instance()->currentSceneName();
+        m_currentSceneName = SceneLoader::instance(engine())->currentSceneName();
         m_isLeavingLevel = false;
         FadeToStartGame();
         return;
@@ -60,7 +60,7 @@ void GameManager::LoadLevel(int p_index) {
     // Callbacks hold a Ref, so a manager destroyed while the load runs ends the chain with an
     // error line instead of a call on freed memory.
     kiln::Ref<GameManager> self(this);
-    SceneLoader::instance()->LoadScene(
+    SceneLoader::instance(engine())->LoadScene(
         m_currentSceneName, {},
         [self] {
             self->m_isLeavingLevel = false;
@@ -70,7 +70,7 @@ void GameManager::LoadLevel(int p_index) {
 }
 
 void GameManager::FadeToStartGame() {
-    ScreenFader::instance()->FadeToClear(kFadeSeconds, {}, {});
+    ScreenFader::instance(engine())->FadeToClear(kFadeSeconds, {}, {});
 }
 
 void GameManager::ClickContinue(bool p_isWon) {
@@ -84,12 +84,21 @@ void GameManager::ClickContinue(bool p_isWon) {
                         std::string("IS WON?: ") + (p_isWon ? "True" : "False"));
     if (p_isWon) {
         // The report carries the level just played, so it goes before the level advances.
-        SornManager::instance()->CallSornEventGameWin(PlayerData::levelInPlay());
+        SornManager::instance(engine())->CallSornEventGameWin(PlayerData::levelInPlay());
         PlayerData::FinishLevel();
     } else {
-        SornManager::instance()->CallSornEventGameLose(PlayerData::levelInPlay());
+        SornManager::instance(engine())->CallSornEventGameLose(PlayerData::levelInPlay());
     }
     SwitchLevel();
+}
+
+void GameManager::RestartLevel() {
+    if (m_isLeavingLevel) {
+        kiln::log::warning("The level is already being left; this restart is ignored");
+        return;
+    }
+    onRestartLevel.raise();
+    ClickContinue(false);
 }
 
 void GameManager::PlayLevel(int p_level) {
@@ -111,11 +120,11 @@ void GameManager::PlayLevel(int p_level) {
 
 void GameManager::SwitchLevel() {
     kiln::Ref<GameManager> self(this);
-    ScreenFader::instance()->FadeToSolid(kFadeSeconds,
-                                         [self] {
-                                             SceneLoader::instance()->UnloadSceneWait(
-                                                 self->m_currentSceneName,
-                                                 [self] { self->LoadNextLevel(); }, {});
-                                         },
-                                         {});
+    ScreenFader::instance(engine())->FadeToSolid(
+        kFadeSeconds,
+        [self] {
+            SceneLoader::instance(self->engine())
+                ->UnloadSceneWait(self->m_currentSceneName, [self] { self->LoadNextLevel(); }, {});
+        },
+        {});
 }

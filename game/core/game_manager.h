@@ -25,6 +25,13 @@ public:
     // call is ignored with one log line: one Continue advances once.
     void ClickContinue(bool p_isWon);
 
+    // Plays the level in play again as after a loss (reported as one), back into play: the
+    // main menu does not wait for a tap. Ignored with one log line while a change of level is
+    // under way.
+    void RestartLevel();
+    // Raised by RestartLevel just before the level is left.
+    static inline kiln::Event<> onRestartLevel;
+
     // Plays level `p_level` (counted from 0, a place in the list) through the same road as a
     // continue: fade out, unload the level scene, load that level's. Levels past the saved one
     // are refused with an error line, as is a second choice while one is under way.

@@ -20,8 +20,8 @@ constexpr int kMaxLevel = 1'000'000;
 
 // The preferences, ready for a save of the progress. Two copies of the game may share the
 // file: a save keeps the further level either copy reached and adds up the money each collected.
-kiln::Preferences& progressPreferences() {
-    kiln::Preferences& preferences = kiln::preferences();
+kiln::Preferences& progressPreferences(kiln::Engine& engine) {
+    kiln::Preferences& preferences = engine.preferences();
     preferences.setMerge(kLevelKey, kiln::Preferences::Merge::Greatest);
     preferences.setMerge(kMoneyKey, kiln::Preferences::Merge::AddChanges);
     return preferences;
@@ -101,8 +101,27 @@ void PlayerData::OnCoinCollideWithPlayer(Collectible* p_collectible, int p_amoun
     onMoneyUpdated.raise(currentMoney);
 }
 
+void PlayerData::ResetForEngine(kiln::Engine& p_engine) {
+    currentMoney = 0;
+    moneyCollectedPerLevel = 0;
+    currentLevel = 0;
+    replayLevel = -1;
+    currentHP = 0;
+    currentBalls = 0;
+    s_engine = p_engine.handle();
+}
+
+kiln::Engine* PlayerData::SaveEngine(const char* p_what) {
+    if (const std::shared_ptr<kiln::Engine* const> engine = s_engine.lock()) return *engine;
+    kiln::log::error(std::string("PlayerData: no engine to ") + p_what +
+                     " the saved level and money with");
+    return nullptr;
+}
+
 void PlayerData::LoadData() {
-    const kiln::Preferences& preferences = kiln::preferences();
+    kiln::Engine* engine = SaveEngine("load");
+    if (!engine) return;
+    const kiln::Preferences& preferences = engine->preferences();
     currentMoney = preferences.getInt(kMoneyKey, 0);
     currentLevel = preferences.getInt(kLevelKey, 0);
     // A damaged or edited save: below zero there is no level, and near the limit the next win
@@ -117,25 +136,45 @@ void PlayerData::LoadData() {
 }
 
 int PlayerData::SavedLevel() {
-    return kiln::preferences().storedInt(kLevelKey, 0);
+    kiln::Engine* engine = SaveEngine("read");
+    return engine ? engine->preferences().storedInt(kLevelKey, 0) : 0;
 }
 
 int PlayerData::SavedMoney() {
-    return kiln::preferences().storedInt(kMoneyKey, 0);
+    kiln::Engine* engine = SaveEngine("read");
+    return engine ? engine->preferences().storedInt(kMoneyKey, 0) : 0;
+}
+
+bool PlayerData::SpendMoney(int p_amount) {
+    if (p_amount < 0 || SavedMoney() < p_amount) return false;
+    kiln::Engine* engine = SaveEngine("spend");
+    if (!engine) return false;
+    // A change of the money, as a win's is: merged with what another copy of the game saved.
+    kiln::Preferences& preferences = progressPreferences(*engine);
+    preferences.setInt(kMoneyKey, preferences.getInt(kMoneyKey, 0) - p_amount);
+    if (!preferences.save()) SaveFailedNotice::Show(*engine);
+    // The coins of a level in play stay in play: only what was spent goes.
+    currentMoney -= p_amount;
+    onMoneyUpdated.raise(currentMoney);
+    return true;
 }
 
 void PlayerData::SaveLevelReached(int p_level) {
-    kiln::Preferences& preferences = progressPreferences();
+    kiln::Engine* engine = SaveEngine("save");
+    if (!engine) return;
+    kiln::Preferences& preferences = progressPreferences(*engine);
     preferences.setInt(kLevelKey, std::clamp(p_level, 0, kMaxLevel));
     preferences.save();
 }
 
 void PlayerData::SaveData() {
-    kiln::Preferences& preferences = progressPreferences();
+    kiln::Engine* engine = SaveEngine("save");
+    if (!engine) return;
+    kiln::Preferences& preferences = progressPreferences(*engine);
     preferences.setInt(kMoneyKey, currentMoney);
     preferences.setInt(kLevelKey, currentLevel);
     // The engine writes preferences only when asked; a won level is the game's save point, so
     // the progress reaches the file now rather than being lost if the program stops. A save that
     // fails keeps it in memory for the next one and tells the player.
-    if (!preferences.save()) SaveFailedNotice::Show();
+    if (!preferences.save()) SaveFailedNotice::Show(*engine);
 }

@@ -1,14 +1,19 @@
 // PlayerData: the player's state for the whole program — the glass ball's hit points, money, the
 // level number and the number of coloured balls carried — with money and level kept in the
-// preferences. Static state only: it lives as long as the program and has no scene object.
+// preferences. Static state only: it lives as long as the program and has no scene object. Each
+// new engine starts it afresh (ResetForEngine, part of the game's static reset), and its saved
+// values are that engine's preferences.
 #pragma once
+
+#include <memory>
 
 #include "kiln/core/event.h"
 
 class Collectible;
 namespace kiln {
+class Engine;
 class FunctionLinks;
-}
+}  // namespace kiln
 
 class PlayerData {
 public:
@@ -16,6 +21,8 @@ public:
 
     // The glass ball's full hit points.
     static constexpr int MAX_HP = 4;
+    // Damage far beyond the full hit points: a dead zone or a fall drops any ball to zero.
+    static constexpr float kDeadlyDamage = 100.0f;
 
     // After every direct damage, with the hit points left (0 to MAX_HP).
     static inline kiln::Event<int> onPlayerReduceHP;
@@ -67,6 +74,11 @@ public:
     // the saved level once it gets there. A save that fails shows SaveFailedNotice.
     static void FinishLevel();
 
+    // Takes `p_amount` from the saved money, for a purchase: false, changing nothing, when the
+    // saved money falls short of it (or the amount is below 0); otherwise the money in play drops
+    // by it too, both are saved at once and onMoneyUpdated tells the new money in play.
+    static bool SpendMoney(int p_amount);
+
     // What the preferences file holds now, read afresh: the saved level (counted from 0) and
     // money. Other copies of the game may have saved since; a save that failed is not there.
     static int SavedLevel();
@@ -75,11 +87,22 @@ public:
     // been won; the money stays. For starting a run at a given level.
     static void SaveLevelReached(int p_level);
 
+    // Back to where the program starts, for the engine being made: no hit points, money, balls
+    // or replay (the events are emptied by the same reset), and the saved values to come from
+    // `p_engine`'s preferences.
+    static void ResetForEngine(kiln::Engine& p_engine);
+
 private:
+    // PlayerData has no object to reach an engine through, so it keeps the engine it was last
+    // reset for, whose preferences hold the saved values. nullptr (after one error line naming
+    // `p_what`) once that engine is gone.
+    static kiln::Engine* SaveEngine(const char* p_what);
     // The coin and obstacle listeners, linked and unlinked as one list.
     static const kiln::FunctionLinks& LevelEventLinks();
     static void OnCoinCollideWithPlayer(Collectible* p_collectible, int p_amount);
     static void ApplyDamage(float p_totalDamage);
     static void LoadData();
     static void SaveData();
+
+    static inline std::weak_ptr<kiln::Engine* const> s_engine;
 };

@@ -7,12 +7,12 @@
 #include "kiln/core/engine.h"
 
 std::string SceneLoader::currentSceneName() const {
-    return kiln::engine().activeScene().name();
+    return engine().activeScene().name();
 }
 
 void SceneLoader::LoadScene(std::string p_sceneName, ProgressCallback p_onUpdate,
                             DoneCallback p_onComplete, bool p_makeActive, bool p_unloadIfLoaded) {
-    SceneLoader& loader = *instance();
+    SceneLoader& loader = *instance(engine());
     loader.startTask("LoadScene",
                      loader.LoadTask(std::move(p_sceneName), std::move(p_onUpdate),
                                      std::move(p_onComplete), p_makeActive, p_unloadIfLoaded));
@@ -20,33 +20,32 @@ void SceneLoader::LoadScene(std::string p_sceneName, ProgressCallback p_onUpdate
 
 void SceneLoader::UnloadSceneWait(std::string p_sceneName, DoneCallback p_onComplete,
                                   ProgressCallback p_onUpdate) {
-    SceneLoader& loader = *instance();
+    SceneLoader& loader = *instance(engine());
     loader.startTask(
         "UnloadScene",
         loader.UnloadTask(std::move(p_sceneName), std::move(p_onComplete), std::move(p_onUpdate)));
 }
 
 void SceneLoader::SetActiveScene(const std::string& p_sceneName) {
-    kiln::engine().setActiveScene(p_sceneName);
+    engine().setActiveScene(p_sceneName);
 }
 
 void SceneLoader::UnloadScene(const std::string& p_sceneName) {
-    kiln::engine().unloadSceneAsync(p_sceneName);
+    engine().unloadSceneAsync(p_sceneName);
 }
 
 kiln::Task SceneLoader::LoadTask(std::string p_sceneName, ProgressCallback p_onUpdate,
                                  DoneCallback p_onComplete, bool p_makeActive,
                                  bool p_unloadIfLoaded) {
-    kiln::Engine& engine = kiln::engine();
-    if (engine.getSceneByName(p_sceneName) && p_unloadIfLoaded) {
+    if (engine().getSceneByName(p_sceneName) && p_unloadIfLoaded) {
         // A scene counts as loaded until its unload has finished, so wait for that before
         // loading it afresh; otherwise the reload would end with the scene gone.
         UnloadScene(p_sceneName);
-        while (engine.getSceneByName(p_sceneName)) co_await kiln::NextFrame{};
+        while (engine().getSceneByName(p_sceneName)) co_await kiln::NextFrame{};
     }
 
-    if (!engine.getSceneByName(p_sceneName)) {
-        const std::shared_ptr<kiln::AsyncOperation> load = engine.loadSceneAsync(p_sceneName);
+    if (!engine().getSceneByName(p_sceneName)) {
+        const std::shared_ptr<kiln::AsyncOperation> load = engine().loadSceneAsync(p_sceneName);
         if (p_onUpdate) p_onUpdate(0.0f);
         while (!load->isDone) {
             if (p_onUpdate) p_onUpdate(load->progress);
@@ -55,10 +54,10 @@ kiln::Task SceneLoader::LoadTask(std::string p_sceneName, ProgressCallback p_onU
         if (load->failed) {
             // The engine has logged why; completing would report a level that is not there.
             kiln::log::error("Scene '" + p_sceneName + "' could not be loaded");
-            LoadErrorScreen::Show(p_sceneName);
+            LoadErrorScreen::Show(engine(), p_sceneName);
             co_return;
         }
-        if (engine.getSceneByName(p_sceneName)->roots().empty()) {
+        if (engine().getSceneByName(p_sceneName)->roots().empty()) {
             kiln::log::warning("Scene '" + p_sceneName +
                                "' has no objects: there is nothing to play");
         }
@@ -70,17 +69,16 @@ kiln::Task SceneLoader::LoadTask(std::string p_sceneName, ProgressCallback p_onU
 
 kiln::Task SceneLoader::UnloadTask(std::string p_sceneName, DoneCallback p_onComplete,
                                    ProgressCallback p_onUpdate) {
-    kiln::Engine& engine = kiln::engine();
-    if (!engine.getSceneByName(p_sceneName)) {
+    if (!engine().getSceneByName(p_sceneName)) {
         if (p_onComplete) p_onComplete();
         co_return;
     }
 
-    const std::shared_ptr<kiln::AsyncOperation> unload = engine.unloadSceneAsync(p_sceneName);
+    const std::shared_ptr<kiln::AsyncOperation> unload = engine().unloadSceneAsync(p_sceneName);
     if (p_onUpdate) p_onUpdate(0.0f);
     if (!unload) {
         // Already being unloaded by someone else: it is done when the scene is gone.
-        while (engine.getSceneByName(p_sceneName)) co_await kiln::NextFrame{};
+        while (engine().getSceneByName(p_sceneName)) co_await kiln::NextFrame{};
         if (p_onComplete) p_onComplete();
         co_return;
     }

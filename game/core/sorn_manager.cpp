@@ -17,7 +17,7 @@ void SornManager::describe(kiln::TypeBuilder<SornManager>& type) {
 }
 
 void SornManager::Start() {
-    if (useSorn && instance().get() == this) analytics().SetUp();
+    if (useSorn && instance(engine()).get() == this) analytics().SetUp();
 }
 
 void SornManager::CallSornEventGameStart(int p_level) {

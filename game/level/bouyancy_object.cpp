@@ -1,6 +1,7 @@
 #include "game/level/bouyancy_object.h"
 
 #include <cmath>
+#include <glm/geometric.hpp>
 
 #include "kiln/base/errors.h"
 #include "kiln/base/log.h"
@@ -15,7 +16,8 @@ void BouyancyObject::describe(kiln::TypeBuilder<BouyancyObject>& type) {
         .field("AirDrag", &BouyancyObject::AirDrag)
         .field("AirAngularDrag", &BouyancyObject::AirAngularDrag)
         .field("FloatingPower", &BouyancyObject::FloatingPower)
-        .field("WaterHeight", &BouyancyObject::WaterHeight);
+        .field("WaterHeight", &BouyancyObject::WaterHeight)
+        .field("trWater", &BouyancyObject::trWater);
 }
 
 void BouyancyObject::Start() {
@@ -28,7 +30,7 @@ void BouyancyObject::FixedUpdate() {
     FloatersUnderWater = 0;
     for (const kiln::Ref<kiln::SceneNode>& floater : Floaters) {
         const glm::vec3 point = floater->position();
-        const float depth = point.y - WaterHeight;
+        const float depth = HeightAboveWater(point);
         if (depth >= 0.0f) continue;
         Rb->addForceAtPosition(glm::vec3(0.0f, 1.0f, 0.0f) * FloatingPower * std::abs(depth), point,
                                kiln::ForceMode::Force);
@@ -36,6 +38,12 @@ void BouyancyObject::FixedUpdate() {
         if (!Underwater) SwitchState(true);
     }
     if (Underwater && FloatersUnderWater == 0) SwitchState(false);
+}
+
+float BouyancyObject::HeightAboveWater(glm::vec3 p_point) const {
+    if (!trWater) return p_point.y - WaterHeight;
+    const kiln::SceneNode& water = *trWater;
+    return glm::dot(p_point - water.position(), water.up()) - WaterHeight;
 }
 
 void BouyancyObject::Update() {

@@ -9,6 +9,7 @@
 #include "kiln/core/type_registry.h"
 #include "kiln/fx/glass_pane.h"
 #include "kiln/physics/collider.h"
+#include "kiln/ui/text.h"
 
 namespace {
 // The counter stays off this long after the glass starts, so balls still falling out of the
@@ -31,6 +32,7 @@ void BreakableGlass::describe(kiln::TypeBuilder<BreakableGlass>& type) {
         .field("requiredBalls", &BreakableGlass::requiredBalls)
         .field("glassSteps", &BreakableGlass::glassSteps)
         .field("shardsVFX", &BreakableGlass::shardsVFX)
+        .field("txtRequired", &BreakableGlass::txtRequired)
         .method("EnableColliders", &BreakableGlass::EnableColliders)
         .method("BreakChains", &BreakableGlass::BreakChains);
 }
@@ -40,6 +42,15 @@ void BreakableGlass::Start() {
     invoke("EnableColliders", kArmingSeconds);
     HideAllGlass();
     ShowGlassStep(0);
+    ShowCount();
+}
+
+void BreakableGlass::ShowCount() {
+    kiln::ui::Text* label = txtRequired.get();
+    if (!label) return;
+    const std::string required = std::to_string(requiredBalls);
+    label->setText(allBalls.empty() ? required
+                                    : std::to_string(allBalls.size()) + " / " + required);
 }
 
 void BreakableGlass::OnTriggerEnter(kiln::Collider& other) {
@@ -50,6 +61,7 @@ void BreakableGlass::OnTriggerEnter(kiln::Collider& other) {
                     [ball](const kiln::Ref<ColorfulBall>& seen) { return seen.get() == ball; });
     if (counted) return;
     allBalls.emplace_back(ball);
+    ShowCount();
     ComputeGlassSteps();
     if (m_doneChecking) return;
     stopTask("StartChecking");
@@ -81,7 +93,7 @@ void BreakableGlass::ComputeGlassSteps() {
 
 kiln::Task BreakableGlass::StartChecking() {
     while (m_timerChecking < kArrivalWindowSeconds) {
-        m_timerChecking += kiln::time().deltaTime;
+        m_timerChecking += engine().time().deltaTime;
         if (static_cast<int>(allBalls.size()) >= requiredBalls && !m_doneChecking) {
             m_doneChecking = true;
             co_await kiln::Wait{kBreakDelaySeconds};
@@ -104,7 +116,7 @@ void BreakableGlass::BreakChains() {
     pane.destroyPieces = true;
     pane.shatter(kImpactPoint, kImpactDirection);
     if (shardsVFX != VFXDisplayer::PoolType::NONE) {
-        VFXDisplayer::DisplayVFX(shardsVFX, pane.node().position(), 0.0f);
+        VFXDisplayer::DisplayVFX(engine(), shardsVFX, pane.node().position(), 0.0f);
     }
     gameObject().engine().Destroy(gameObject());
 }

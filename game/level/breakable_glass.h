@@ -26,6 +26,9 @@ namespace kiln {
 class Collider;
 class GlassPane;
 class SceneObject;
+namespace ui {
+class Text;
+}  // namespace ui
 }  // namespace kiln
 
 class BreakableGlass : public kiln::Component {
@@ -52,6 +55,9 @@ public:
     std::vector<kiln::Ref<kiln::SceneObject>> glassSteps;
     // When set, a pooled burst of glittering shards flies off the pane as it breaks.
     VFXDisplayer::PoolType shardsVFX = VFXDisplayer::PoolType::NONE;
+    // When set, the label on the panel: the balls it needs ("28"), then, as they arrive, how
+    // many have ("12 / 28"). It sits under this object, so it goes when the glass breaks.
+    kiln::Ref<kiln::ui::Text> txtRequired;
 
 private:
     // Seconds since the latest arrival, as the checking task counts them.
@@ -77,6 +83,7 @@ private:
     void ComputeGlassSteps();
     kiln::Task StartChecking();
     void ShowGlassStep(int p_index);
+    void ShowCount();
     // The pane of a stage; its object must carry a kiln::GlassPane.
     kiln::GlassPane& PaneAt(int p_index) const;
 };

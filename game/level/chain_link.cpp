@@ -49,7 +49,7 @@ void ChainLink::OnTouched(kiln::SceneObject& p_other) {
     if (!p_other.getComponent<OrbelController>()) return;
     ChainParent* chain = gameObject().getComponentInParent<ChainParent>();
     if (!chain) throw kiln::CallbackError("the link has no ChainParent above it");
-    chain->KillAllChains();
+    chain->OnBallTouched();
     m_joint->setConnectedBody(nullptr);
     kiln::log::progress(kiln::LogLevel::Error, "HIT!!!!!!!!!!!!!!!!");
 }

@@ -1,6 +1,6 @@
 // ChainLink: one hinged link of a chain hung over the track. When the glass ball touches a link,
-// the chain's parent kicks every link of the chain loose, and this link's own hinge lets go of the
-// link next to it and holds it to the world instead.
+// the chain's parent kicks every link of the chain loose (once per pass of the ball), and this
+// link's own hinge lets go of the link next to it and holds it to the world instead.
 //
 // Scene set-up: the link's object carries a HingeJoint, a Rigidbody and a collider (made solid
 // when the link is created); a ChainParent sits on the chain's node above the links.

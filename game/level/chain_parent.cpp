@@ -1,6 +1,7 @@
 #include "game/level/chain_parent.h"
 
 #include "game/level/chain_link.h"
+#include "kiln/core/engine.h"
 #include "kiln/core/scene_object.h"
 #include "kiln/core/type_registry.h"
 
@@ -16,6 +17,18 @@ void ChainParent::KillAllChains() {
         ChainLink* link = listed.get();
         if (link && link->isActiveAndEnabled()) link->KillHinge();
     }
+}
+
+namespace {
+// Touches further apart than this belong to passes of their own.
+constexpr double kPassGapSeconds = 1.0;
+}  // namespace
+
+void ChainParent::OnBallTouched() {
+    const double now = gameObject().engine().time().time;
+    const bool newPass = m_lastTouch < 0.0 || now - m_lastTouch > kPassGapSeconds;
+    m_lastTouch = now;
+    if (newPass) KillAllChains();
 }
 
 void ChainParent::GetAllChains() {

@@ -19,7 +19,7 @@ void Coin::describe(kiln::TypeBuilder<Coin>& type) {
 void Coin::OnTriggerEnter(kiln::Collider& other) {
     if (!CollectBy(other)) return;
     if (pooledVFX != VFXDisplayer::PoolType::NONE) {
-        VFXDisplayer::DisplayVFX(pooledVFX, node().position(), kBurstHeight);
+        VFXDisplayer::DisplayVFX(engine(), pooledVFX, node().position(), kBurstHeight);
     } else {
         kiln::ParticleSystem& burst = *goPickUpVFX;
         burst.gameObject().setActive(true);

@@ -20,7 +20,10 @@ void Collectible::OnTriggerEnter(kiln::Collider& other) {
 }
 
 bool Collectible::CollectBy(kiln::Collider& other) {
-    if (other.gameObject().getComponent<OrbelController>() == nullptr) return false;
+    if (m_isCollected || other.gameObject().getComponent<OrbelController>() == nullptr) {
+        return false;
+    }
+    m_isCollected = true;
     onCollideWithPlayer.raise(this, amount);
     return true;
 }

@@ -1,6 +1,7 @@
 // Collectible: a pick-up on the track that the glass ball collects by rolling through its trigger
-// volume. Coin and Ball derive from it; receivers of its event tell them apart by their class.
-// A plain Collectible only announces the contact: it neither hides nor removes itself.
+// volume, once: a ball that comes back through it before it is gone collects nothing more. Coin
+// and Ball derive from it; receivers of its event tell them apart by their class. A plain
+// Collectible only announces the contact: it neither hides nor removes itself.
 #pragma once
 
 #include <vector>
@@ -32,9 +33,13 @@ public:
     void OnTriggerEnter(kiln::Collider& other) override;
 
 protected:
-    // Announces the pick-up when `other` belongs to the glass ball; false for anything else.
+    // Announces the pick-up when `other` belongs to the glass ball and it has not been
+    // collected yet; false otherwise.
     bool CollectBy(kiln::Collider& other);
     // Destroys the pick-up's object; the target of the timed call "DestroyMe".
     void DestroyMe();
     void HideObjects();
+
+private:
+    bool m_isCollected = false;
 };

@@ -12,7 +12,11 @@ void GateIgnoreChecker::describe(kiln::TypeBuilder<GateIgnoreChecker>& type) {
 
 void GateIgnoreChecker::OnTriggerEnter(kiln::Collider& other) {
     if (other.gameObject().getComponent<OrbelController>() == nullptr) return;
-    // The used gate is already done and keeps its own shrink; the others retire without a word.
+    RetireUnusedGates();
+}
+
+void GateIgnoreChecker::RetireUnusedGates() {
+    // The others retire without a word.
     for (const kiln::Ref<Gate>& gate : gates) {
         if (!gate->IsTouched()) gate->DisableGate();
     }

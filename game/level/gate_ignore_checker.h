@@ -1,7 +1,8 @@
-// GateIgnoreChecker: closes a group of gates set side by side as alternatives. Placed behind the
-// group, its own trigger volume meets the ball after it has passed one of the gates; it then
-// retires every gate of the group still ready, so that the group counts once. It keeps no state:
-// a later entry finds nothing left to retire.
+// GateIgnoreChecker: closes a group of gates set side by side as alternatives, so that the group
+// counts once on every way through it. A gate of the group that the ball uses retires the rest
+// at once; placed behind the group, the checker's own trigger volume meets the ball after it has
+// passed, by a gate or beside them, and retires every gate still ready. It keeps no state: a
+// later entry finds nothing left to retire.
 #pragma once
 
 #include <vector>
@@ -18,6 +19,9 @@ public:
 
     // The gates of the group.
     std::vector<kiln::Ref<Gate>> gates;
+
+    // Retires every gate of the group still ready; the one used keeps its own shrink.
+    void RetireUnusedGates();
 
     void OnTriggerEnter(kiln::Collider& other) override;
 };

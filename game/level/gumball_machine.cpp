@@ -33,7 +33,7 @@ void GumballMachine::OnTriggerEnter(kiln::Collider& other) {
         std::any_of(allBallsToSuck.begin(), allBallsToSuck.end(),
                     [ball](const kiln::Ref<ColorfulBall>& taken) { return taken.get() == ball; });
     if (known) return;
-    m_startSucking = true;
+    m_startSucking = !m_isDone;
     p_timer = 0.0f;
     ball->DisablePhysics();
     allBallsToSuck.emplace_back(ball);
@@ -41,7 +41,7 @@ void GumballMachine::OnTriggerEnter(kiln::Collider& other) {
 }
 
 void GumballMachine::Park(ColorfulBall& p_ball) {
-    kiln::Random& random = kiln::random();
+    kiln::Random& random = engine().random();
     // Drawn in the order x, y, z, each with both ends included.
     const float x = random.range(-kParkingSpread, kParkingSpread);
     const float y = random.range(-kParkingSpread, kParkingSpread);
@@ -69,7 +69,8 @@ void GumballMachine::Update() {
     if (!m_startSucking) return;
     if (p_timer >= kDoneAfterSeconds) {
         m_startSucking = false;
+        m_isDone = true;
         onDone.raise();
     }
-    p_timer += kiln::time().deltaTime;
+    p_timer += engine().time().deltaTime;
 }

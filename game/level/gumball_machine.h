@@ -1,7 +1,8 @@
 // GumballMachine: the machine at the end of a level that takes in the released coloured balls.
 // Each ball that reaches its trigger volume is drawn to the mouth, then to a place of its own
 // inside, shrunk and parked; a second after the latest arrival the machine announces that it is
-// done, which wins the level.
+// done, which wins the level. It announces it once: a ball that comes later is parked the same
+// way, but the level has had its result.
 #pragma once
 
 #include <vector>
@@ -18,7 +19,7 @@ public:
     static void describe(kiln::TypeBuilder<GumballMachine>& type);
 
     // Raised once a second has passed since the last coloured ball entered the machine: the
-    // level is won. Raised again if more balls enter later.
+    // level is won. Raised once per machine.
     static inline kiln::Event<> onDone;
     // Raised as each coloured ball comes to rest inside (the plop).
     static inline kiln::Event<> onBallParked;
@@ -38,6 +39,7 @@ private:
     void Park(ColorfulBall& p_ball);
 
     bool m_startSucking = false;
+    bool m_isDone = false;
     // Seconds since the latest arrival.
     float p_timer = 0.0f;
 };

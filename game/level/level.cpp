@@ -6,6 +6,7 @@
 #include "game/ball/orbel_controller.h"
 #include "game/camera/camera_manager.h"
 #include "game/level/breakable_glass.h"
+#include "game/level/gumball_machine.h"
 #include "kiln/base/log.h"
 #include "kiln/core/engine.h"
 #include "kiln/core/type_registry.h"
@@ -14,6 +15,7 @@ Level::Level()
     : m_subscriptions(this, {
                                 {HPVisualHandler::onDoneBreaking, &Level::OnBreakBall},
                                 {BreakableGlass::onBreakChain, &Level::OnBreakChain},
+                                {GumballMachine::onDone, &Level::OnMachineDone},
                             }) {}
 
 void Level::describe(kiln::TypeBuilder<Level>& type) {
@@ -24,12 +26,26 @@ void Level::describe(kiln::TypeBuilder<Level>& type) {
         .method("FetchOC", &Level::FetchOC);
 }
 
+int Level::FirstPanelRequired() const {
+    const BreakableGlass* first = nullptr;
+    float nearest = 0.0f;
+    for (const BreakableGlass* panel : gameObject().getComponentsInChildren<BreakableGlass>()) {
+        const float distance = glm::distance(panel->node().position(), trFinishLine->position());
+        if (!first || distance < nearest) {
+            first = panel;
+            nearest = distance;
+        }
+    }
+    return first ? first->requiredBalls : 0;
+}
+
 void Level::Start() {
     invoke("LateLoad", 0.05f);
     invoke("FetchOC", 0.1f);
 }
 
 void Level::LateLoad() {
+    m_hasLoaded = true;
     onLevelLoaded.raise(*trBallStartingPos);
 }
 
@@ -58,6 +74,13 @@ void Level::OnBreakChain() {
     kiln::log::progress(kiln::LogLevel::Error, "OnBreakChain: HERE");
     ++m_currentCamIndex;
     focusOn(m_currentCamIndex);
+}
+
+void Level::OnMachineDone() {
+    const int last = static_cast<int>(cameraFocus.size()) - 1;
+    if (m_currentCamIndex == last) return;
+    m_currentCamIndex = last;
+    focusOn(last);
 }
 
 void Level::focusOn(int p_index) {

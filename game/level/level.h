@@ -1,6 +1,8 @@
 // Level: the root component of every level scene. It announces that the level is ready and where
 // the glass ball starts, reports each frame how much of the way to the finish the ball has
-// covered, and turns the camera to the level's focus cameras at the end of the level.
+// covered, and turns the camera to the level's focus cameras at the end of the level: the first
+// when the glass ball breaks open, the next at each glass panel that breaks, and the last when
+// the gumball machine has taken the balls in.
 #pragma once
 
 #include <glm/vec3.hpp>
@@ -21,7 +23,8 @@ public:
 
     static void describe(kiln::TypeBuilder<Level>& type);
 
-    // The focus cameras, in the order the end of the level uses them.
+    // The focus cameras, in the order the end of the level uses them; the last one frames the
+    // filled gumball machine.
     std::vector<kiln::Ref<kiln::VirtualCamera>> cameraFocus;
     // Raised once per level, shortly after the level starts, with the ball's starting point.
     // Every level-bound component resets itself on it.
@@ -32,6 +35,13 @@ public:
     kiln::Ref<kiln::SceneNode> trBallStartingPos;
     kiln::Ref<kiln::SceneNode> trFinishLine;
 
+    // The coloured balls the first glass panel after the finish needs (the one nearest the
+    // finish line); 0 in a level without panels.
+    int FirstPanelRequired() const;
+    // Whether this level has announced itself loaded: what comes to life in it after that (a
+    // spawned crate, say) has missed the announcement.
+    bool HasLoaded() const { return m_hasLoaded; }
+
     void Start() override;
     void Update() override;
 
@@ -40,8 +50,10 @@ private:
     void FetchOC();
     void OnBreakBall(glm::vec3 p_ballInitPos);
     void OnBreakChain();
+    void OnMachineDone();
     void focusOn(int p_index);
 
+    bool m_hasLoaded = false;
     int m_currentCamIndex = 0;
     kiln::Ref<OrbelController> m_oc;
     float m_startingDistance = 0.0f;

@@ -13,6 +13,7 @@
 #include "game/level/free_fall_checker.h"
 #include "game/level/gate.h"
 #include "game/level/gate_ignore_checker.h"
+#include "game/level/gate_popup.h"
 #include "game/level/gumball_machine.h"
 #include "game/level/level.h"
 #include "game/level/obstacle.h"
@@ -32,6 +33,7 @@ void registerGameLevelTypes() {
     registry.add<Level>("Level");
     registry.add<Gate>("Gate");
     registry.add<GateIgnoreChecker>("GateIgnoreChecker");
+    registry.add<GatePopup>("GatePopup");
     registry.add<Obstacle>("Obstacle");
     registry.add<SideWall>("SideWall");
     registry.add<Collectible>("Collectible");

@@ -29,6 +29,11 @@ void Obstacle::Awake() {
     m_rigidBody = kiln::Ref<kiln::Rigidbody>(gameObject().getComponent<kiln::Rigidbody>());
 }
 
+void Obstacle::OnEnable() {
+    const Level* level = gameObject().getComponentInParent<Level>();
+    if (level && level->HasLoaded()) m_gameHasStarted = true;
+}
+
 void Obstacle::OnLevelLoaded(kiln::SceneNode&) {
     m_gameHasStarted = true;
 }

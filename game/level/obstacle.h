@@ -2,7 +2,7 @@
 // the ball its speed damage plus the obstacle's own damage, flashes the hit effect on the ball
 // and, as the designer chose per obstacle, throws the ball back, ignores hits for a while, and
 // shoves the obstacle's own body away. Live from the first level-loaded event after it was
-// enabled; a fresh obstacle comes only with a fresh load of the level.
+// enabled, or at once when it comes to life in a level already loaded (a spawned crate).
 #pragma once
 
 #include "game/level/level.h"
@@ -47,6 +47,7 @@ public:
     void DisableHit();
 
     void Awake() override;
+    void OnEnable() override;
     void OnTriggerEnter(kiln::Collider& other) override;
     void OnCollisionEnter(const kiln::Collision& collision) override;
 

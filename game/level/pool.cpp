@@ -32,7 +32,7 @@ void Pool::OnTriggerEnter(kiln::Collider& other) {
     kiln::log::progress(kiln::LogLevel::Error, "HERE");
     onSplash.raise();
     if (pooledVFX != VFXDisplayer::PoolType::NONE) {
-        VFXDisplayer::DisplayVFX(pooledVFX, oc->node().position(), 0.0f);
+        VFXDisplayer::DisplayVFX(engine(), pooledVFX, oc->node().position(), 0.0f);
     } else {
         kiln::ParticleSystem& splash = *goVFX;
         splash.gameObject().setActive(true);

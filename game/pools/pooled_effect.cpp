@@ -20,7 +20,7 @@ void PooledEffect::OnDisable() {
 
 void PooledEffect::ReturnToPool() {
     if (kiln::Ref<Vantorel::GameObjectRecycler> recycler =
-            Vantorel::GameObjectRecycler::instance()) {
+            Vantorel::GameObjectRecycler::instance(engine())) {
         recycler->Acquire(gameObject());
     }
 }

@@ -23,14 +23,14 @@ kiln::SceneObject* ObjectPoolManager::GiveGameObject() {
                          ": objectToPool has no template to hand out");
         return nullptr;
     }
-    kiln::Ref<GameObjectRecycler> recycler = GameObjectRecycler::instance();
+    kiln::Ref<GameObjectRecycler> recycler = GameObjectRecycler::instance(engine());
     if (!recycler) return nullptr;
     if (maxCount > 0 && recycler->InstanceCount(*prefab) >= maxCount) return nullptr;
     return &recycler->Release(*prefab);
 }
 
 void ObjectPoolManager::ReturnObject(kiln::SceneObject& p_object) {
-    if (kiln::Ref<GameObjectRecycler> recycler = GameObjectRecycler::instance()) {
+    if (kiln::Ref<GameObjectRecycler> recycler = GameObjectRecycler::instance(engine())) {
         recycler->Acquire(p_object);
     }
 }

@@ -11,7 +11,7 @@ void SampleGetPool::describe(kiln::TypeBuilder<SampleGetPool>& type) {
 }
 
 void SampleGetPool::Update() {
-    const kiln::Input& input = kiln::input();
+    const kiln::Input& input = engine().input();
     if (input.getMouseButtonDown(0) && !test) {
         test = bulletPool->GiveGameObject();
         if (test) test->node().setParent(&node());

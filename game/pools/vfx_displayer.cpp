@@ -5,19 +5,20 @@
 #include "kiln/core/scene_object.h"
 #include "kiln/render/particle_system.h"
 
-kiln::SceneObject* VFXDisplayer::DisplayVFX(PoolType p_type, glm::vec3 p_SpawnPos,
+kiln::SceneObject* VFXDisplayer::DisplayVFX(kiln::Engine& p_engine, PoolType p_type,
+                                            glm::vec3 p_SpawnPos, float p_yOffset) {
+    return Show(p_engine, p_type, p_SpawnPos + glm::vec3(0.0f, p_yOffset, 0.0f));
+}
+
+kiln::SceneObject* VFXDisplayer::DisplayVFXMoveZ(kiln::Engine& p_engine, PoolType p_type,
+                                                 glm::vec3 p_SpawnPos, float p_yOffset) {
+    return Show(p_engine, p_type, p_SpawnPos + glm::vec3(0.0f, p_yOffset + 0.1f, -1.0f));
+}
+
+kiln::SceneObject* VFXDisplayer::DisplayVFX(kiln::Engine& p_engine, PoolType p_type,
+                                            glm::vec3 p_SpawnPos, glm::vec4 p_particleColor,
                                             float p_yOffset) {
-    return Show(p_type, p_SpawnPos + glm::vec3(0.0f, p_yOffset, 0.0f));
-}
-
-kiln::SceneObject* VFXDisplayer::DisplayVFXMoveZ(PoolType p_type, glm::vec3 p_SpawnPos,
-                                                 float p_yOffset) {
-    return Show(p_type, p_SpawnPos + glm::vec3(0.0f, p_yOffset + 0.1f, -1.0f));
-}
-
-kiln::SceneObject* VFXDisplayer::DisplayVFX(PoolType p_type, glm::vec3 p_SpawnPos,
-                                            glm::vec4 p_particleColor, float p_yOffset) {
-    kiln::SceneObject* effect = DisplayVFX(p_type, p_SpawnPos, p_yOffset);
+    kiln::SceneObject* effect = DisplayVFX(p_engine, p_type, p_SpawnPos, p_yOffset);
     if (!effect) return nullptr;
     for (kiln::ParticleSystem* particles :
          effect->getComponentsInChildren<kiln::ParticleSystem>()) {
@@ -26,9 +27,9 @@ kiln::SceneObject* VFXDisplayer::DisplayVFX(PoolType p_type, glm::vec3 p_SpawnPo
     return effect;
 }
 
-kiln::SceneObject* VFXDisplayer::Show(PoolType p_type, glm::vec3 p_at) {
+kiln::SceneObject* VFXDisplayer::Show(kiln::Engine& p_engine, PoolType p_type, glm::vec3 p_at) {
     kiln::Ref<Vantorel::ObjectPoolLibraryCommon> library =
-        Vantorel::ObjectPoolLibraryCommon::instance();
+        Vantorel::ObjectPoolLibraryCommon::instance(p_engine);
     if (!library) return nullptr;
     Vantorel::ObjectPoolManager* pooler = library->GetObjectPooler(p_type);
     if (!pooler) return nullptr;

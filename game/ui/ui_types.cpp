@@ -6,6 +6,9 @@
 #include "game/ui/framework/mvc_ui_view.h"
 #include "game/ui/framework/open_screen_button.h"
 #include "game/ui/framework/ui_config.h"
+#include "game/ui/ingame/finish_clearance.h"
+#include "game/ui/ingame/forward_swipe_hint.h"
+#include "game/ui/ingame/hit_feedback.h"
 #include "game/ui/ingame/ingame_ui_controller.h"
 #include "game/ui/ingame/ingame_ui_model.h"
 #include "game/ui/ingame/ingame_ui_view.h"
@@ -20,7 +23,6 @@
 #include "game/ui/main_menu/main_menu_ui_controller.h"
 #include "game/ui/main_menu/main_menu_ui_model.h"
 #include "game/ui/main_menu/main_menu_ui_view.h"
-#include "game/ui/main_menu/tutorial_on_game_start.h"
 #include "game/ui/money_notes/cash_note_ui.h"
 #include "game/ui/money_notes/cash_note_ui_controller.h"
 #include "game/ui/money_notes/cash_note_ui_model.h"
@@ -38,6 +40,10 @@
 #include "game/ui/settings/settings_ui_controller.h"
 #include "game/ui/settings/settings_ui_model.h"
 #include "game/ui/settings/settings_ui_view.h"
+#include "game/ui/skins/skin_card.h"
+#include "game/ui/skins/skins_ui_controller.h"
+#include "game/ui/skins/skins_ui_model.h"
+#include "game/ui/skins/skins_ui_view.h"
 #include "game/ui/widgets/animation_events.h"
 #include "game/ui/widgets/button_sound.h"
 #include "game/ui/widgets/canvas_scaler_adjuster.h"
@@ -58,12 +64,18 @@ void registerGameUITypes() {
     registry.add<MainMenuUIModel>("MainMenuUIModel");
     registry.add<MainMenuUIView>("MainMenuUIView");
     registry.add<Vantorel::MainMenuUIController>("Vantorel.MainMenuUIController");
-    registry.add<TutorialOnGameStart>("TutorialOnGameStart");
     registry.add<SettingsUIModel>("SettingsUIModel");
     registry.add<SettingsUIView>("SettingsUIView");
     registry.add<Vantorel::SettingsUIController>("Vantorel.SettingsUIController");
     registry.add<SettingsSwitches>("SettingsSwitches");
+    registry.add<SkinCard>("SkinCard");
+    registry.add<SkinsUIModel>("SkinsUIModel");
+    registry.add<SkinsUIView>("SkinsUIView");
+    registry.add<Vantorel::SkinsUIController>("Vantorel.SkinsUIController");
     registry.add<IngameUIModel>("IngameUIModel");
+    registry.add<FinishClearance>("FinishClearance");
+    registry.add<ForwardSwipeHint>("ForwardSwipeHint");
+    registry.add<HitFeedback>("HitFeedback");
     registry.add<IngameUIView>("IngameUIView");
     registry.add<Vantorel::IngameUIController>("Vantorel.IngameUIController");
     registry.add<ProgressBarUI>("ProgressBarUI");

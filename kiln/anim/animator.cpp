@@ -82,7 +82,7 @@ std::string_view Animator::currentState() const {
 }
 
 void Animator::LateUpdate() {
-    advance(kiln::time().deltaTime);
+    advance(engine().time().deltaTime);
 }
 
 void Animator::OnDisable() {

@@ -21,7 +21,7 @@ void Bobbing::Update() {
     double offset = 0.0;
     if (verticalOffsetCycleDuration != 0.0f) {
         offset = verticalOffsetAmplitude *
-                 std::sin(kTwoPi * kiln::time().time / verticalOffsetCycleDuration);
+                 std::sin(kTwoPi * engine().time().time / verticalOffsetCycleDuration);
     }
     // A non-finite setting would carry the object off for good; hold still instead.
     if (!std::isfinite(offset)) offset = 0.0;

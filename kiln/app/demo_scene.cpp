@@ -24,13 +24,13 @@ public:
     float degreesPerSecond = 30.0f;
     void Update() override {
         const glm::quat turn = glm::angleAxis(
-            glm::radians(degreesPerSecond * kiln::time().deltaTime), glm::vec3(0, 1, 0));
+            glm::radians(degreesPerSecond * engine().time().deltaTime), glm::vec3(0, 1, 0));
         node().setRotation(turn * node().rotation());
     }
 };
 
-std::shared_ptr<Material> lit(glm::vec4 colour, float gloss = 0.4f) {
-    auto m = std::make_shared<Material>(Shader::find("Lit"));
+std::shared_ptr<Material> lit(RenderAssets& assets, glm::vec4 colour, float gloss = 0.4f) {
+    auto m = std::make_shared<Material>(assets.shader("Lit"));
     m->setColor("_Color", colour);
     m->setFloat("_Glossiness", gloss);
     return m;
@@ -50,7 +50,7 @@ SceneObject& shape(Engine& engine, const char* name, std::shared_ptr<Mesh> mesh,
 }  // namespace
 
 void buildDemoScene(Engine& engine) {
-    RenderAssets& assets = RenderAssets::of(engine.assets());
+    RenderAssets& assets = RenderAssets::of(engine);
 
     SceneObject& cameraObject = engine.createObject("Main Camera");
     cameraObject.node().setPosition({0.0f, 4.2f, -8.5f});
@@ -64,25 +64,25 @@ void buildDemoScene(Engine& engine) {
     auto& light = sun.addComponent<Light>();
     light.shadowDistance = 25.0f;
 
-    shape(engine, "Floor", primitives::plane({80.0f, 80.0f}), lit({0.82f, 0.80f, 0.74f, 1}, 0.05f),
-          {0, 0, 0});
-    shape(engine, "Red Box", primitives::box({1.2f, 1.2f, 1.2f}), lit({0.85f, 0.12f, 0.1f, 1}),
-          {-3.0f, 0.6f, 0.8f})
+    shape(engine, "Floor", primitives::plane({80.0f, 80.0f}),
+          lit(assets, {0.82f, 0.80f, 0.74f, 1}, 0.05f), {0, 0, 0});
+    shape(engine, "Red Box", primitives::box({1.2f, 1.2f, 1.2f}),
+          lit(assets, {0.85f, 0.12f, 0.1f, 1}), {-3.0f, 0.6f, 0.8f})
         .node()
         .setLocalEulerAngles({0.0f, 25.0f, 0.0f});
-    shape(engine, "Cylinder", primitives::cylinder(0.45f, 1.6f), lit({0.2f, 0.45f, 0.85f, 1}),
-          {3.1f, 0.8f, 1.2f});
-    shape(engine, "Capsule", primitives::capsule(0.35f, 1.5f), lit({0.95f, 0.7f, 0.15f, 1}),
+    shape(engine, "Cylinder", primitives::cylinder(0.45f, 1.6f),
+          lit(assets, {0.2f, 0.45f, 0.85f, 1}), {3.1f, 0.8f, 1.2f});
+    shape(engine, "Capsule", primitives::capsule(0.35f, 1.5f), lit(assets, {0.95f, 0.7f, 0.15f, 1}),
           {1.9f, 0.75f, -1.2f});
     SceneObject& torus = shape(engine, "Torus", primitives::torus(0.55f, 0.18f),
-                               lit({0.6f, 0.25f, 0.8f, 1}, 0.8f), {-1.7f, 0.6f, -2.5f});
+                               lit(assets, {0.6f, 0.25f, 0.8f, 1}, 0.8f), {-1.7f, 0.6f, -2.5f});
     torus.node().setLocalEulerAngles({60.0f, 0.0f, 0.0f});
     torus.addComponent<DemoSpin>();
 
     std::string error;
     if (auto gem = assets.mesh("demo/gem.obj", error)) {
-        SceneObject& g =
-            shape(engine, "Gem", gem, lit({0.2f, 0.85f, 0.5f, 1}, 0.9f), {1.3f, 0.78f, 3.6f});
+        SceneObject& g = shape(engine, "Gem", gem, lit(assets, {0.2f, 0.85f, 0.5f, 1}, 0.9f),
+                               {1.3f, 0.78f, 3.6f});
         g.node().setLocalScale(glm::vec3(1.3f));
         g.addComponent<DemoSpin>().degreesPerSecond = -45.0f;
     } else {
@@ -99,7 +99,7 @@ void buildDemoScene(Engine& engine) {
                                  {1.0f, 0.85f, 0.2f, 1},
                                  {0.9f, 0.4f, 0.9f, 1}};
     std::shared_ptr<Material> ballMaterials[5];
-    for (int i = 0; i < 5; ++i) ballMaterials[i] = lit(colours[i], 0.7f);
+    for (int i = 0; i < 5; ++i) ballMaterials[i] = lit(assets, colours[i], 0.7f);
     for (int i = 0; i < 14; ++i) {
         const float a = static_cast<float>(i) * 2.4f;
         const float y = -0.75f + 0.11f * static_cast<float>(i % 5) + (i > 8 ? 0.28f : 0.0f);
@@ -108,7 +108,7 @@ void buildDemoScene(Engine& engine) {
                                {r * std::cos(a), y, r * std::sin(a)}, &ball.node());
         b.node().setLocalScale(glm::vec3(0.36f));
     }
-    auto glass = std::make_shared<Material>(Shader::find("Glass"), "Glass");
+    auto glass = std::make_shared<Material>(assets.shader("Glass"), "Glass");
     SceneObject& shell =
         shape(engine, "Glass", primitives::sphere(0.5f, 48, 24), glass, {0, 0, 0}, &ball.node());
     shell.node().setLocalScale(glm::vec3(2.5f));

@@ -82,9 +82,8 @@ public:
         std::size_t size;
     };
 
-    PackSource(std::vector<std::uint8_t> image, std::map<std::string, Entry, std::less<>> entries,
-               std::string key)
-        : image_(std::move(image)), entries_(std::move(entries)), key_(std::move(key)) {}
+    PackSource(std::vector<std::uint8_t> image, std::map<std::string, Entry, std::less<>> entries)
+        : image_(std::move(image)), entries_(std::move(entries)) {}
 
     SDL_RWops* open(std::string_view path, std::string& error) const override {
         const auto found = entries_.find(normalPath(path));
@@ -115,8 +114,6 @@ public:
         return found;
     }
 
-    const std::string& key() const override { return key_; }
-
 private:
     bool isFolder(std::string_view path) const {
         const std::string prefix = normalPath(path) + "/";
@@ -126,7 +123,6 @@ private:
 
     std::vector<std::uint8_t> image_;
     std::map<std::string, Entry, std::less<>> entries_;
-    std::string key_;
 };
 
 }  // namespace
@@ -214,10 +210,7 @@ std::shared_ptr<const AssetSource> makePackSource(std::vector<std::uint8_t> imag
             return fail(where + " (" + path + "): the path is in the pack twice");
         }
     }
-    // Each image is its own source: two packs of the same name must not share cached assets.
-    static std::uint64_t serial = 0;
-    return std::make_shared<PackSource>(std::move(image), std::move(entries),
-                                        "pack:" + name + "#" + std::to_string(++serial));
+    return std::make_shared<PackSource>(std::move(image), std::move(entries));
 }
 
 }  // namespace kiln

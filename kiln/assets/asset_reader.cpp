@@ -18,11 +18,7 @@ namespace {
 // The files of a folder on disk. Paths are resolved inside it, links leading out refused.
 class FolderSource : public AssetSource {
 public:
-    explicit FolderSource(fs::path root) : root_(std::move(root)) {
-        std::error_code ec;
-        key_ =
-            "folder:" + (root_.empty() ? std::string() : fs::weakly_canonical(root_, ec).string());
-    }
+    explicit FolderSource(fs::path root) : root_(std::move(root)) {}
 
     SDL_RWops* open(std::string_view path, std::string& error) const override {
         const std::string display = assetDisplayName(path);
@@ -74,11 +70,8 @@ public:
         return found;
     }
 
-    const std::string& key() const override { return key_; }
-
 private:
     fs::path root_;
-    std::string key_;
 };
 
 }  // namespace

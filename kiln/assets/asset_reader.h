@@ -35,8 +35,6 @@ public:
     virtual bool isFile(std::string_view path) const = 0;
     // The asset paths of every file below `folder` ("scenes"), sorted.
     virtual std::vector<std::string> files(std::string_view folder) const = 0;
-    // Tells sources apart in caches shared by several engines ("folder:/…/assets", "pack:…").
-    virtual const std::string& key() const = 0;
 };
 
 class AssetReader {
@@ -65,7 +63,6 @@ public:
 
     bool isFile(std::string_view path) const;
     std::vector<std::string> files(std::string_view folder) const { return source_->files(folder); }
-    const std::string& key() const { return source_->key(); }
 
 private:
     std::shared_ptr<const AssetSource> source_;

@@ -11,6 +11,10 @@ SceneNode& Component::node() const {
     return object_->node();
 }
 
+Engine& Component::engine() const {
+    return object_->engine();
+}
+
 const TypeInfo* Component::typeInfo() const {
     return TypeRegistry::global().find(typeid(*this));
 }

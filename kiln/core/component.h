@@ -20,6 +20,7 @@
 
 namespace kiln {
 
+class Engine;
 class SceneObject;
 class SceneNode;
 class Collider;
@@ -34,6 +35,8 @@ public:
 
     SceneObject& gameObject() const { return *object_; }
     SceneNode& node() const;
+    // The engine this component's object lives in.
+    Engine& engine() const;
     // The registered type of this component (nullptr for an unregistered class).
     const TypeInfo* typeInfo() const;
     std::string typeName() const;

@@ -2,30 +2,36 @@
 
 #include <algorithm>
 #include <chrono>
-#include <stdexcept>
+#include <functional>
+#include <string>
+#include <thread>
 
 #include "kiln/assets/project_settings.h"
+#include "kiln/base/assert.h"
 #include "kiln/base/log.h"
 #include "kiln/base/user_data.h"
 #include "kiln/core/engine_internal.h"
 #include "kiln/core/object_template.h"
 #include "kiln/core/scene_file.h"
+#include "kiln/core/static_reset.h"
 #include "kiln/core/subscriptions.h"
 #include "kiln/core/type_registry.h"
 
 namespace kiln {
 
 namespace {
-Engine* currentEngine = nullptr;
+std::size_t thisThread() {
+    return std::hash<std::thread::id>{}(std::this_thread::get_id());
+}
 }  // namespace
 
 Engine::Engine(EngineConfig config)
-    : config_(std::move(config)),
+    : self_(std::make_shared<Engine* const>(this)),
+      config_(std::move(config)),
       assets_(config_.assets ? *config_.assets : AssetReader(config_.assetsRoot)),
       random_(config_.randomSeed),
-      project_(std::make_unique<ProjectSettings>()) {
-    if (currentEngine) log::warning("A second engine was created; it replaces the current one");
-    currentEngine = this;
+      project_(std::make_unique<ProjectSettings>()),
+      thread_(thisThread()) {
     scenes_.push_back(std::make_unique<Scene>("Untitled"));
     activeScene_ = scenes_.back().get();
     activeScene_->loaded_ = true;
@@ -33,11 +39,11 @@ Engine::Engine(EngineConfig config)
     persistentScene_ = scenes_.back().get();
     persistentScene_->loaded_ = true;
     time_.fixedDeltaTime = project_->fixedStep;
+    detail::runStaticResets(*this);
 }
 
 Engine::~Engine() {
     tearingDown_ = true;
-    currentEngine = this;
     for (auto& scene : scenes_) {
         const std::vector<SceneNode*> roots = scene->roots_;
         for (SceneNode* root : roots) destroyNow(root->object());
@@ -53,32 +59,6 @@ Engine::~Engine() {
     components_.clear();
     objects_.clear();
     systems_.clear();
-    if (currentEngine == this) currentEngine = nullptr;
-}
-
-Engine& Engine::current() {
-    if (!currentEngine) throw std::logic_error("no engine is running");
-    return *currentEngine;
-}
-
-Engine* Engine::currentOrNull() {
-    return currentEngine;
-}
-
-Engine& engine() {
-    return Engine::current();
-}
-Time& time() {
-    return Engine::current().time();
-}
-Input& input() {
-    return Engine::current().input();
-}
-Random& random() {
-    return Engine::current().random();
-}
-Preferences& preferences() {
-    return Engine::current().preferences();
 }
 
 Preferences& Engine::preferences() {
@@ -101,10 +81,23 @@ bool Engine::loadProjectSettings() {
 
 // --- Objects ----------------------------------------------------------------------------------
 
+bool Engine::onEngineThread(const char* call) const {
+    return KILN_ASSERT(thisThread() == thread_,
+                       std::string(call) +
+                           " from another thread than the one that made the engine: the engine "
+                           "runs on that thread only");
+}
+
 SceneObject& Engine::newDetachedObject(std::string name) {
+    onEngineThread("Making an object");
     ++objectsCreated_;
     objects_.push_back(std::make_unique<SceneObject>(*this, std::move(name)));
     return *objects_.back();
+}
+
+std::uint32_t Engine::newInstanceId() {
+    if (++lastInstanceId_ == 0) ++lastInstanceId_;
+    return lastInstanceId_;
 }
 
 SceneObject& Engine::createObject(std::string name, SceneNode* parent) {
@@ -222,24 +215,25 @@ void Engine::componentEnabledChanged(Component& component) {
 }
 
 void Engine::Destroy(SceneObject& object) {
-    if (!object.alive() || object.destroyPending_) return;
+    if (!onEngineThread("Engine::Destroy") || !object.alive() || object.destroyPending_) return;
     if (tearingDown_) return destroyNow(object);
     object.destroyPending_ = true;
     pendingDestroy_.push_back(&object);
 }
 
 void Engine::Destroy(Component& component) {
-    if (!component.alive() || component.destroyPending_) return;
+    if (!onEngineThread("Engine::Destroy") || !component.alive() || component.destroyPending_)
+        return;
     if (tearingDown_) return destroyNow(component);
     component.destroyPending_ = true;
     pendingDestroy_.push_back(&component);
 }
 
 void Engine::DestroyImmediate(SceneObject& object) {
-    destroyNow(object);
+    if (onEngineThread("Engine::DestroyImmediate")) destroyNow(object);
 }
 void Engine::DestroyImmediate(Component& component) {
-    destroyNow(component);
+    if (onEngineThread("Engine::DestroyImmediate")) destroyNow(component);
 }
 
 void Engine::destroyNow(SceneObject& object) {
@@ -430,7 +424,17 @@ void Engine::runFor(float seconds) {
 }
 
 void Engine::frame(float seconds) {
-    currentEngine = this;
+    if (!onEngineThread("Engine::frame")) return;
+    if (!KILN_ASSERT(!inFrame_,
+                     "Engine::frame was called from inside a frame of the same engine; "
+                     "a frame runs to its end before the next one starts")) {
+        return;
+    }
+    inFrame_ = true;
+    struct FrameEnds {
+        bool& inFrame;
+        ~FrameEnds() { inFrame = false; }
+    } ends{inFrame_};
     const float real = std::max(0.0f, seconds);
     const float scale = paused() ? 0.0f : time_.timeScale;
     const float scaled = std::min(real, time_.maximumDeltaTime) * scale;
@@ -593,11 +597,7 @@ void Engine::reportFailure(const Component* component, const char* what, std::ex
 
 namespace detail {
 void reportEventCallbackFailure(const Component* subscriber, std::exception_ptr error) {
-    if (Engine* engine = Engine::currentOrNull()) {
-        engine->reportFailure(subscriber, "event callback", error);
-    } else {
-        log::error("An event callback failed outside the engine");
-    }
+    Engine::reportFailure(subscriber, "event callback", error);
 }
 }  // namespace detail
 

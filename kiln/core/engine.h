@@ -7,7 +7,10 @@
 //   6. every LateUpdate;
 //   7. systems' beforeRender (camera brain) and render, world first, UI last;
 //   8. deferred destruction, then scene loads and unloads advance.
-// One engine is current at a time; components reach it through kiln::engine().
+// Components reach their engine through their object (Component::engine()); several engines may
+// live side by side. An engine is single-threaded: the frame, the making and destroying of
+// objects and the scene loads must come from the thread that made it, and frame() and loadScene()
+// never from inside a frame (KILN_ASSERT, see kiln/base/assert.h).
 #pragma once
 
 #include <cstdint>
@@ -62,9 +65,9 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    // The current engine; throws std::logic_error when there is none.
-    static Engine& current();
-    static Engine* currentOrNull();
+    // A handle that reads empty once this engine is destroyed, for static state that keeps an
+    // engine without belonging to it (the game's player data).
+    std::weak_ptr<Engine* const> handle() const { return self_; }
 
     Time& time() { return time_; }
     const Time& time() const { return time_; }
@@ -137,7 +140,8 @@ public:
     std::shared_ptr<AsyncOperation> loadSceneAsync(std::string_view name);
     // Starts unloading a loaded scene; nullptr (and an error line) when it is not loaded.
     std::shared_ptr<AsyncOperation> unloadSceneAsync(std::string_view name);
-    // Loads a scene now, for the main scene at start-up; false when it could not be loaded.
+    // Loads a scene now, for the main scene at start-up; false when it could not be loaded. Not
+    // inside a frame (a programmer error: during play, loadSceneAsync).
     bool loadScene(std::string_view name);
     // How many scene loads, now or asynchronous, have failed since the engine started.
     int failedSceneLoads() const { return failedSceneLoads_; }
@@ -174,6 +178,7 @@ public:
 
     // --- Frame ---------------------------------------------------------------------------------
     // One frame lasting `seconds` of real time (before time scale and the maximum frame length).
+    // Never from inside a frame: a callback that calls it is a programmer error.
     void frame(float seconds);
     // One frame of the configured duration (deterministic mode) or of the measured real time.
     void frame();
@@ -206,7 +211,8 @@ public:
             return false;
         }
     }
-    void reportFailure(const Component* component, const char* what, std::exception_ptr error);
+    static void reportFailure(const Component* component, const char* what,
+                              std::exception_ptr error);
 
 private:
     friend class SceneObject;
@@ -227,6 +233,13 @@ private:
     void place(SceneObject& root, Scene* scene, SceneNode* parent);
     SceneObject& copyTree(const SceneObject& original, CopyContext& remap);
     void discardDetached(SceneObject& root);
+    // Whether the caller is on the thread that made the engine; asserts (naming `call`) when not.
+    bool onEngineThread(const char* call) const;
+    // The next instance id. Ids count up from 1 per engine, so that an engine's ids, and what is
+    // ordered or hashed by them, do not depend on the engines made before it; 0 means "no
+    // object", and wrapping after four billion is harmless, as ids only need to be unique among
+    // live objects.
+    std::uint32_t newInstanceId();
 
     // Lifecycle.
     void refreshActive(SceneObject& object);
@@ -270,6 +283,7 @@ private:
     void unloadNow(Scene& scene);
     Scene& addLoadedScene(std::string name, const std::vector<SceneObject*>& roots);
 
+    std::shared_ptr<Engine* const> self_;
     EngineConfig config_;
     AssetReader assets_;
     Time time_;
@@ -283,6 +297,7 @@ private:
 
     std::vector<std::unique_ptr<SceneObject>> objects_;  // every object, placed or detached
     std::uint64_t objectsCreated_ = 0;
+    std::uint32_t lastInstanceId_ = 0;
     std::vector<Component*> components_;  // creation order, for the updates
     std::vector<Component*> pendingStart_;
     std::vector<Object*> pendingDestroy_;  // scene objects and components, by Destroy()
@@ -293,12 +308,17 @@ private:
     Scene* persistentScene_ = nullptr;
     std::vector<std::unique_ptr<SceneOperation>> sceneOperations_;
     std::vector<std::pair<std::string, std::unique_ptr<ObjectTemplate>>> templates_;
+    std::vector<std::string> templatesReading_;  // nested reads under way, outermost first
 
     std::vector<std::unique_ptr<TimedCall>> timedCalls_;
     std::vector<std::unique_ptr<RunningTask>> tasks_;
     std::uint64_t nextTaskId_ = 1;
     std::uint64_t timedCallSequence_ = 0;
 
+    // A hash of the making thread's id: enough to tell threads apart, and it keeps <thread> out
+    // of this header.
+    std::size_t thread_;
+    bool inFrame_ = false;  // from the start of frame() to its end
     double fixedAccumulator_ = 0.0;
     bool quitRequested_ = false;
     std::uint8_t pauseHolds_ = 0;
@@ -306,12 +326,5 @@ private:
     int failedSceneLoads_ = 0;
     double lastRealTime_ = -1.0;
 };
-
-// Shorthands for the current engine.
-Engine& engine();
-Time& time();
-Input& input();
-Random& random();
-Preferences& preferences();
 
 }  // namespace kiln

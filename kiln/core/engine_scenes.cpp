@@ -1,7 +1,9 @@
 // Scene loading and unloading: additive, asynchronous, by name. Step 8 of the frame advances
 // each operation by one stage, so every operation finishes on a later frame than it started.
 #include <algorithm>
+#include <string>
 
+#include "kiln/base/assert.h"
 #include "kiln/base/log.h"
 #include "kiln/core/engine.h"
 #include "kiln/core/engine_internal.h"
@@ -47,6 +49,7 @@ bool Engine::setActiveScene(std::string_view name) {
 }
 
 std::shared_ptr<AsyncOperation> Engine::loadSceneAsync(std::string_view name) {
+    onEngineThread("Engine::loadSceneAsync");
     auto op = std::make_unique<SceneOperation>();
     op->kind = SceneOperation::Kind::Load;
     op->name = name;
@@ -57,6 +60,7 @@ std::shared_ptr<AsyncOperation> Engine::loadSceneAsync(std::string_view name) {
 }
 
 std::shared_ptr<AsyncOperation> Engine::unloadSceneAsync(std::string_view name) {
+    onEngineThread("Engine::unloadSceneAsync");
     Scene* scene = findScene(name, false);
     if (!scene || scene == persistentScene_) {
         log::error("Cannot unload scene '" + std::string(name) + "': it is not loaded");
@@ -86,6 +90,12 @@ Scene& Engine::addLoadedScene(std::string name, const std::vector<SceneObject*>&
 }
 
 bool Engine::loadScene(std::string_view name) {
+    if (!onEngineThread("Engine::loadScene")) return false;
+    if (!KILN_ASSERT(!inFrame_, "loadScene('" + std::string(name) +
+                                    "') was called inside a frame, where it would build the "
+                                    "scene under the running callbacks: use loadSceneAsync")) {
+        return false;
+    }
     SceneFileReader reader(*this);
     auto roots = reader.readScene(name);
     if (!roots) {

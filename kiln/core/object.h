@@ -1,6 +1,7 @@
-// The base of every engine object: scene objects, components and loaded assets.
-// An object has a 32-bit instance id, unique among live objects, and a liveness cell that
-// Ref<T> watches so that references read as empty once the object is destroyed.
+// The base of every engine object: scene objects and components.
+// An object has a 32-bit instance id, unique among the live objects of its engine (the engine
+// gives it when the object joins it; 0 before that), and a liveness cell that Ref<T> watches so
+// that references read as empty once the object is destroyed.
 #pragma once
 
 #include <cstdint>
@@ -32,9 +33,11 @@ public:
 protected:
     // Ends the object's life as far as references and callbacks are concerned.
     void markDestroyed() { liveness_->object = nullptr; }
+    // Given once, by the engine the object joins.
+    void setInstanceId(std::uint32_t id) { id_ = id; }
 
 private:
-    std::uint32_t id_;
+    std::uint32_t id_ = 0;
     std::shared_ptr<detail::Liveness> liveness_;
 };
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <set>
 
 #include "kiln/assets/asset_path.h"
 #include "kiln/assets/asset_reader.h"
@@ -23,12 +22,6 @@ namespace {
 constexpr std::size_t kMaxTemplateDepth = 16;
 // Scale axes beyond this size (or nearer zero than its inverse) break physics and picking.
 constexpr float kMaxScale = 1e6f;
-
-// Templates being read right now, to refuse a template that contains itself.
-std::set<std::string>& templatesInProgress() {
-    static std::set<std::string> inProgress;
-    return inProgress;
-}
 
 bool usableScale(const glm::vec3& scale) {
     for (int axis = 0; axis < 3; ++axis) {
@@ -97,14 +90,14 @@ std::optional<std::vector<SceneObject*>> SceneFileReader::readSceneJson(
 }
 
 SceneObject* SceneFileReader::readTemplate(std::string_view assetPath) {
-    const std::string key(assetPath);
-    if (templatesInProgress().count(key)) {
+    std::vector<std::string>& reading = engine_.templatesReading_;
+    if (std::find(reading.begin(), reading.end(), assetPath) != reading.end()) {
         const std::string error = assetDisplayName(assetPath) + ": the template contains itself";
         errors_.push_back(error);
         log::error(error);
         return nullptr;
     }
-    if (templatesInProgress().size() >= kMaxTemplateDepth) {
+    if (reading.size() >= kMaxTemplateDepth) {
         const std::string error = assetDisplayName(assetPath) + ": templates nested deeper than " +
                                   std::to_string(kMaxTemplateDepth) + " levels";
         errors_.push_back(error);
@@ -113,7 +106,6 @@ SceneObject* SceneFileReader::readTemplate(std::string_view assetPath) {
     }
     auto json = readFile(assetPath);
     if (!json) return nullptr;
-    templatesInProgress().insert(key);
     LoadContext context(engine_, assetDisplayName(assetPath));
     std::vector<SceneObject*> roots;
     if (!json->is_object() || !json->contains("object")) {
@@ -121,9 +113,14 @@ SceneObject* SceneFileReader::readTemplate(std::string_view assetPath) {
     } else {
         checkKeys(*json, {"object"}, context);
         auto scope = context.at("object");
+        reading.emplace_back(assetPath);
+        // Off the list again however the read ends.
+        struct DoneReading {
+            std::vector<std::string>& reading;
+            ~DoneReading() { reading.pop_back(); }
+        } done{reading};
         if (SceneObject* root = readObject((*json)["object"], context)) roots.push_back(root);
     }
-    templatesInProgress().erase(key);
     if (!finish(context, roots)) return nullptr;
     return roots.front();
 }

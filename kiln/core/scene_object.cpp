@@ -7,7 +7,9 @@
 namespace kiln {
 
 SceneObject::SceneObject(Engine& engine, std::string name)
-    : engine_(&engine), name_(std::move(name)), node_(*this) {}
+    : engine_(&engine), name_(std::move(name)), node_(*this) {
+    setInstanceId(engine.newInstanceId());
+}
 
 SceneObject::~SceneObject() = default;
 
@@ -47,6 +49,7 @@ std::vector<Component*> SceneObject::components() const {
 Component& SceneObject::attach(std::unique_ptr<Component> component) {
     Component& added = *component;
     added.object_ = this;
+    added.setInstanceId(engine_->newInstanceId());
     components_.push_back(std::move(component));
     engine_->componentAttached(added);
     return added;

@@ -1,4 +1,4 @@
-// Game time as the engine counts it. Read it through kiln::time() (see engine.h).
+// Game time as the engine counts it. Components read it through engine().time() (see engine.h).
 #pragma once
 
 #include <cstdint>

@@ -77,7 +77,7 @@ const TypeInfo* TypeRegistry::find(std::type_index type) const {
 const TypeInfo& TypeRegistry::insert(std::unique_ptr<TypeInfo> info) {
     TypeInfo& added = *info;
     types_.push_back(std::move(info));
-    byName_[added.name] = &added;
+    byName_.emplace(added.name, &added);  // a name already taken keeps naming the first type
     byType_[added.type] = &added;
     return added;
 }

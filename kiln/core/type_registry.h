@@ -141,13 +141,18 @@ private:
 
 class TypeRegistry {
 public:
-    // The process-wide registry. Registering a type a second time changes nothing.
+    // The process-wide registry: filled at start-up (and by tests with types of their own), never
+    // changed after. Registering a type a second time changes nothing; a name another type holds
+    // is a programmer error (KILN_ASSERT), and the name keeps naming the first.
     static TypeRegistry& global();
 
     template <class C>
     const TypeInfo& add(std::string name) {
         static_assert(std::is_base_of_v<Component, C>);
         if (const TypeInfo* existing = find(typeid(C))) return *existing;
+        KILN_ASSERT(!find(std::string_view(name)),
+                    "the type name '" + name + "' is another type's already; " + fullTypeName<C>() +
+                        " needs a name of its own");
         auto info = std::make_unique<TypeInfo>();
         info->name = std::move(name);
         info->type = typeid(C);

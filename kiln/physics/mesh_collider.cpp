@@ -1,23 +1,13 @@
 #include "kiln/physics/mesh_collider.h"
 
-#include <map>
-
 #include "kiln/assets/asset_path.h"
 #include "kiln/assets/asset_reader.h"
 #include "kiln/base/log.h"
 #include "kiln/core/engine.h"
 #include "kiln/physics/mesh_file.h"
+#include "kiln/physics/physics_system.h"
 
 namespace kiln {
-
-namespace {
-// Mesh files already read, so that many colliders on one mesh share its triangles.
-// Keyed by the asset source and the path.
-std::map<std::string, std::weak_ptr<const TriangleMesh>>& readMeshes() {
-    static std::map<std::string, std::weak_ptr<const TriangleMesh>> meshes;
-    return meshes;
-}
-}  // namespace
 
 void MeshCollider::Awake() {
     if (!meshPath_.empty() && !mesh_) setMeshPath(meshPath_);
@@ -26,10 +16,10 @@ void MeshCollider::Awake() {
 void MeshCollider::setMeshPath(std::string path) {
     meshPath_ = std::move(path);
     mesh_.reset();
-    const AssetReader& assets = gameObject().engine().assets();
+    const AssetReader& assets = engine().assets();
     const std::string where = "MeshCollider on '" + gameObject().path() + "': ";
-    auto& cached = readMeshes()[assets.key() + "\n" + meshPath_];
-    mesh_ = cached.lock();
+    PhysicsSystem& physics = PhysicsSystem::of(engine());
+    mesh_ = physics.sharedMesh(meshPath_);
     if (!mesh_) {
         std::string error;
         if (const auto text = assets.readText(meshPath_, error); !text) {
@@ -37,7 +27,7 @@ void MeshCollider::setMeshPath(std::string path) {
         } else if (mesh_ = parseMeshText(*text, assetDisplayName(meshPath_), error); !mesh_) {
             log::error(where + error);
         } else {
-            cached = mesh_;
+            physics.shareMesh(meshPath_, mesh_);
         }
     }
     shapeChanged();

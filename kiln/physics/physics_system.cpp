@@ -189,6 +189,7 @@ void PhysicsSystem::add(Rigidbody& body) {
     def.useGravity = body.useGravity_;
     def.kinematic = body.isKinematic_;
     def.freeze = static_cast<std::uint8_t>(body.constraints_);
+    def.continuousCollision = body.continuousCollision_;
     def.userData = reinterpret_cast<std::uintptr_t>(&body);
     body.id_ = world_.createBody(def);
     body.written_ = def.pose;
@@ -493,9 +494,14 @@ std::optional<RaycastHit> PhysicsSystem::raycast(glm::vec3 origin, glm::vec3 dir
     return result;
 }
 
-std::optional<RaycastHit> raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance,
-                                  LayerMask mask, bool hitTriggers) {
-    return PhysicsSystem::of(engine()).raycast(origin, direction, maxDistance, mask, hitTriggers);
+std::shared_ptr<const TriangleMesh> PhysicsSystem::sharedMesh(std::string_view assetPath) const {
+    const auto found = meshes_.find(assetPath);
+    return found == meshes_.end() ? nullptr : found->second.lock();
+}
+
+void PhysicsSystem::shareMesh(std::string_view assetPath,
+                              const std::shared_ptr<const TriangleMesh>& mesh) {
+    meshes_.insert_or_assign(std::string(assetPath), mesh);
 }
 
 void registerPhysicsTypes() {

@@ -9,7 +9,11 @@
 #pragma once
 
 #include <glm/vec3.hpp>
+#include <map>
+#include <memory>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "kiln/core/engine_system.h"
@@ -67,6 +71,11 @@ public:
     // Makes the world's hinge match the joint component and its bodies.
     void syncJoint(HingeJoint& joint);
 
+    // Mesh files the engine's mesh colliders have read, so that colliders on one file share its
+    // triangles for as long as any of them holds it: the mesh of `assetPath`, or nullptr.
+    std::shared_ptr<const TriangleMesh> sharedMesh(std::string_view assetPath) const;
+    void shareMesh(std::string_view assetPath, const std::shared_ptr<const TriangleMesh>& mesh);
+
 private:
     void followProjectSettings();
     Rigidbody* nearestBody(const Collider& collider) const;
@@ -88,14 +97,11 @@ private:
     std::vector<HingeJoint*> joints_;
     std::vector<ContactEvent> pending_;
     bool unsorted_ = false;  // bodies_ may have lost its parents-first order
+    std::map<std::string, std::weak_ptr<const TriangleMesh>, std::less<>> meshes_;
 };
 
 // Registers Rigidbody, SphereCollider, BoxCollider, CapsuleCollider, MeshCollider and HingeJoint
 // with the type registry, so scene files can use them. Safe to call more than once.
 void registerPhysicsTypes();
-
-// The ray cast of the current engine's physics system.
-std::optional<RaycastHit> raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance,
-                                  LayerMask mask = kAllLayers, bool hitTriggers = true);
 
 }  // namespace kiln

@@ -59,6 +59,9 @@ struct BodyDef {
     bool useGravity = true;
     bool kinematic = false;  // moved only by setBodyPose; pushes dynamic bodies, never pushed
     std::uint8_t freeze = FreezeNone;
+    // Sweeps the body's motion through each step, so that no speed carries it through a wall or
+    // an edge it would meet (see PhysicsWorld::setContinuousCollision).
+    bool continuousCollision = false;
     glm::vec3 linearVelocity{0.0f};
     glm::vec3 angularVelocity{0.0f};  // rad/s
     std::uint64_t userData = 0;

@@ -149,6 +149,7 @@ BodyId PhysicsWorld::createBody(const BodyDef& def) {
     record.useGravity = def.useGravity;
     record.kinematic = def.kinematic;
     record.freeze = def.freeze;
+    record.continuous = def.continuousCollision;
     record.userData = def.userData;
     btRigidBody::btRigidBodyConstructionInfo info(record.mass, nullptr, &w.emptyShape,
                                                   btVector3(0.1f, 0.1f, 0.1f) * record.mass);
@@ -373,6 +374,18 @@ void PhysicsWorld::setFreeze(BodyId id, std::uint8_t freeze) {
                       (freeze & FreezeRotationZ) ? 0.0f : 1.0f);
     record->rigid->setLinearFactor(linear);
     record->rigid->setAngularFactor(angular);
+}
+
+bool PhysicsWorld::continuousCollision(BodyId id) const {
+    const BodyRecord* record = impl_->body(id, "continuousCollision");
+    return record && record->continuous;
+}
+
+void PhysicsWorld::setContinuousCollision(BodyId id, bool on) {
+    BodyRecord* record = impl_->body(id, "setContinuousCollision");
+    if (!record || record->continuous == on) return;
+    record->continuous = on;
+    impl_->applyContinuousCollision(*record);
 }
 
 bool PhysicsWorld::isSleeping(BodyId id) const {

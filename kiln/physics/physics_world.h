@@ -96,6 +96,15 @@ public:
     void setKinematic(BodyId body, bool kinematic);
     std::uint8_t freeze(BodyId body) const;
     void setFreeze(BodyId body, std::uint8_t freeze);
+    // Continuous collision, for small fast bodies: a step that would carry the body further than
+    // half its own inner radius sweeps a sphere a little smaller than that radius along the way,
+    // and the body stops where the sphere first meets something solid that stands still or is
+    // moved by the game (static and kinematic colliders), so no speed takes it through a thin
+    // wall. Other bodies the solver moves are not swept against: they move too. It needs a body
+    // whose shape is one centred convex collider (a sphere, box, capsule or convex mesh); any
+    // other shape is not swept, with one error line when the body is built.
+    bool continuousCollision(BodyId body) const;
+    void setContinuousCollision(BodyId body, bool on);
 
     // A sleeping body stays put, at zero velocity, until something touches it, pushes it or sets
     // its velocity. A body also falls asleep by itself once it has been nearly still a while.

@@ -14,6 +14,7 @@ void Rigidbody::describe(TypeBuilder<Rigidbody>& type) {
         .field("angularDrag", &Rigidbody::angularDrag_)
         .field("useGravity", &Rigidbody::useGravity_)
         .field("isKinematic", &Rigidbody::isKinematic_)
+        .field("continuousCollision", &Rigidbody::continuousCollision_)
         .field("constraints", &Rigidbody::constraints_);
 }
 
@@ -59,6 +60,11 @@ void Rigidbody::setUseGravity(bool on) {
 void Rigidbody::setKinematic(bool kinematic) {
     isKinematic_ = kinematic;
     if (PhysicsWorld* world = worldOf(system_, id_)) world->setKinematic(id_, kinematic);
+}
+
+void Rigidbody::setContinuousCollision(bool on) {
+    continuousCollision_ = on;
+    if (PhysicsWorld* world = worldOf(system_, id_)) world->setContinuousCollision(id_, on);
 }
 
 void Rigidbody::setConstraints(std::uint8_t freeze) {

@@ -40,6 +40,10 @@ public:
     // Moved only by the game; pushes dynamic bodies and is never pushed.
     bool isKinematic() const { return isKinematic_; }
     void setKinematic(bool kinematic);
+    // Sweeps the body's motion through each step so that no speed carries it through a wall, a
+    // pane or an edge: for small fast bodies (see PhysicsWorld::setContinuousCollision).
+    bool continuousCollision() const { return continuousCollision_; }
+    void setContinuousCollision(bool on);
     // Frozen axes, a combination of the Freeze flags (world axes).
     std::uint8_t constraints() const { return static_cast<std::uint8_t>(constraints_); }
     void setConstraints(std::uint8_t freeze);
@@ -83,6 +87,7 @@ private:
     float angularDrag_ = 0.05f;
     bool useGravity_ = true;
     bool isKinematic_ = false;
+    bool continuousCollision_ = false;
     int constraints_ = 0;
 
     // Kept by the physics system while the body exists.

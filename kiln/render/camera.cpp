@@ -5,16 +5,9 @@
 
 #include "kiln/core/engine.h"
 #include "kiln/core/type_registry.h"
-#include "kiln/render/component_list.h"
+#include "kiln/render/render_components.h"
 
 namespace kiln {
-
-namespace {
-detail::ComponentList<Camera>& cameras() {
-    static detail::ComponentList<Camera> list;
-    return list;
-}
-}  // namespace
 
 void Camera::describe(TypeBuilder<Camera>& type) {
     type.field("fieldOfView", &Camera::fieldOfView)
@@ -33,11 +26,12 @@ void Camera::addToStack(Camera& camera) {
     cameraStack.emplace_back(&camera);
 }
 
-Camera* Camera::main() {
-    Engine* engine = Engine::currentOrNull();
+Camera* Camera::main(const Engine& engine) {
+    const RenderComponents* enabled = RenderComponents::find(engine);
+    if (!enabled) return nullptr;
     Camera* best = nullptr;
-    for (Camera* c : cameras().items()) {
-        if (c->overlay || &c->gameObject().engine() != engine) continue;
+    for (Camera* c : enabled->cameras.items()) {
+        if (c->overlay) continue;
         if (!best || c->depth < best->depth) best = c;
     }
     return best;
@@ -80,15 +74,11 @@ glm::vec3 Camera::screenPointToDirection(glm::vec2 pixel, glm::ivec2 screen) con
 }
 
 void Camera::OnEnable() {
-    cameras().add(this);
+    RenderComponents::of(engine()).cameras.add(*this);
 }
 
 void Camera::OnDisable() {
-    cameras().remove(this);
-}
-
-const std::vector<Camera*>& Camera::enabledCameras() {
-    return cameras().items();
+    RenderComponents::of(engine()).cameras.remove(*this);
 }
 
 }  // namespace kiln

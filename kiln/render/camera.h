@@ -38,8 +38,8 @@ public:
     // Appends `camera` to the stack drawn on top of this camera (it becomes an overlay).
     void addToStack(Camera& camera);
 
-    // The base camera of lowest depth on an active object of the current engine, or nullptr.
-    static Camera* main();
+    // The base camera of lowest depth on an active object of `engine`, or nullptr.
+    static Camera* main(const Engine& engine);
 
     // This camera's view as the renderer takes it; `overlayPass` clears depth only.
     RenderCamera renderCamera(bool overlayPass = false) const;
@@ -50,9 +50,6 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
-
-    // Engine side: the enabled cameras on active objects.
-    static const std::vector<Camera*>& enabledCameras();
 };
 
 }  // namespace kiln

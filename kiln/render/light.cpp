@@ -3,16 +3,9 @@
 #include "kiln/core/scene_node.h"
 #include "kiln/core/scene_object.h"
 #include "kiln/core/type_registry.h"
-#include "kiln/render/component_list.h"
+#include "kiln/render/render_components.h"
 
 namespace kiln {
-
-namespace {
-detail::ComponentList<Light>& lights() {
-    static detail::ComponentList<Light> list;
-    return list;
-}
-}  // namespace
 
 void Light::describe(TypeBuilder<Light>& type) {
     type.field("color", &Light::color)
@@ -36,23 +29,17 @@ DirectionalLight Light::directionalLight() const {
 }
 
 void Light::OnEnable() {
-    lights().add(this);
+    RenderComponents::of(engine()).lights.add(*this);
 }
 
 void Light::OnDisable() {
-    lights().remove(this);
-}
-
-const std::vector<Light*>& Light::enabledLights() {
-    return lights().items();
+    RenderComponents::of(engine()).lights.remove(*this);
 }
 
 const Light* Light::current(const Engine& engine) {
-    const auto& enabled = lights().items();
-    for (auto it = enabled.rbegin(); it != enabled.rend(); ++it) {
-        if (&(*it)->gameObject().engine() == &engine) return *it;
-    }
-    return nullptr;
+    const RenderComponents* enabled = RenderComponents::find(engine);
+    if (!enabled || enabled->lights.items().empty()) return nullptr;
+    return enabled->lights.items().back();
 }
 
 }  // namespace kiln

@@ -35,7 +35,6 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-    static const std::vector<Light*>& enabledLights();
     // The light that shines on `engine`'s scenes: its enabled light enabled last; null if none.
     static const Light* current(const Engine& engine);
 };

@@ -1,17 +1,10 @@
 #include "kiln/render/mesh_renderer.h"
 
 #include "kiln/core/type_registry.h"
-#include "kiln/render/component_list.h"
+#include "kiln/render/render_components.h"
 #include "kiln/render/render_fields.h"
 
 namespace kiln {
-
-namespace {
-detail::ComponentList<MeshRenderer>& renderers() {
-    static detail::ComponentList<MeshRenderer> list;
-    return list;
-}
-}  // namespace
 
 void MeshRenderer::describe(TypeBuilder<MeshRenderer>& type) {
     type.field("mesh", &MeshRenderer::mesh_)
@@ -39,16 +32,12 @@ const Material* MeshRenderer::drawnMaterial() const {
 }
 
 void MeshRenderer::OnEnable() {
-    renderers().add(this);
+    RenderComponents::of(engine()).renderers.add(*this);
 }
 
 void MeshRenderer::OnDisable() {
-    renderers().remove(this);
+    RenderComponents::of(engine()).renderers.remove(*this);
     visible_ = false;
-}
-
-const std::vector<MeshRenderer*>& MeshRenderer::enabledRenderers() {
-    return renderers().items();
 }
 
 bool MeshRenderer::updateVisibility(bool seen) {

@@ -48,8 +48,6 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-    // Engine side: the enabled renderers on active objects.
-    static const std::vector<MeshRenderer*>& enabledRenderers();
     // Engine side: records this frame's visibility; true when it has just become visible.
     bool updateVisibility(bool seen);
 

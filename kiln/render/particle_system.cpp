@@ -2,18 +2,10 @@
 
 #include "kiln/core/engine.h"
 #include "kiln/core/type_registry.h"
-#include "kiln/render/component_list.h"
+#include "kiln/render/render_components.h"
 #include "kiln/render/render_fields.h"
-#include "kiln/render/shader.h"
 
 namespace kiln {
-
-namespace {
-detail::ComponentList<ParticleSystem>& systems() {
-    static detail::ComponentList<ParticleSystem> list;
-    return list;
-}
-}  // namespace
 
 void ParticleSystem::describe(TypeBuilder<ParticleSystem>& type) {
     type.field("duration", &ParticleSystem::duration)
@@ -71,28 +63,19 @@ void ParticleSystem::setStartColor(glm::vec4 colour) {
     emitter_.setStartColor(colour);
 }
 
-const Material& ParticleSystem::drawnMaterial() const {
-    static const Material plain(Shader::find("Particle"), "Default-Particle");
-    return material ? *material : plain;
-}
-
 void ParticleSystem::OnEnable() {
-    systems().add(this);
+    RenderComponents::of(engine()).particleSystems.add(*this);
     if (playOnAwake) play();
 }
 
 void ParticleSystem::OnDisable() {
-    systems().remove(this);
+    RenderComponents::of(engine()).particleSystems.remove(*this);
     emitter_.stop(true);
 }
 
 void ParticleSystem::Update() {
     emitter_.setSettings(settings());
-    emitter_.update(kiln::time().deltaTime, node().localToWorld());
-}
-
-const std::vector<ParticleSystem*>& ParticleSystem::enabledSystems() {
-    return systems().items();
+    emitter_.update(engine().time().deltaTime, node().localToWorld());
 }
 
 }  // namespace kiln

@@ -49,14 +49,10 @@ public:
     // The colour of particles emitted from now on.
     void setStartColor(glm::vec4 colour);
     const ParticleEmitter& emitter() const { return emitter_; }
-    // The material drawn with: the designer's, or a shared plain particle material.
-    const Material& drawnMaterial() const;
 
     void OnEnable() override;
     void OnDisable() override;
     void Update() override;
-
-    static const std::vector<ParticleSystem*>& enabledSystems();
 
 private:
     ParticleSettings settings() const;

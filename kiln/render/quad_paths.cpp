@@ -31,7 +31,7 @@ std::shared_ptr<Mesh> makeQuad() {
 
 }  // namespace
 
-QuadPaths::QuadPaths() : quad_(makeQuad()), spriteShader_(Shader::find("Sprite")) {
+QuadPaths::QuadPaths() : quad_(makeQuad()), spriteShader_(Shader::builtin("Sprite")) {
     glGenBuffers(1, &buffer_);
 }
 

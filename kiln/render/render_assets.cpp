@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "kiln/assets/asset_path.h"
+#include "kiln/core/engine.h"
 #include "kiln/render/material.h"
 #include "kiln/render/obj_loader.h"
 #include "kiln/render/primitives.h"
@@ -43,11 +44,18 @@ bool parseHexColour(const std::string& text, glm::vec4& out) {
 
 RenderAssets::RenderAssets(AssetReader assets) : assets_(std::move(assets)) {}
 
-RenderAssets& RenderAssets::of(const AssetReader& assets) {
-    static std::map<std::string, std::unique_ptr<RenderAssets>, std::less<>> caches;
-    auto& cache = caches[assets.key()];
-    if (!cache) cache = std::make_unique<RenderAssets>(assets);
-    return *cache;
+RenderAssets::~RenderAssets() = default;
+
+RenderAssets& RenderAssets::of(Engine& engine) {
+    if (RenderAssets* existing = engine.system<RenderAssets>()) return *existing;
+    return engine.addSystem(std::make_unique<RenderAssets>(engine.assets()));
+}
+
+std::shared_ptr<const Shader> RenderAssets::shader(std::string_view name) {
+    if (auto it = shaders_.find(name); it != shaders_.end()) return it->second;
+    auto shader = Shader::builtin(name);
+    if (shader) shaders_.emplace(std::string(name), shader);
+    return shader;
 }
 
 std::shared_ptr<Mesh> RenderAssets::mesh(std::string_view name, std::string& error) {
@@ -106,7 +114,7 @@ std::shared_ptr<Material> RenderAssets::parseMaterial(const nlohmann::json& json
     if (shaderName == json.end() || !shaderName->is_string()) {
         return fail("/shader", "expected a shader name");
     }
-    auto shader = Shader::find(shaderName->get<std::string>());
+    auto shader = this->shader(shaderName->get<std::string>());
     if (!shader) return fail("/shader", "no shader named '" + shaderName->get<std::string>() + "'");
     auto material = std::make_shared<Material>(shader, "Material");
     if (auto queue = json.find("queue"); queue != json.end()) {

@@ -1,5 +1,7 @@
-// RenderAssets: the meshes, textures, materials and sprite sheets of one asset source, each
-// read once and shared. Names are asset paths under assets/ ("materials/glass.json"); meshes
+// RenderAssets: the meshes, textures, materials, sprite sheets and built-in shaders of one engine
+// (or, made on its own, of one asset source), each read once and shared. As an engine system it
+// has no part in the frame but answers low memory; it lives as long as its engine. Names are asset
+// paths under assets/ ("materials/glass.json"); meshes
 // may also be built-in shapes by name ("Sphere", "Box", "Cylinder", "Capsule", "Plane",
 // "Torus", at their unit sizes).
 //
@@ -18,20 +20,27 @@
 #include <string_view>
 
 #include "kiln/assets/asset_reader.h"
+#include "kiln/core/engine_system.h"
 
 namespace kiln {
 
+class Engine;
 class Material;
 class Mesh;
+class Shader;
 class SpriteSheet;
 class Texture;
 
-class RenderAssets {
+class RenderAssets : public EngineSystem {
 public:
+    // A cache of its own, for tools and tests that load assets with no engine.
     explicit RenderAssets(AssetReader assets);
+    ~RenderAssets() override;
+    RenderAssets(const RenderAssets&) = delete;
+    RenderAssets& operator=(const RenderAssets&) = delete;
 
-    // The shared cache of an asset source (engines reading the same folder share it).
-    static RenderAssets& of(const AssetReader& assets);
+    // The engine's cache, over its asset reader, made on first use.
+    static RenderAssets& of(Engine& engine);
 
     // Each returns nullptr with `error` set ("assets/<path>: <problem>") when it cannot load.
     std::shared_ptr<Mesh> mesh(std::string_view name, std::string& error);
@@ -42,12 +51,17 @@ public:
                                             std::string& error);
     // Sprite sheets by resource name (see SpriteSheet::loadResource); errors are logged.
     std::shared_ptr<SpriteSheet> spriteSheet(std::string_view resourceName);
+    // A built-in shader by name (see Shader::builtin), one per cache, so that the materials of
+    // one engine share its program; nullptr (logged) for an unknown name.
+    std::shared_ptr<const Shader> shader(std::string_view name);
 
     const AssetReader& assets() const { return assets_; }
 
     // Forgets every asset that only the cache holds (it is read again when next asked for);
     // returns how many were dropped. Assets in use stay shared.
     int releaseUnused();
+    // The platform is short of memory: the same.
+    int releaseMemory() override { return releaseUnused(); }
 
 private:
     AssetReader assets_;
@@ -55,6 +69,7 @@ private:
     std::map<std::string, std::shared_ptr<Texture>, std::less<>> textures_;
     std::map<std::string, std::shared_ptr<Material>, std::less<>> materials_;
     std::map<std::string, std::shared_ptr<SpriteSheet>, std::less<>> sheets_;
+    std::map<std::string, std::shared_ptr<const Shader>, std::less<>> shaders_;
 };
 
 }  // namespace kiln

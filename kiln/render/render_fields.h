@@ -24,7 +24,7 @@ void loadRenderAsset(std::shared_ptr<T>& out, const Json& json, LoadContext& con
     }
     if (!json.is_string()) return context.error("expected an asset path or null");
     std::string error;
-    auto asset = load(RenderAssets::of(context.engine().assets()), json.get<std::string>(), error);
+    auto asset = load(RenderAssets::of(context.engine()), json.get<std::string>(), error);
     if (!asset) return context.error(error);
     out = std::move(asset);
 }
@@ -53,8 +53,8 @@ struct FieldCodec<std::shared_ptr<Material>> : ValueCodec<std::shared_ptr<Materi
     static void load(std::shared_ptr<Material>& out, const Json& json, LoadContext& context) {
         if (json.is_object()) {
             std::string error;
-            auto material = RenderAssets::of(context.engine().assets())
-                                .parseMaterial(json, "inline material", error);
+            auto material =
+                RenderAssets::of(context.engine()).parseMaterial(json, "inline material", error);
             if (!material) return context.error(error);
             out = std::move(material);
             return;

@@ -13,12 +13,9 @@
 #include "kiln/render/mesh_renderer.h"
 #include "kiln/render/particle_system.h"
 #include "kiln/render/render_assets.h"
+#include "kiln/render/render_components.h"
 
 namespace kiln {
-
-int RenderSystem::releaseMemory() {
-    return RenderAssets::of(engine_.assets()).releaseUnused();
-}
 
 void registerRenderTypes() {
     auto& registry = TypeRegistry::global();
@@ -33,11 +30,21 @@ RenderSystem::RenderSystem(Engine& engine, Renderer* renderer, glm::ivec2 screen
     registerRenderTypes();
 }
 
+RenderSystem::~RenderSystem() = default;
+
+const Material& RenderSystem::plainParticleMaterial() {
+    if (!plainParticles_) {
+        plainParticles_ = std::make_unique<Material>(RenderAssets::of(engine_).shader("Particle"),
+                                                     "Default-Particle");
+    }
+    return *plainParticles_;
+}
+
 void RenderSystem::render() {
     list_.clear();
     drawn_.clear();
-    for (MeshRenderer* r : MeshRenderer::enabledRenderers()) {
-        if (&r->gameObject().engine() != &engine_) continue;
+    const RenderComponents& enabled = RenderComponents::of(engine_);
+    for (MeshRenderer* r : enabled.renderers.items()) {
         const Material* material = r->drawnMaterial();
         if (!r->mesh() || !material) {
             r->updateVisibility(false);  // nothing to see
@@ -48,14 +55,15 @@ void RenderSystem::render() {
                   r->castShadows, r->color);
         drawn_.push_back(r);
     }
-    for (ParticleSystem* p : ParticleSystem::enabledSystems()) {
-        if (&p->gameObject().engine() != &engine_ || p->emitter().particles().empty()) continue;
-        list_.addParticles(p->emitter(), p->drawnMaterial(), 1u << (p->gameObject().layer() & 31));
+    for (ParticleSystem* p : enabled.particleSystems.items()) {
+        if (p->emitter().particles().empty()) continue;
+        const Material& material = p->material ? *p->material : plainParticleMaterial();
+        list_.addParticles(p->emitter(), material, 1u << (p->gameObject().layer() & 31));
     }
 
     std::vector<const Camera*> bases;
-    for (const Camera* c : Camera::enabledCameras()) {
-        if (!c->overlay && &c->gameObject().engine() == &engine_) bases.push_back(c);
+    for (const Camera* c : enabled.cameras.items()) {
+        if (!c->overlay) bases.push_back(c);
     }
     std::stable_sort(bases.begin(), bases.end(),
                      [](const Camera* a, const Camera* b) { return a->depth < b->depth; });

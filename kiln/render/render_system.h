@@ -16,6 +16,7 @@
 namespace kiln {
 
 class Engine;
+class Material;
 class MeshRenderer;
 
 class RenderSystem : public EngineSystem {
@@ -23,9 +24,11 @@ public:
     // `renderer` may be null (no GL); it must outlive the system. `screenSize` in pixels.
     RenderSystem(Engine& engine, Renderer* renderer, glm::ivec2 screenSize);
 
+    RenderSystem(const RenderSystem&) = delete;
+    RenderSystem& operator=(const RenderSystem&) = delete;
+    ~RenderSystem() override;
+
     void render() override;
-    // Drops the engine's cached meshes, textures, materials and sprite sheets that nothing uses.
-    int releaseMemory() override;
 
     void setScreenSize(glm::ivec2 pixels) { screenSize_ = glm::max(pixels, glm::ivec2(1)); }
     glm::ivec2 screenSize() const { return screenSize_; }
@@ -38,10 +41,14 @@ public:
     int camerasDrawn() const { return camerasDrawn_; }
 
 private:
+    // What particle systems without a material of their own are drawn with.
+    const Material& plainParticleMaterial();
+
     Engine& engine_;
     Renderer* renderer_;
     glm::ivec2 screenSize_;
     DrawList list_;
+    std::unique_ptr<Material> plainParticles_;
     std::vector<MeshRenderer*> drawn_;  // parallel to the list's items
     std::vector<char> seen_;
     bool warnedNoCamera_ = false;

@@ -1,8 +1,5 @@
 #include "kiln/render/shader.h"
 
-#include <map>
-#include <mutex>
-
 #include "kiln/base/log.h"
 #include "kiln/render/gl.h"
 #include "kiln/render/glsl_source.h"
@@ -120,18 +117,12 @@ Shader::~Shader() {
     if (program_.valid()) glDeleteProgram(program_.id);
 }
 
-std::shared_ptr<const Shader> Shader::find(std::string_view name) {
-    static std::mutex mutex;
-    static std::map<std::string, std::shared_ptr<const Shader>, std::less<>> builtins;
-    std::lock_guard lock(mutex);
-    if (auto it = builtins.find(name); it != builtins.end()) return it->second;
+std::shared_ptr<const Shader> Shader::builtin(std::string_view name) {
     auto shader = makeBuiltin(name);
     if (!shader) {
         log::error("no shader named '" + std::string(name) +
                    "' (built-in shaders: Lit, Unlit, Glass, Particle, Sprite)");
-        return nullptr;
     }
-    builtins.emplace(std::string(name), shader);
     return shader;
 }
 

@@ -1,6 +1,7 @@
 // Shader: a GLSL program plus the fixed-function state it is drawn with and the default value
-// of every property a material of it starts with. The engine's built-in shaders are found by
-// name; the program compiles the first time it is drawn.
+// of every property a material of it starts with. The engine's built-in shaders are made by
+// name (RenderAssets keeps one of each per engine); the program compiles the first time it is
+// drawn.
 #pragma once
 
 #include <cstdint>
@@ -50,7 +51,8 @@ public:
     // _Glossiness), "Unlit" (_Color, _MainTex), "Glass" (fresnel-lit transparent glass;
     // _Color, _FresnelPower, _Use_Crack, _Crack_Map_bw, _Crack_Color), "Particle" (_Color,
     // _MainTex) and "Sprite" (_MainTex). An unknown name logs an error and gives nullptr.
-    static std::shared_ptr<const Shader> find(std::string_view name);
+    // Each call makes a new shader, with a program of its own: share one through RenderAssets.
+    static std::shared_ptr<const Shader> builtin(std::string_view name);
 
     const std::string& name() const { return name_; }
     const ShaderState& state() const { return state_; }

@@ -19,7 +19,7 @@
 
 namespace kiln {
 
-ShadowPass::ShadowPass() : depthShader_(Shader::find("ShadowDepth")) {}
+ShadowPass::ShadowPass() : depthShader_(Shader::builtin("ShadowDepth")) {}
 
 ShadowPass::~ShadowPass() {
     if (!gpu::available()) return;

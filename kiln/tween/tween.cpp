@@ -8,9 +8,17 @@ namespace kiln::tween {
 
 namespace {
 
-Tweens* currentTweens(const char* what) {
-    if (Engine* engine = Engine::currentOrNull()) return &Tweens::of(*engine);
-    log::error(std::string("No engine is running: the ") + what + " tween was not started");
+// The engine whose frames advance the tweens of `owner`: the one its object lives in.
+Engine* engineOf(const Object& owner) {
+    if (const auto* object = dynamic_cast<const SceneObject*>(&owner)) return &object->engine();
+    if (const auto* component = dynamic_cast<const Component*>(&owner)) return &component->engine();
+    return nullptr;
+}
+
+Tweens* tweensOf(const Object& owner, const char* what) {
+    if (Engine* engine = engineOf(owner)) return &Tweens::of(*engine);
+    log::error(std::string("The owner of a ") + what +
+               " tween belongs to no engine: the tween was not started");
     return nullptr;
 }
 
@@ -20,7 +28,7 @@ Tweens* currentTweens(const char* what) {
 template <class Value, class Get, class Set, class Mix>
 Tween between(const char* what, const Object& owner, Value to, float seconds, Get get, Set set,
               Mix mix) {
-    Tweens* tweens = currentTweens(what);
+    Tweens* tweens = tweensOf(owner, what);
     if (!tweens) return {};
     return tweens->start(owner, seconds, [=]() -> Tweens::Step {
         const Value from = get();
@@ -111,19 +119,13 @@ Tween value(const Object& owner, float from, float to, float seconds,
 }
 
 void cancel(const Object& target) {
-    if (Engine* engine = Engine::currentOrNull()) {
+    if (Engine* engine = engineOf(target)) {
         if (Tweens* tweens = Tweens::find(*engine)) tweens->cancel(target);
     }
 }
 
-bool cancel(TweenId id) {
-    Engine* engine = Engine::currentOrNull();
-    Tweens* tweens = engine ? Tweens::find(*engine) : nullptr;
-    return tweens && tweens->cancel(id);
-}
-
 bool isTweening(const Object& target) {
-    Engine* engine = Engine::currentOrNull();
+    const Engine* engine = engineOf(target);
     const Tweens* tweens = engine ? Tweens::find(*engine) : nullptr;
     return tweens && tweens->isTweening(target);
 }

@@ -8,7 +8,8 @@
 // object is destroyed. Tweens advance at step 5 of the frame with its scaled duration, starting
 // with the frame after the one that created them; each reads its start value when its delay is
 // over, and sets exactly its end value on the frame its time is reached, then calls its
-// completion callback once. Tweens run on the current engine (kiln::Engine::current()).
+// completion callback once. Tweens run on the engine their object lives in; an object of no
+// engine gets none.
 #pragma once
 
 #include <cstdint>
@@ -46,8 +47,9 @@ public:
     Tween& setEase(Ease curve);
     // Called once, after the end value is set. It may start new tweens, also on the same target.
     Tween& setOnComplete(std::function<void()> onComplete);
-    // Stops the tween where it is, without its completion callback.
-    void cancel();
+    // Stops the tween where it is, without its completion callback; false when it was not
+    // running (finished, cancelled, or never started).
+    bool cancel();
 
 private:
     friend class Tweens;
@@ -83,8 +85,6 @@ Tween value(const Object& owner, float from, float to, float seconds,
 // Cancels every tween of `target`: those of a scene object's node, of its components, and those
 // whose owner it is. No completion callback runs.
 void cancel(const Object& target);
-// Cancels one tween; false when it was not running.
-bool cancel(TweenId id);
 // Whether `target` (as for cancel) has a tween waiting or running.
 bool isTweening(const Object& target);
 

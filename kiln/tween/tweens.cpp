@@ -212,8 +212,9 @@ Tween& Tween::setOnComplete(std::function<void()> onComplete) {
     return *this;
 }
 
-void Tween::cancel() {
-    if (const auto system = system_.lock()) (*system)->cancel(id_);
+bool Tween::cancel() {
+    const auto system = system_.lock();
+    return system && (*system)->cancel(id_);
 }
 
 }  // namespace kiln

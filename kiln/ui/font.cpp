@@ -104,14 +104,10 @@ std::shared_ptr<const Font> Font::parse(std::vector<unsigned char> data,
 
 std::shared_ptr<const Font> Font::fromAssets(const AssetReader& assets, std::string_view assetPath,
                                              std::string& error) {
-    static std::unordered_map<std::string, std::shared_ptr<const Font>> cache;
     if (!checkAssetPath(assetPath, error)) return nullptr;
-    auto& cached = cache[assets.key() + "\n" + std::string(assetPath)];
-    if (cached) return cached;
     auto data = assets.read(assetPath, error);
     if (!data) return nullptr;
-    cached = parse(std::move(*data), assetDisplayName(assetPath), error);
-    return cached;
+    return parse(std::move(*data), assetDisplayName(assetPath), error);
 }
 
 float Font::scale(float size) const {

@@ -35,8 +35,7 @@ public:
     // `displayName` and the problem.
     static std::shared_ptr<const Font> parse(std::vector<unsigned char> data,
                                              const std::string& displayName, std::string& error);
-    // A font by asset path, read once per asset source and shared; a font that cannot be read
-    // is not read again, and gives the same error each time.
+    // A font by asset path, read from `assets` now (ui::Fonts keeps each font of an engine).
     static std::shared_ptr<const Font> fromAssets(const AssetReader& assets,
                                                   std::string_view assetPath, std::string& error);
 

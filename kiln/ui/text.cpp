@@ -6,6 +6,7 @@
 #include "kiln/core/engine.h"
 #include "kiln/core/type_registry.h"
 #include "kiln/ui/font.h"
+#include "kiln/ui/fonts.h"
 #include "kiln/ui/ui_fields.h"
 
 namespace kiln::ui {
@@ -24,7 +25,7 @@ std::shared_ptr<const Font> Text::font() const {
     if (font_) return font_;
     if (!defaultFont_ && !reportedFont_) {
         std::string error;
-        defaultFont_ = Font::fromAssets(gameObject().engine().assets(), Font::kDefaultAsset, error);
+        defaultFont_ = Fonts::of(engine()).font(Font::kDefaultAsset, error);
         if (!defaultFont_) {
             log::error(detail::describe(*this) + ": no font: " + error);
             reportedFont_ = true;

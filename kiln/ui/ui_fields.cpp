@@ -8,6 +8,7 @@
 #include "kiln/render/sprite_sheet.h"
 #include "kiln/render/texture.h"
 #include "kiln/ui/font.h"
+#include "kiln/ui/fonts.h"
 
 namespace kiln {
 
@@ -17,7 +18,7 @@ void FieldCodec<std::shared_ptr<const Sprite>>::load(std::shared_ptr<const Sprit
     if (json.is_null()) return;
     if (!json.is_string()) return context.error("expected a sprite name or null");
     const std::string name = json.get<std::string>();
-    RenderAssets& assets = RenderAssets::of(context.engine().assets());
+    RenderAssets& assets = RenderAssets::of(context.engine());
     if (name.size() > 4 && name.compare(name.size() - 4, 4, ".png") == 0) {
         std::string error;
         std::shared_ptr<Texture> texture = assets.texture(name, error);
@@ -54,7 +55,7 @@ void FieldCodec<std::shared_ptr<const ui::Font>>::load(std::shared_ptr<const ui:
     if (json.is_null()) return;
     if (!json.is_string()) return context.error("expected a font path or null");
     std::string error;
-    out = ui::Font::fromAssets(context.engine().assets(), json.get<std::string>(), error);
+    out = ui::Fonts::of(context.engine()).font(json.get<std::string>(), error);
     if (!out) context.error(error);
 }
 

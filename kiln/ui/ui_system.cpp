@@ -116,7 +116,7 @@ Renderer* UiSystem::renderer() const {
 
 std::optional<glm::mat4> UiSystem::worldCamera() const {
     if (worldCamera_) return worldCamera_;
-    const Camera* camera = Camera::main();
+    const Camera* camera = Camera::main(engine_);
     const glm::vec2 screen = screenSize();
     if (!camera || screen.x <= 0.0f || screen.y <= 0.0f) return std::nullopt;
     const RenderCamera view = camera->renderCamera();
@@ -462,10 +462,6 @@ void UiSystem::renderOverlay() {
     batch.clear();
     appendOverlays(batch);
     drawing->drawSprites(batch);
-}
-
-bool isPointerOverUi(int pointerId) {
-    return UiSystem::of(Engine::current()).isPointerOverUi(pointerId);
 }
 
 }  // namespace kiln::ui

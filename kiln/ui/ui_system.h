@@ -158,7 +158,4 @@ private:
     std::map<int, Ref<Button>> pressed_;  // the button each pointer went down on
 };
 
-// Whether pointer `pointerId` of the current engine is over a UI element (see UiSystem).
-bool isPointerOverUi(int pointerId);
-
 }  // namespace kiln::ui

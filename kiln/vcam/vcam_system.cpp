@@ -12,7 +12,7 @@ namespace kiln {
 
 VcamSystem& VcamSystem::of(Engine& engine) {
     if (VcamSystem* existing = engine.system<VcamSystem>()) return *existing;
-    return engine.addSystem(std::make_unique<VcamSystem>());
+    return engine.addSystem(std::make_unique<VcamSystem>(engine));
 }
 
 void VcamSystem::add(VirtualCamera& camera) {
@@ -34,7 +34,7 @@ void VcamSystem::remove(CameraBrain& brain) {
 }
 
 void VcamSystem::beforeRender() {
-    Engine& engine = Engine::current();
+    Engine& engine = engine_;
     const double now = engine.time().time;
     std::erase_if(impulses_, [now](const Impulse& i) { return now - i.startedAt >= i.duration; });
 
@@ -51,11 +51,11 @@ void VcamSystem::beforeRender() {
 
 void VcamSystem::addImpulse(float amplitude, float frequency, float duration) {
     if (duration <= 0.0f) return;
-    impulses_.push_back({amplitude, frequency, duration, Engine::current().time().time});
+    impulses_.push_back({amplitude, frequency, duration, engine_.time().time});
 }
 
 glm::vec3 VcamSystem::shakeOffset() const {
-    const double now = Engine::current().time().time;
+    const double now = engine_.time().time;
     glm::vec3 offset(0.0f);
     for (const Impulse& impulse : impulses_) {
         const float age = static_cast<float>(now - impulse.startedAt);

@@ -17,6 +17,7 @@ class VcamSystem : public EngineSystem {
 public:
     // The engine's virtual-camera service, added on first use.
     static VcamSystem& of(Engine& engine);
+    explicit VcamSystem(Engine& engine) : engine_(engine) {}
 
     void beforeRender() override;
 
@@ -38,6 +39,7 @@ private:
         float duration;
         double startedAt;
     };
+    Engine& engine_;
     std::vector<Impulse> impulses_;
     std::vector<VirtualCamera*> cameras_;  // in the order they became live
     std::vector<CameraBrain*> brains_;

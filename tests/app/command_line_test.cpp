@@ -17,7 +17,7 @@ TEST(CommandLine, GoodLinesSetWhatTheySay) {
     const ParsedCommandLine parsed = parseCommandLine(
         words("--no-render --fixed-dt --autoplay --levels 12 --frames 900 --seed 7 --level 3 "
               "--data-dir /tmp/d --report r.json --record in.rec --size 640x360 "
-              "--log-level warning --scene follow_camera"));
+              "--log-level warning --scene follow_camera --autoplay-gates leftmost"));
     ASSERT_TRUE(parsed.line) << parsed.text;
     const CommandLine& line = *parsed.line;
     EXPECT_TRUE(line.noRender && line.fixedDt && line.autoplay && line.windowless());
@@ -32,6 +32,7 @@ TEST(CommandLine, GoodLinesSetWhatTheySay) {
     EXPECT_EQ(line.size, glm::ivec2(640, 360));
     EXPECT_EQ(line.consoleLevel, kiln::LogLevel::Warning);
     EXPECT_EQ(line.scene, "follow_camera");
+    EXPECT_EQ(line.autoplayGates, "leftmost");
 
     const ParsedCommandLine shots =
         parseCommandLine(words("--headless --screenshot-every 2.5 shots --screenshot last.png"));
@@ -47,6 +48,7 @@ TEST(CommandLine, NothingGivenKeepsTheDefaults) {
     EXPECT_EQ(parsed.line->frames, -1);
     EXPECT_EQ(parsed.line->levels, 0);
     EXPECT_EQ(parsed.line->startLevel, 0);
+    EXPECT_EQ(parsed.line->autoplayGates, "best");
     EXPECT_EQ(parsed.line->size, glm::ivec2(1280, 720));
     EXPECT_FALSE(parsed.line->windowless());
 }
@@ -56,9 +58,11 @@ TEST(CommandLine, HelpAndVersionPrintAndLeaveWithZero) {
     EXPECT_FALSE(help.line);
     EXPECT_EQ(help.exitCode, 0);
     for (const char* option :
-         {"--headless", "--no-render", "--autoplay", "--levels", "--frames", "--fixed-dt", "--seed",
-          "--level", "--data-dir", "--report", "--record", "--replay", "--screenshot-every",
-          "--size", "--fullscreen", "--log-level", "--version", "--scene", "--assets"}) {
+         {"--headless",         "--no-render", "--autoplay",   "--levels",
+          "--frames",           "--fixed-dt",  "--seed",       "--level",
+          "--data-dir",         "--report",    "--record",     "--replay",
+          "--screenshot-every", "--size",      "--fullscreen", "--log-level",
+          "--version",          "--scene",     "--assets",     "--autoplay-gates"}) {
         EXPECT_NE(help.text.find(option), std::string::npos) << option;
     }
     const ParsedCommandLine version = parseCommandLine({"--version"});
@@ -104,6 +108,8 @@ TEST(CommandLine, BadLinesGiveOneLineAndExitCodeTwo) {
          "write over"},
         {"--headless extra", "extra"},
         {"--headless --no-render", "choose one"},
+        {"--autoplay --autoplay-gates worst", "worst"},
+        {"--headless --autoplay-gates leftmost", "needs --autoplay"},
     };
     auto expectRefused = [](const std::vector<std::string>& arguments, const std::string& says) {
         const std::string shown = ::testing::PrintToString(arguments);

@@ -8,6 +8,7 @@
 #include "game/ball/orbel_controller.h"
 #include "game/camera/camera_manager.h"
 #include "game/core/player_data.h"
+#include "game/ui/ingame/forward_swipe_hint.h"
 #include "kiln/core/engine.h"
 #include "picture_fixture.h"
 
@@ -27,12 +28,14 @@ bool crackLine(glm::u8vec4 p) {
 }
 
 TEST_P(BallPictureTest, TheBallRollingCrackedWithColouredBallsInside) {
+    // A player who has learnt the forward swipe: no hint's hand over the road.
+    engine->preferences().setInt(ForwardSwipeHint::kLearntPreference, 1);
     run(90);
     const std::uint64_t now = engine->time().frameCount;
     script->tap(now + 1, screen({0.5f, 0.45f}));
-    for (int k = 0; k < 8; ++k) {
-        script->drag(now + 10 + 40 * static_cast<std::uint64_t>(k), screen({0.5f, 0.2f}),
-                     screen({0.5f, 0.7f}), 10);
+    for (int k = 0; k < 2; ++k) {
+        script->drag(now + 10 + 40 * static_cast<std::uint64_t>(k), screen({0.5f, 0.3f}),
+                     screen({0.5f, 0.42f}), 10);
     }
     // A gate's worth of coloured balls, then three of the four hit points lost.
     auto* inside = engine->findObjectOfType<InsideBallHandler>();
@@ -41,7 +44,7 @@ TEST_P(BallPictureTest, TheBallRollingCrackedWithColouredBallsInside) {
     run(90);
     auto intact = picture(scratch.path() / "ball_intact.png");
     PlayerData::DoDirectDamage(3.0f);
-    run(30);
+    run(100);  // the hit's flash round the screen's edge and its "-3" have faded
     auto cracked = picture(kept("ball.png"));
     ASSERT_NE(intact, nullptr);
     ASSERT_NE(cracked, nullptr);

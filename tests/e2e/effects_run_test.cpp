@@ -56,7 +56,8 @@ protected:
         for (PoolType type : {PoolType::HIT_SPARK, PoolType::COIN_BURST, PoolType::SPLASH,
                               PoolType::GLASS_SHARDS}) {
             for (int i = 0; i < count; ++i) {
-                ASSERT_NE(VFXDisplayer::DisplayVFX(type, {0.0f, -50.0f, 0.0f}, 0.0f), nullptr);
+                ASSERT_NE(VFXDisplayer::DisplayVFX(*engine, type, {0.0f, -50.0f, 0.0f}, 0.0f),
+                          nullptr);
             }
         }
         engine->runFor(2.0f);

@@ -1,5 +1,6 @@
-// The end of the first level drawn offscreen: the glass ball breaking open at the finish line,
-// and the gumball machine filling with the coloured balls it set free. The README's pictures:
+// The end of the first level drawn offscreen: the glass ball breaking open at the finish line, the
+// camera going with the coloured balls it set free into the gumball machine, the filled machine,
+// and the win panel under it. The README's pictures:
 // each is checked for what must show and written as a PNG to $ORBEL_SCREENSHOT_DIR
 // (docs/screenshots for the README) or to a throw-away folder. Drawn on GL 3.3 core and on ES
 // 3.0, each checked the same way.
@@ -9,10 +10,12 @@
 #include "game/ball/hp_visual_handler.h"
 #include "game/ball/orbel_controller.h"
 #include "game/camera/camera_manager.h"
+#include "game/camera/released_balls_target.h"
 #include "game/level/finish_line.h"
 #include "game/level/gate.h"
 #include "game/level/gumball_machine.h"
 #include "game/level/level.h"
+#include "game/ui/post_game/post_game_ui_controller.h"
 #include "kiln/core/engine.h"
 #include "kiln/render/camera.h"
 #include "picture_fixture.h"
@@ -21,6 +24,11 @@ namespace {
 
 using orbel_test::colourful;
 using orbel_test::countPixels;
+
+// The machine's mouth and the rim of its stand.
+bool machineGold(glm::u8vec4 p) {
+    return p.r > 200 && p.g > 140 && p.g < 210 && p.b < 80;
+}
 
 struct EndRecorder {
     int finished = 0;
@@ -68,8 +76,8 @@ TEST_P(FinishPicturesTest, TheGlassBreaksOpenAtTheFinishAndTheGumballMachineFill
     kiln::Camera* camera = engine->findObjectOfType<kiln::Camera>();
     ASSERT_NE(camera, nullptr);
     camera->setEnabled(false);
-    // A tap starts the level; swipes up the screen push the ball down the road. Until gates
-    // stand on the track, the coloured balls come the way a gate gives them.
+    // A tap starts the level; swipes up the screen push the ball down the road, through the
+    // gates in its middle. Enough coloured balls for the panel come the way a gate gives them.
     const std::uint64_t now = engine->time().frameCount;
     script->tap(now + 1, screen({0.5f, 0.45f}));
     for (int k = 0; k < 60; ++k) {
@@ -77,7 +85,7 @@ TEST_P(FinishPicturesTest, TheGlassBreaksOpenAtTheFinishAndTheGumballMachineFill
                      screen({0.5f, 0.7f}), 10);
     }
     for (int i = 0; i < 30; ++i) step();
-    Gate::onEnterGates.raise(Gate::GATE_OPERATION::ADD, 24.0f);
+    Gate::onEnterGates.raise(Gate::GATE_OPERATION::ADD, 40.0f);
     OrbelController* ball = engine->findObjectOfType<OrbelController>();
     ASSERT_NE(ball, nullptr);
 
@@ -89,34 +97,53 @@ TEST_P(FinishPicturesTest, TheGlassBreaksOpenAtTheFinishAndTheGumballMachineFill
     ASSERT_NE(breaking, nullptr);
     // The ball is framed in the middle of the screen, a little below its centre.
     const int inBall = countPixels(*breaking, {0.35f, 0.3f, 0.62f, 0.55f}, colourful);
-    // 24 balls of 0.084 m, small enough that 400 fit in the glass.
+    // 40 balls and what the gates gave, each of 0.084 m, small enough that 400 fit in the glass.
     EXPECT_GT(inBall, 150) << "the coloured balls show through the broken glass: " << inBall;
 
-    // The balls roll out and break the glass panel on the run-out, which moves the view on to
-    // the machine: the empty dome first, then the dome with the balls the machine took in.
+    // The balls roll out and break the glass panel on the run-out; a camera close behind them
+    // goes with them on into the gumball machine.
     Level* level = engine->findObjectOfType<Level>();
     ASSERT_NE(level, nullptr);
-    ASSERT_GE(level->cameraFocus.size(), 2u);
+    ASSERT_EQ(level->cameraFocus.size(), 3u) << "into the panel, into the machine, the machine";
+    const auto* target = engine->findObjectOfType<ReleasedBallsTarget>();
+    ASSERT_TRUE(target && target->IsFollowing());
     ASSERT_TRUE(runUntil(
         [&] { return CameraManager::Instance->ActiveCam() == level->cameraFocus[1].get(); },
         6 * 60))
         << "the glass panel broke";
-    auto empty = cameraPicture(scratch.path() / "gumball_machine_empty.png");
     auto* machine = engine->findObjectOfType<GumballMachine>();
     ASSERT_NE(machine, nullptr);
-    ASSERT_TRUE(runUntil([machine] { return machine->allBallsToSuck.size() >= 12; }, 10 * 60))
+    ASSERT_TRUE(runUntil([machine] { return machine->allBallsToSuck.size() >= 45; }, 10 * 60))
         << "balls reached the machine: " << machine->allBallsToSuck.size() << " of "
         << ball->BallCount();
-    for (int i = 0; i < 75; ++i) step();  // the last of them parked
-    auto filling = cameraPicture(kept("gumball_machine_filling.png"));
-    ASSERT_NE(empty, nullptr);
-    ASSERT_NE(filling, nullptr);
-    // The dome stands in the upper middle of the machine's framing.
-    const glm::vec4 dome{0.3f, 0.5f, 0.7f, 0.8f};
-    const int before = countPixels(*empty, dome, colourful);
-    const int after = countPixels(*filling, dome, colourful);
-    EXPECT_GT(after, before + 600)
-        << "coloured balls fill the dome: " << before << " then " << after;
+    auto entering = cameraPicture(kept("balls_into_machine.png"));
+    ASSERT_NE(entering, nullptr);
+    // Close behind the balls: they show large in the lower middle of the picture, the machine's
+    // gold mouth and base above them.
+    EXPECT_GT(countPixels(*entering, {0.15f, 0.2f, 0.85f, 0.6f}, colourful), 600)
+        << "the balls rolling in, close up";
+    EXPECT_GT(countPixels(*entering, {0.0f, 0.6f, 1.0f, 1.0f}, machineGold), 1000)
+        << "the machine right ahead";
+
+    // Once the machine has taken them all in, the view stands back to show it filled, and the
+    // win panel comes in under it.
+    ASSERT_TRUE(runUntil(
+        [&] { return CameraManager::Instance->ActiveCam() == level->cameraFocus[2].get(); },
+        10 * 60))
+        << "the machine was done";
+    for (int i = 0; i < 70; ++i) step();  // the blend to the machine's view
+    auto filled = cameraPicture(kept("gumball_machine_filling.png"));
+    ASSERT_NE(filled, nullptr);
+    // The dome stands in the upper half of the machine's framing, clear of the win panel.
+    const glm::vec4 dome{0.3f, 0.5f, 0.7f, 0.85f};
+    EXPECT_GT(countPixels(*filled, dome, colourful), 3000) << "coloured balls fill the dome";
+    auto* result = engine->findObjectOfType<Vantorel::PostGameUIController>();
+    ASSERT_NE(result, nullptr);
+    ASSERT_TRUE(runUntil([result] { return result->IsShowing(); }, 4 * 60)) << "the win panel";
+    for (int i = 0; i < 60; ++i) step();  // its stars come in
+    auto won = cameraPicture(kept("win_over_machine.png"));
+    ASSERT_NE(won, nullptr);
+    EXPECT_GT(countPixels(*won, dome, colourful), 3000) << "the filled machine still in view";
 }
 
 }  // namespace

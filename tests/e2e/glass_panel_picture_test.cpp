@@ -7,8 +7,8 @@
 #include <string>
 
 #include "game/ball/colorful_ball.h"
-#include "game/camera/camera_manager.h"
 #include "game/level/breakable_glass.h"
+#include "game/ui/ingame/forward_swipe_hint.h"
 #include "kiln/core/engine.h"
 #include "kiln/core/object_template.h"
 #include "kiln/fx/glass_pane.h"
@@ -31,6 +31,8 @@ bool glassy(glm::u8vec4 p) {
 }
 
 TEST_P(GlassPanelPictureTest, TheColouredBallsBreakingAGlassPanel) {
+    // A player who has learnt the forward swipe: no hint's hand over the road.
+    engine->preferences().setInt(ForwardSwipeHint::kLearntPreference, 1);
     run(60);
     // The start tap: the main menu goes and the HUD shows, as in a run.
     script->tap(engine->time().frameCount + 1,
@@ -50,11 +52,14 @@ TEST_P(GlassPanelPictureTest, TheColouredBallsBreakingAGlassPanel) {
     view.node().setPosition(panel.transformPoint({2.5f, 4.5f, -9.5f}));
     view.node().lookAt(panel.transformPoint({0.0f, 0.6f, 0.0f}));
     auto& camera = view.addComponent<kiln::VirtualCamera>();
-    CameraManager::Instance->SwitchCamera(kiln::Ref<kiln::VirtualCamera>(&camera),
-                                          kiln::BlendStyle::Cut, 0.0f);
+    // Above any the camera manager raises: the level's end cameras, which the break turns to,
+    // stay behind it.
+    camera.priority = 100;
 
     run(120);  // the panel counts from three seconds after the level's start
-    // Twelve coloured balls a few metres up the slope; this panel needs eight.
+    // Twelve coloured balls a few metres up the slope, for a panel that needs five (the first
+    // level's needs more than a picture does, and these come slowly, from a standing start).
+    glass->requiredBalls = 5;
     const char* colours[] = {"red", "yellow", "green", "blue", "purple", "orange"};
     const int water = engine->project().layerIndex("Water");
     for (int i = 0; i < 12; ++i) {
@@ -70,7 +75,7 @@ TEST_P(GlassPanelPictureTest, TheColouredBallsBreakingAGlassPanel) {
     kiln::GlassPane& last = *panes[3];
     for (int i = 0; i < 400 && !last.isShattered(); ++i) run(1);
     ASSERT_TRUE(last.isShattered()) << "the balls broke the panel";
-    run(20);
+    run(40);  // the rest of the balls come up to it
     auto broken = picture(kept("glass_panel.png"));
     ASSERT_NE(broken, nullptr);
 

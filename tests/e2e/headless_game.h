@@ -12,10 +12,8 @@
 #include <vector>
 
 #include "game_test_env.h"
-#include "kiln/anim/anim_types.h"
 #include "kiln/core/engine.h"
 #include "kiln/input/scripted_input.h"
-#include "kiln/render/render_system.h"
 
 namespace orbel_test {
 
@@ -24,12 +22,10 @@ constexpr glm::ivec2 kPhoneScreen{1080, 1920};
 // the level.
 constexpr glm::vec2 kPlayTap{0.5f * kPhoneScreen.x, 0.45f * kPhoneScreen.y};
 
-// The engine on the game's assets and `env`'s preferences, with every engine and game type
-// registered; the project settings are still to be loaded.
+// The engine on the game's assets and `env`'s preferences (which registered every type the
+// game's files name); the project settings are still to be loaded.
 inline std::unique_ptr<kiln::Engine> makeHeadlessGame(const GameTestEnv& env,
                                                       glm::ivec2 screen = kPhoneScreen) {
-    kiln::registerRenderTypes();
-    kiln::registerAnimTypes();
     std::unique_ptr<kiln::Engine> engine = env.makeGameEngine();
     engine->input().setScreenSize(screen);
     return engine;

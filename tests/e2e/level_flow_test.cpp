@@ -74,13 +74,14 @@ protected:
     // Long enough for the fade, the unload, the load, the next level's start and any result
     // wait that might still be pending.
     void settle() { engine->runFor(4.0f); }
-    void expectAFreshLevelAt(int level) {
+    // `afterRestart`: a restart goes straight back into play; any other change of level waits
+    // at the main menu.
+    void expectAFreshLevelAt(int level, bool afterRestart = false) {
         EXPECT_EQ(loadedLevels(), 1);
-        EXPECT_TRUE(mainMenu->IsShowing()) << "the next level waits at its main menu";
+        EXPECT_EQ(mainMenu->IsShowing(), !afterRestart) << "the main menu, unless restarted";
         EXPECT_FALSE(postGame->IsShowing()) << "no result over it";
         EXPECT_EQ(PlayerData::currentLevel, level);
         EXPECT_EQ(engine->preferences().getInt("currentLevel"), level);
-        // X
     }
 
     orbel_test::GameTestEnv env;
@@ -96,7 +97,7 @@ TEST_F(LevelFlowTest, ALastHitDuringARestartsFadeShowsNoLossOverTheNextLevel) {
     engine->runFor(0.3f);  // the screen is fading out
     PlayerData::DoDirectDamage(100.0f);
     settle();
-    expectAFreshLevelAt(0);
+    expectAFreshLevelAt(0, true);
 }
 
 TEST_F(LevelFlowTest, TheGumballMachineFinishingDuringARestartWinsNothing) {
@@ -105,7 +106,7 @@ TEST_F(LevelFlowTest, TheGumballMachineFinishingDuringARestartWinsNothing) {
     engine->runFor(0.3f);
     GumballMachine::onDone.raise();
     settle();
-    expectAFreshLevelAt(0);
+    expectAFreshLevelAt(0, true);
     // Nothing carried over for the next Continue to advance on either.
     GumballMachine::onDone.raise();
     engine->runFor(2.2f);
@@ -139,7 +140,7 @@ TEST_F(LevelFlowTest, NoRestartOnceTheGlassBallHasBrokenOpenAtTheFinish) {
     FinishLine::onReachedFinishLine.raise();
     restart();
     settle();
-    EXPECT_FALSE(GameManager::instance()->isLeavingLevel()) << "the level goes on";
+    EXPECT_FALSE(GameManager::instance(*engine)->isLeavingLevel()) << "the level goes on";
     EXPECT_FALSE(mainMenu->IsShowing());
     EXPECT_EQ(loadedLevels(), 1);
 }
@@ -179,7 +180,7 @@ TEST_F(LevelFlowTest, ATapOnContinueDuringAHeldSwipeRightAfterAHitPointLossMoves
         screen->btnPlay->gameObject().getComponent<kiln::ui::RectNode>()->screenRect();
     script->tap(engine->time().frameCount + 1, {rect.x + rect.z / 2, rect.y + rect.w / 2});
     engine->runFor(0.1f);
-    EXPECT_TRUE(GameManager::instance()->isLeavingLevel()) << "the tap continued";
+    EXPECT_TRUE(GameManager::instance(*engine)->isLeavingLevel()) << "the tap continued";
     EXPECT_FALSE(postGame->IsShowing());
     settle();
     expectAFreshLevelAt(0);

@@ -292,7 +292,7 @@ TEST_F(LevelRunTest, TheScenesAreWiredAsTheFlowAndTheBallExpect) {
     startGame();
     // The fader sits on its own object, the black screen's canvas, which the fade to clear
     // moved after its siblings; the other managers stay where they are.
-    ScreenFader* fader = ScreenFader::instance().get();
+    ScreenFader* fader = ScreenFader::instance(*engine).get();
     ASSERT_NE(fader, nullptr);
     EXPECT_EQ(fader->gameObject().name(), "Fader");
     EXPECT_NE(fader->node().find("Black"), nullptr);
@@ -517,10 +517,21 @@ namespace {
 TEST_F(LevelRunTest, TheLevelIsWonInTheGumballMachineAndTheNextRunLostOffTheEdgeKeepsItsNumber) {
     startGame();
     ASSERT_EQ(PlayerData::currentLevel, 0);
-    // Down the middle, past the coin spawner, then over to the two coins on the left line of
-    // the fourth road and on into the pool beyond them, and back to the middle after it.
+    // A winning path: x2 in the middle (the best path takes +10 on the left, too far from the
+    // next group's x3 on the right for a swipe every 40 frames), x3 on the right, +15 on the
+    // left and the second pick-up on the left: 50 balls where the panel needs 48. Then down the
+    // middle past the coin spawner, over to the two coins on the left line of the fourth road
+    // and on into the pool beyond them, and back to the middle after it.
+    const auto at = [this](const char* thing, float side) {
+        return std::pair{levelNode(std::string("Gates and Pickups/") + thing).position().z, side};
+    };
+    const std::pair<float, float> gates[] = {at("Gate Group 1", 0.0f), at("Gate Group 2", 2.6f),
+                                             at("Gate Group 3", -2.6f), at("Ball Pickup 2", -2.4f)};
     const float poolZ = levelNode("Glass, Water and Fans/Pool").position().z;
-    const auto line = [poolZ](glm::vec3 at) {
+    const auto line = [poolZ, gates](glm::vec3 at) {
+        for (const auto& [z, side] : gates) {
+            if (at.z > z - 16.0f && at.z < z + 1.0f) return side;
+        }
         return at.z > poolZ - 18.0f && at.z < poolZ + 1.0f ? -2.3f : 0.0f;
     };
     ASSERT_TRUE(playSteering([this] { return recorder.finished + recorder.finishedEmpty > 0; },
@@ -538,7 +549,7 @@ TEST_F(LevelRunTest, TheLevelIsWonInTheGumballMachineAndTheNextRunLostOffTheEdge
     for (const Coin* coin : engine->findObjectsOfType<Coin>(true)) {
         EXPECT_EQ(coin->gameObject().scene(), levelScene) << coin->gameObject().path();
     }
-    EXPECT_GT(ball->BallCount(), 0) << "the pick-up and the gates down the middle gave balls";
+    EXPECT_GE(ball->BallCount(), 48) << "the path gave what the panel needs";
     // The balls still in the glass when it reaches the finish are the ones set free there.
     std::set<const ColorfulBall*> released;
     for (const ColorfulBall* coloured : engine->findObjectsOfType<ColorfulBall>()) {

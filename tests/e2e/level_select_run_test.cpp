@@ -43,9 +43,9 @@ protected:
         kiln::registerRenderTypes();
         kiln::registerAnimTypes();
         engine = env.makeGameEngine();
-        kiln::preferences().setInt("currentLevel", kSavedLevel);
-        kiln::preferences().setInt("currentMoney", kSavedMoney);
-        kiln::preferences().save();
+        engine->preferences().setInt("currentLevel", kSavedLevel);
+        engine->preferences().setInt("currentMoney", kSavedMoney);
+        engine->preferences().save();
         engine->input().setScreenSize(orbel_test::kPhoneScreen);
         script = std::make_unique<kiln::ScriptedInput>(engine->input());
         engine->setInputPump([this](kiln::Input&, std::uint64_t frame) { script->feed(frame); });

@@ -1,8 +1,9 @@
-// The whole game as an evening's play: the autopilot plays the twelve levels of the list in order
-// through orbel itself, headless with no drawing, and the save it leaves carries on from there.
-// About forty seconds of the machine's time: the longest test of the suite. Under the sanitizers
-// the game runs some fifteen times slower, so there it plays two levels and the carry-on, which
-// take the same paths; the release build plays the whole list.
+// The game as an evening's play: the autopilot plays the twelve hand-made levels at the head of
+// the list in order through orbel itself, headless with no drawing, and the save it leaves carries
+// on from there into the first made level. About twenty seconds of the machine's time: the longest
+// test of the suite. Under the sanitizers the game runs some fifteen times slower, so there it
+// plays two levels and the carry-on, which take the same paths. The whole list of forty-eight, and
+// its start again from the first after the last, is played by tools/certify_levels.py --whole-list.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -16,11 +17,11 @@ using orbel::test::OrbelExit;
 using orbel::test::readJson;
 using orbel::test::runOrbel;
 
-constexpr int kLevelsInTheList = 12;
+constexpr int kLevelsInTheList = 48;
 #if defined(__SANITIZE_ADDRESS__)
 constexpr int kLevelsPlayed = 2;
 #else
-constexpr int kLevelsPlayed = kLevelsInTheList;
+constexpr int kLevelsPlayed = 12;
 #endif
 
 std::string sceneOfLevel(int number) {
@@ -66,8 +67,7 @@ TEST(OrbelDozenTest, TheAutopilotWinsEveryLevelInOrderAndTheNextRunCarriesOnFrom
     }
     EXPECT_EQ(loaded, std::size_t{kLevelsPlayed}) << "one LOADED for every level started";
 
-    // The next run goes on from the save; after the whole list, the thirteenth level is the first
-    // scene again.
+    // The next run goes on from the save, into the level after the last one played.
     const nlohmann::json next = autoplay(1, "next");
     ASSERT_EQ(next["levels"].size(), 1u) << next.dump(2);
     EXPECT_EQ(next["levels"][0]["number"], kLevelsPlayed + 1);

@@ -7,9 +7,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "kiln/input/input_recording.h"
-#include "kiln/input/scripted_input.h"
 #include "orbel_process.h"
+#include "scripted_recording.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -24,26 +23,17 @@ nlohmann::json withoutTimes(nlohmann::json report) {
     return report;
 }
 
-constexpr glm::ivec2 kScreen{1080, 1920};
 constexpr std::uint64_t kFrames = 1200;
 
 // A phone player who taps once the level has faded in, then swipes the ball on every 40 frames,
 // drifting right until it drops off the edge of the road; the run lasts until the result shows.
 void writeLosingRun(const std::filesystem::path& file) {
-    kiln::Input input;
-    input.setScreenSize(kScreen);
-    std::uint64_t frame = 0;
-    kiln::InputRecorder recorder(input, [&frame] { return frame; });
-    kiln::ScriptedInput script(input);
-    script.tap(100, {540, 864});
-    for (std::uint64_t k = 0; k < 25; ++k) script.drag(120 + 40 * k, {540, 400}, {1040, 1500}, 10);
-    for (frame = 1; frame <= kFrames; ++frame) {
-        script.feed(frame);
-        input.beginFrame();
-    }
-    frame = kFrames;
-    std::string error;
-    ASSERT_TRUE(kiln::writeInputRecording(recorder.recording(), file, error)) << error;
+    orbel::test::writeScriptedRecording(file, kFrames, [](kiln::ScriptedInput& script) {
+        script.tap(100, {540, 864});
+        for (std::uint64_t k = 0; k < 25; ++k) {
+            script.drag(120 + 40 * k, {540, 400}, {1040, 1500}, 10);
+        }
+    });
 }
 
 class OrbelRunTest : public ::testing::Test {
@@ -83,8 +73,10 @@ TEST_F(OrbelRunTest, AScriptedRunIsReportedLevelByLevelAndKeepsItsDataInTheDataD
     for (const char* kept : {"orbel.log", "analytics.jsonl"}) {
         EXPECT_TRUE(std::filesystem::is_regular_file(dir / "data" / kept)) << kept;
     }
-    // A lost level changes no progress, and a copy saves only what it changed.
-    EXPECT_FALSE(std::filesystem::exists(dir / "data" / "preferences.json"));
+    // A lost level changes no progress, and a copy saves only what it changed: here the first
+    // push forward, which the first level's hint taught for good.
+    const nlohmann::json saved = readJson(dir / "data" / "preferences.json");
+    EXPECT_EQ(saved["ints"], nlohmann::json({{"hintForwardLearnt", 1}})) << saved.dump();
     for (const char* elsewhere : {"own", "xdg", ".local"}) {
         EXPECT_FALSE(std::filesystem::exists(home / elsewhere)) << elsewhere;
     }

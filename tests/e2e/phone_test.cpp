@@ -28,6 +28,7 @@
 #include "kiln/core/engine.h"
 #include "kiln/physics/rigidbody.h"
 #include "kiln/render/render_system.h"
+#include "kiln/ui/canvas_scaler.h"
 #include "kiln/ui/rect_node.h"
 #include "kiln/ui/ui_system.h"
 
@@ -238,17 +239,19 @@ TEST_P(BackKeyTest, OpensThePauseScreenDuringPlayAndBacksOutOfScreens) {
     EXPECT_TRUE(timeRuns());
 
     // Restart from the pause screen: it shuts, time runs for the fade, and the level starts
-    // again on the main menu, where back pauses nothing.
+    // again straight into play, where back pauses it once more.
     pressKey(back);
     tap(*pauseModel().btnRestart);
     EXPECT_FALSE(pause->IsShowing());
-    EXPECT_TRUE(GameManager::instance()->isLeavingLevel());
+    EXPECT_TRUE(GameManager::instance(*engine)->isLeavingLevel());
     EXPECT_TRUE(timeRuns());
-    ASSERT_TRUE(stepUntil([this] { return !GameManager::instance()->isLeavingLevel(); }, 300));
+    ASSERT_TRUE(
+        stepUntil([this] { return !GameManager::instance(*engine)->isLeavingLevel(); }, 300));
     ASSERT_TRUE(stepUntil([this] { return levelReady(); }, 300));
-    EXPECT_FALSE(pause->CanPause());
+    step();  // the restarted level starts on the frame after its load
+    EXPECT_TRUE(pause->CanPause());
     pressKey(back);
-    EXPECT_FALSE(pause->IsShowing());
+    EXPECT_TRUE(pause->IsShowing());
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, BackKeyTest,
@@ -311,10 +314,13 @@ TEST_F(PhoneTest, TwoFingersAndTheMadeUpMouseSteerAsOne) {
     pushFinger(SDL_FINGERUP, 2, second);
     step();
 
-    // One step a frame, of the first finger alone: start minus end, up the screen is negative.
+    // One step a frame, of the first finger alone: start minus end, up the screen is negative,
+    // in the layout's reference pixels.
+    const auto* scaler = engine->findObject("UI")->getComponent<kiln::ui::CanvasScaler>();
+    const float pixelsPerUnit = scaler->scaleFactorFor(glm::vec2(kWindow));
     ASSERT_EQ(swipes.steps.size(), 5u);
     EXPECT_NEAR(swipes.sum().x, 0.0f, 0.5f);
-    EXPECT_NEAR(swipes.sum().y, -5 * 24.0f, 0.5f);
+    EXPECT_NEAR(swipes.sum().y, -5 * 24.0f / pixelsPerUnit, 0.5f);
 
     Orbel::GestureController::onSwipe.remove(&swipes, &SwipeRecorder::OnSwipe);
     ButtonSound::onClicked.remove(&clicks, &ClickRecorder::OnClicked);

@@ -128,7 +128,7 @@ TEST_F(SoundRunTest, TheSettingsSwitchesTurnSoundMusicAndHapticsOffAndOnAtOnce) 
     EXPECT_EQ(effects().back(), "audio/glass_crack.wav");
     EXPECT_EQ(effects()[effects().size() - 2], "audio/gate_bad.wav");
     EXPECT_EQ(haptics->journal(), std::vector<HapticPulse>{HapticPulse::Short});
-    EXPECT_TRUE(SettingsSwitches::IsOn(SettingsSwitches::kSoundPreference));
+    EXPECT_TRUE(SettingsSwitches::IsOn(engine->preferences(), SettingsSwitches::kSoundPreference));
 }
 
 }  // namespace

@@ -71,9 +71,13 @@ class Descriptions(unittest.TestCase):
         y_limit = ball["overrides"][0]["fields"]["yLimit"]
         lowest = min(c["position"][1] for c in groups["Track"]["children"])
         self.assertLess(y_limit, lowest - 10)
-        # One focus camera at the break and one at the machine, for one panel.
+        # For one panel: a camera following the balls into it, one following them into the
+        # machine, and one facing the machine once it is done.
         self.assertEqual(level["components"][0]["fields"]["cameraFocus"],
-                         ["Level/Focus 1", "Level/Focus 2"])
+                         ["Level/Focus 1", "Level/Focus 2", "Level/Focus 3"])
+        cameras = {c["name"]: c for c in level["children"] if c.get("name", "").startswith("Focus")}
+        follows = [c["components"][0]["fields"].get("follow") for c in cameras.values()]
+        self.assertEqual(follows, ["Level/Finish Camera Target"] * 2 + [None])
         # A group of two gates lists both in its checker, by their paths in the level.
         group = groups["Gates and Pickups"]["children"][0]
         checker = group["children"][-1]["components"][1]["fields"]["gates"]
@@ -88,8 +92,9 @@ class Descriptions(unittest.TestCase):
         glass = next(c for c in level["children"] if c.get("name") == "Glass, Water and Fans")
         required = [c["overrides"][0]["fields"]["requiredBalls"] for c in glass["children"]]
         self.assertEqual(required, [20, 12, 6])
-        # One focus camera for the break of the glass ball and one more per broken panel.
-        self.assertEqual(len(level["components"][0]["fields"]["cameraFocus"]), 4)
+        # One focus camera following the balls into each panel, one into the machine, and the
+        # machine's own.
+        self.assertEqual(len(level["components"][0]["fields"]["cameraFocus"]), 5)
 
     def test_a_bend_onto_a_steep_piece_is_refused(self):
         # A turn onto a steep piece would leave a step in the road at the joint.
@@ -125,6 +130,13 @@ class Descriptions(unittest.TestCase):
              "level99.json: elements[0].x: 5 is outside -4 to 4"),
             ("a gate with a bad label", lambda d: d["elements"][0].update(gates=["+5", "*2"]),
              "level99.json: elements[0].gates[1]: expected a gate like"),
+            ("a product beyond ten", lambda d: d["elements"][0].update(gates=["+5", "x12"]),
+             "level99.json: elements[0].gates[1]: x12: a gate's factor must be from 1 to 10"),
+            ("a division by zero", lambda d: d["elements"][0].update(gates=["1/0", "x2"]),
+             "level99.json: elements[0].gates[0]: 1/0: a gate's factor must be from 1 to 10"),
+            ("more balls than the glass ball holds",
+             lambda d: d["elements"][0].update(gates=["+500", "x2"]),
+             "level99.json: elements[0].gates[0]: +500: a gate's factor must be from 1 to 400"),
             ("one gate alone", lambda d: d["elements"][0].update(gates=["+5"]),
              "level99.json: elements[0].gates: expected two or three gates"),
             ("an element of two kinds", lambda d: d["elements"][0].update(coins=3),
@@ -154,6 +166,21 @@ class Descriptions(unittest.TestCase):
                 else:
                     message = self.refused(change)
                 self.assertIn(expected, message)
+
+    def test_a_group_whose_triggers_one_ball_can_touch_two_of_is_refused(self):
+        shipped = make_level.GATES_OF_TWO
+        try:
+            make_level.GATES_OF_TWO = {"Left": -1.2, "Right": 1.2}
+            message = self.refused(lambda d: None)
+        finally:
+            make_level.GATES_OF_TWO = shipped
+        self.assertIn("level99.json: elements[0].gates: the triggers of the Left and Right gates "
+                      "are 0.9 m apart: a 1 m glass ball could touch both", message)
+        for gates in (["+5", "x2"], ["+5", "x2", "-3"]):
+            with self.subTest(gates=gates):
+                description = copy.deepcopy(SMALL)
+                description["elements"][0]["gates"] = gates
+                self.scene(description)  # the shipped layouts pass
 
     def test_numbers_the_game_cannot_read_are_refused(self):
         # JSON as Python reads it takes NaN, Infinity and 1e400 as floats, and a long run of

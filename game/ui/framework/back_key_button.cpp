@@ -26,10 +26,10 @@ std::vector<int> drawingPath(const kiln::SceneNode& node) {
 
 void BackKeyButton::describe(kiln::TypeBuilder<BackKeyButton>&) {}
 
-bool BackKeyButton::PressTopmost() {
+bool BackKeyButton::PressTopmost(kiln::Engine& p_engine) {
     BackKeyButton* topmost = nullptr;
     std::vector<int> topmostPath;
-    for (BackKeyButton* marked : kiln::engine().findObjectsOfType<BackKeyButton>()) {
+    for (BackKeyButton* marked : p_engine.findObjectsOfType<BackKeyButton>()) {
         std::vector<int> path = drawingPath(marked->node());
         if (topmost == nullptr || path > topmostPath) {
             topmost = marked;

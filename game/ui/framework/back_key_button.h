@@ -11,8 +11,9 @@ class BackKeyButton : public kiln::Component {
 public:
     static void describe(kiln::TypeBuilder<BackKeyButton>& type);
 
-    // Clicks the button of the topmost marked object that is active in the loaded scenes. Returns
+    // Clicks the button of the topmost marked object that is active in `p_engine`'s loaded scenes.
+    // Returns
     // whether some screen took the key (also when its button is not interactable just then, so
     // that the key does not fall through to the screen below); false when none shows.
-    static bool PressTopmost();
+    static bool PressTopmost(kiln::Engine& p_engine);
 };

@@ -8,8 +8,8 @@
 
 namespace coded_overlay {
 
-kiln::SceneObject& canvas(const char* name, int sortingOrder) {
-    kiln::SceneObject& canvas = kiln::engine().createObject(name);
+kiln::SceneObject& canvas(kiln::Engine& engine, const char* name, int sortingOrder) {
+    kiln::SceneObject& canvas = engine.createObject(name);
     canvas.addComponent<kiln::ui::RectNode>();
     canvas.addComponent<kiln::ui::Canvas>().setSortingOrder(sortingOrder);
     auto& scaler = canvas.addComponent<kiln::ui::CanvasScaler>();
@@ -28,7 +28,7 @@ kiln::ui::RectNode& stretch(kiln::SceneObject& object, glm::vec2 min, glm::vec2 
 
 kiln::ui::Text& label(kiln::SceneObject& parent, const char* name, glm::vec2 min, glm::vec2 max,
                       float size) {
-    kiln::SceneObject& object = kiln::engine().createObject(name, &parent.node());
+    kiln::SceneObject& object = parent.engine().createObject(name, &parent.node());
     stretch(object, min, max);
     auto& text = object.addComponent<kiln::ui::Text>();
     text.setFontSize(size);

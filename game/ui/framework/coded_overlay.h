@@ -5,6 +5,7 @@
 #include <glm/vec2.hpp>
 
 namespace kiln {
+class Engine;
 class SceneObject;
 namespace ui {
 class RectNode;
@@ -14,9 +15,9 @@ class Text;
 
 namespace coded_overlay {
 
-// A canvas named `name` in the phone's upright frame (1080 × 1920, as the game's own screens
-// are laid out), drawn over every canvas of a lower `sortingOrder`.
-kiln::SceneObject& canvas(const char* name, int sortingOrder);
+// A canvas named `name` in `engine`, in the phone's upright frame (1080 × 1920, as the game's
+// own screens are laid out), drawn over every canvas of a lower `sortingOrder`.
+kiln::SceneObject& canvas(kiln::Engine& engine, const char* name, int sortingOrder);
 // Lays `object` over the part of its parent from `min` to `max` (fractions of its size).
 kiln::ui::RectNode& stretch(kiln::SceneObject& object, glm::vec2 min, glm::vec2 max);
 // A white text centred over that part of `parent`, which lets taps through.

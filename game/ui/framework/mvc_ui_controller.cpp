@@ -16,7 +16,7 @@ void MVCUIController::describe(kiln::TypeBuilder<MVCUIController>& type) {
 void MVCUIController::InitUI(kiln::Ref<MVCUIModel> p_newModel, kiln::Ref<MVCUIView> p_newView) {
     m_mvcUIView = p_newView;
     m_mvcUIModel = p_newModel;
-    kiln::Camera* mainCamera = kiln::Camera::main();
+    kiln::Camera* mainCamera = kiln::Camera::main(engine());
     if (!mainCamera) throw kiln::CallbackError("no main camera to keep the screen's view under");
     p_newView->node().setParent(&mainCamera->node(), true);
     onUIINstantiated.raise();

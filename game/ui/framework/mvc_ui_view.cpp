@@ -30,9 +30,9 @@ void MVCUIView::MakeLastSibling() {
 }
 
 void MVCUIView::Destroy() {
-    kiln::engine().Destroy(gameObject());
+    engine().Destroy(gameObject());
     if (_baseAssetModel) {
-        kiln::engine().Destroy(_baseAssetModel->gameObject());
+        engine().Destroy(_baseAssetModel->gameObject());
         _baseAssetModel.reset();
     }
 }

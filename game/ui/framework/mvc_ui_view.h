@@ -52,7 +52,7 @@ protected:
     template <class View, class Model>
     static void CreateView(const char* p_name, const kiln::Ref<kiln::ui::Canvas>& p_canvas,
                            const Model& p_assets, const std::function<void(View&)>& p_onCreate) {
-        kiln::Engine& engine = kiln::engine();
+        kiln::Engine& engine = p_assets.engine();
         View& view = engine.createObject(p_name).template addComponent<View>();
         kiln::SceneObject& copy = engine.instantiate(p_assets.gameObject());
         static_cast<MVCUIView&>(view).Init(p_canvas,

@@ -12,7 +12,7 @@ void OpenScreenButton::describe(kiln::TypeBuilder<OpenScreenButton>& type) {
 
 void OpenScreenButton::ShowScreen() {
     for (Vantorel::MVCUIController* controller :
-         kiln::engine().findObjectsOfType<Vantorel::MVCUIController>()) {
+         engine().findObjectsOfType<Vantorel::MVCUIController>()) {
         if (controller->typeName() == screen) {
             controller->ShowUI();
             return;

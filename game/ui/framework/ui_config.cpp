@@ -27,7 +27,7 @@ void UIConfig::OnDisable() {
 }
 
 void UIConfig::Start() {
-    if (kiln::ui::UiSystem::of(kiln::engine()).screenSize().x != kNarrowScreenWidth) return;
+    if (kiln::ui::UiSystem::of(engine()).screenSize().x != kNarrowScreenWidth) return;
     auto* scaler = canvas->gameObject().getComponent<kiln::ui::CanvasScaler>();
     if (!scaler) throw kiln::CallbackError("the configured canvas has no canvas scaler");
     scaler->setReferenceResolution({kNarrowReferenceWidth, scaler->referenceResolution().y});

@@ -1,9 +1,16 @@
 #include "game/ui/ingame/ingame_ui_controller.h"
 
 #include "game/core/player_data.h"
+#include "game/level/level.h"
+#include "kiln/core/scene_object.h"
 #include "kiln/core/type_registry.h"
 
 namespace Vantorel {
+
+IngameUIController::IngameUIController()
+    : m_subscriptions(this, {
+                                {Level::onLevelLoaded, &IngameUIController::OnLevelLoaded},
+                            }) {}
 
 void IngameUIController::describe(kiln::TypeBuilder<IngameUIController>& type) {
     type.inherits<MVCUIController>().field("m_ingameUIModel", &IngameUIController::m_ingameUIModel);
@@ -30,6 +37,14 @@ void IngameUIController::ShowUI() {
     m_ingameUIView->SetLevelText(PlayerData::levelInPlay());
     m_ingameUIView->SetBallText(PlayerData::currentBalls);
     m_ingameUIView->SetMoneyText(PlayerData::currentMoney);
+}
+
+void IngameUIController::OnLevelLoaded(kiln::SceneNode& p_startingPos) {
+    // The starting point belongs to the level that announces itself.
+    const Level* level = p_startingPos.object().getComponentInParent<Level>();
+    IngameUIView& view = *m_ingameUIView;
+    view.SetBallsTarget(level ? level->FirstPanelRequired() : 0);
+    view.SetBallText(PlayerData::currentBalls);
 }
 
 void IngameUIController::OnClickRestart() {

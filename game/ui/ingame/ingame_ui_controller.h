@@ -1,6 +1,7 @@
 // IngameUIController: the HUD shown while a level is played. Its texts and progress bar follow
 // the game's money, ball and progress events from creation on, whether it shows or not, and
-// showing it fills the texts in afresh.
+// showing it fills the texts in afresh. Each level start sets the ball counter's target, the
+// count the level's first glass panel needs.
 #pragma once
 
 #include "game/ui/framework/mvc_ui_controller.h"
@@ -8,12 +9,16 @@
 #include "game/ui/ingame/ingame_ui_view.h"
 #include "kiln/core/ref.h"
 #include "kiln/core/registration.h"
+#include "kiln/core/scene_node.h"
+#include "kiln/core/subscriptions.h"
 #include "kiln/core/template_ref.h"
 
 namespace Vantorel {
 
 class IngameUIController : public MVCUIController, public IngameUIView::IListener {
 public:
+    IngameUIController();
+
     static void describe(kiln::TypeBuilder<IngameUIController>& type);
 
     void InstantiateUI() override;
@@ -26,8 +31,12 @@ public:
     void OnDestroy() override;
 
 private:
+    void OnLevelLoaded(kiln::SceneNode& p_startingPos);
+
     kiln::TemplateRef<IngameUIModel> m_ingameUIModel;
     kiln::Ref<IngameUIView> m_ingameUIView;
+
+    kiln::Subscriptions m_subscriptions;
 };
 
 }  // namespace Vantorel

@@ -37,7 +37,11 @@ public:
 
     // "Lv. " and the level counted from 1; `p_currentLevel` counts from 0.
     void SetLevelText(int p_currentLevel);
+    // The count, and beside it the first glass panel's target when there is one ("18 / 28"),
+    // green once the count meets it. A change of count bumps the counter.
     void SetBallText(int p_currentBallCount);
+    // The balls the first glass panel needs; 0 shows the count alone.
+    void SetBallsTarget(int p_required);
     // Plain decimal: no grouping, no currency sign.
     void SetMoneyText(int p_currentMoney);
     // The bar's fill, clamped to 0..1 by the image.
@@ -48,4 +52,9 @@ public:
     static const kiln::ListenerLinks<IngameUIView>& GameEventLinks();
 
     void OnDestroy() override;
+
+private:
+    int m_ballsTarget = 0;
+    // The count last shown; -1 before the first.
+    int m_shownBalls = -1;
 };

@@ -63,5 +63,5 @@ void RestartLevelButton::RestartLevel() {
     for (std::size_t i = 0; i < calls.size(); ++i) {
         calls[i].invoke(*this, "onRestart[" + std::to_string(i) + "]");
     }
-    GameManager::instance()->ClickContinue(false);
+    GameManager::instance(engine())->RestartLevel();
 }

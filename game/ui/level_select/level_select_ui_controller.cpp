@@ -44,7 +44,7 @@ void LevelSelectUIController::InstantiateUI() {
 
 void LevelSelectUIController::OpenLevelSelect() {
     ClearLevelButtons();
-    const GameManager* game = kiln::engine().findObjectOfType<GameManager>();
+    const GameManager* game = engine().findObjectOfType<GameManager>();
     if (!game) {
         kiln::log::error("Level select: no GameManager in the loaded scenes, so no levels to list");
     } else {
@@ -59,7 +59,7 @@ void LevelSelectUIController::OpenLevelSelect() {
 
 void LevelSelectUIController::InitializeLevelSelect(int p_numberOfLevels, int p_currentLevel) {
     for (int i = 0; i < p_numberOfLevels; ++i) {
-        kiln::SceneObject& copy = kiln::engine().instantiate((*m_levelButton).gameObject());
+        kiln::SceneObject& copy = engine().instantiate((*m_levelButton).gameObject());
         LevelButton& button = *copy.getComponent<LevelButton>();
         button.SetIndex(i);
         m_levelSelectUIView->ParentLevelButtonToScrollRect(button);
@@ -76,7 +76,7 @@ void LevelSelectUIController::TestLevels() {
 void LevelSelectUIController::OnClickLevel(int p_levelNumber) {
     kiln::log::progress(kiln::LogLevel::Error,
                         "Level " + std::to_string(p_levelNumber) + " Selected");
-    GameManager* game = kiln::engine().findObjectOfType<GameManager>();
+    GameManager* game = engine().findObjectOfType<GameManager>();
     if (!game) throw kiln::CallbackError("no GameManager in the loaded scenes to play the level");
     HideUI();
     game->PlayLevel(p_levelNumber);
@@ -107,7 +107,7 @@ void LevelSelectUIController::ClearLevelButtons() {
         // Off at once, so that the list lays out without it; gone at the end of the frame.
         if (LevelButton* old = button.get()) {
             old->gameObject().setActive(false);
-            kiln::engine().Destroy(old->gameObject());
+            engine().Destroy(old->gameObject());
         }
     }
     allButtons.clear();
@@ -119,9 +119,8 @@ std::shared_ptr<const kiln::Sprite> LevelSelectUIController::LevelPicture(
         return cached->second;
     std::shared_ptr<const kiln::Sprite>& picture = m_pictureCache[p_sceneName];
     std::string error;
-    std::shared_ptr<kiln::Texture> texture =
-        kiln::RenderAssets::of(kiln::engine().assets())
-            .texture(m_levelPictures + "/" + p_sceneName + ".png", error);
+    std::shared_ptr<kiln::Texture> texture = kiln::RenderAssets::of(engine()).texture(
+        m_levelPictures + "/" + p_sceneName + ".png", error);
     if (!texture) {
         kiln::log::error("Level select: no picture of level " + p_sceneName + ": " + error);
         return picture;

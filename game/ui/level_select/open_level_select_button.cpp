@@ -10,7 +10,7 @@ void OpenLevelSelectButton::describe(kiln::TypeBuilder<OpenLevelSelectButton>& t
 }
 
 void OpenLevelSelectButton::OpenLevelSelect() {
-    auto* controller = kiln::engine().findObjectOfType<Vantorel::LevelSelectUIController>();
+    auto* controller = engine().findObjectOfType<Vantorel::LevelSelectUIController>();
     if (!controller) throw kiln::CallbackError("no level select in the loaded scenes");
     controller->OpenLevelSelect();
 }

@@ -17,14 +17,14 @@ constexpr int kErrorScreenSortingOrder = 1000;
 
 }  // namespace
 
-LoadErrorScreen& LoadErrorScreen::Show(const std::string& sceneName) {
+LoadErrorScreen& LoadErrorScreen::Show(kiln::Engine& engine, const std::string& sceneName) {
     using namespace kiln;
-    if (auto* shown = engine().findObjectOfType<LoadErrorScreen>()) {
+    if (auto* shown = engine.findObjectOfType<LoadErrorScreen>()) {
         shown->SetMessage(sceneName);
         return *shown;
     }
-    SceneObject& canvas = coded_overlay::canvas("Load Error", kErrorScreenSortingOrder);
-    SceneObject& panel = engine().createObject("Panel", &canvas.node());
+    SceneObject& canvas = coded_overlay::canvas(engine, "Load Error", kErrorScreenSortingOrder);
+    SceneObject& panel = engine.createObject("Panel", &canvas.node());
     stretch(panel, {0, 0}, {1, 1});
     panel.addComponent<ui::Image>().setColor({0.06f, 0.07f, 0.1f, 0.96f});
     auto& screen = canvas.addComponent<LoadErrorScreen>();
@@ -32,7 +32,7 @@ LoadErrorScreen& LoadErrorScreen::Show(const std::string& sceneName) {
     label(panel, "Message", {0.05f, 0.42f}, {0.95f, 0.55f}, 44);
     screen.SetMessage(sceneName);
 
-    SceneObject& button = engine().createObject("Back", &panel.node());
+    SceneObject& button = engine.createObject("Back", &panel.node());
     stretch(button, {0.2f, 0.28f}, {0.8f, 0.36f});
     button.addComponent<ui::Image>().setColor({0.16f, 0.62f, 0.36f, 1.0f});
     button.addComponent<ui::Button>().onClick.add(&screen, &LoadErrorScreen::OnClickBack);
@@ -48,6 +48,6 @@ void LoadErrorScreen::SetMessage(const std::string& sceneName) {
 }
 
 void LoadErrorScreen::OnClickBack() {
-    kiln::engine().Destroy(gameObject());
-    GameManager::instance()->BackToMainMenu();
+    engine().Destroy(gameObject());
+    GameManager::instance(engine())->BackToMainMenu();
 }

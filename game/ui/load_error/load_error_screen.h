@@ -13,9 +13,9 @@ public:
     // The text of the panel's button.
     static constexpr const char* kBackText = "Back to the main menu";
 
-    // Shows the panel over the screen for `sceneName` (one at a time: a second failure replaces
-    // the first panel's text).
-    static LoadErrorScreen& Show(const std::string& sceneName);
+    // Shows the panel over `engine`'s screen for `sceneName` (one at a time: a second failure
+    // replaces the first panel's text).
+    static LoadErrorScreen& Show(kiln::Engine& engine, const std::string& sceneName);
 
     // The button: closes the panel and starts the first level again, where the main menu waits
     // for the first tap. The saved progress stays as it was.

@@ -1,6 +1,7 @@
 #include "game/ui/main_menu/main_menu_ui_controller.h"
 
 #include "game/camera/camera_manager.h"
+#include "game/core/game_manager.h"
 #include "game/core/player_data.h"
 #include "game/core/sorn_manager.h"
 #include "game/level/level.h"
@@ -18,9 +19,11 @@ constexpr float kStartBlendSeconds = 0.5f;
 }  // namespace
 
 MainMenuUIController::MainMenuUIController()
-    : m_subscriptions(this, {
-                                {Level::onLevelLoaded, &MainMenuUIController::OnLevelLoaded},
-                            }) {}
+    : m_subscriptions(this,
+                      {
+                          {Level::onLevelLoaded, &MainMenuUIController::OnLevelLoaded},
+                          {GameManager::onRestartLevel, &MainMenuUIController::OnRestartLevel},
+                      }) {}
 
 void MainMenuUIController::describe(kiln::TypeBuilder<MainMenuUIController>& type) {
     type.inherits<MVCUIController>()
@@ -48,22 +51,40 @@ void MainMenuUIController::InstantiateUI() {
 
 void MainMenuUIController::OnClickSettings() {}
 
+void MainMenuUIController::OnRestartLevel() {
+    m_playOnLoad = true;
+}
+
 void MainMenuUIController::OnLevelLoaded(kiln::SceneNode&) {
-    ShowUI();
-    m_ingameUIController->HideUI();
     m_hasStarted = false;
+    if (m_playOnLoad) {
+        m_playOnLoad = false;
+        m_startPending = true;
+    } else {
+        m_mainMenuUIView->SetLevelText(PlayerData::levelInPlay());
+        ShowUI();
+    }
+    m_ingameUIController->HideUI();
 }
 
 void MainMenuUIController::Update() {
-    if (m_hasStarted || !kiln::input().getMouseButtonDown(kPrimaryButton)) return;
-    if (kiln::ui::isPointerOverUi(kPrimaryPointer)) return;
+    if (m_startPending) {
+        m_startPending = false;
+        if (!m_hasStarted) StartLevel();
+        return;
+    }
+    if (m_hasStarted || !engine().input().getMouseButtonDown(kPrimaryButton)) return;
+    if (kiln::ui::UiSystem::of(engine()).isPointerOverUi(kPrimaryPointer)) return;
+    StartLevel();
+}
 
+void MainMenuUIController::StartLevel() {
     onGameStarted.raise();
     m_hasStarted = true;
     CameraManager::Instance->TransitionCamera(CameraState::Main, kiln::BlendStyle::EaseIn,
                                               kStartBlendSeconds);
     HideUI();
-    SornManager::instance()->CallSornEventGameStart(PlayerData::levelInPlay());
+    SornManager::instance(engine())->CallSornEventGameStart(PlayerData::levelInPlay());
     m_ingameUIController->ShowUI();
 }
 

@@ -1,5 +1,6 @@
 // MainMenuUIController: the main menu screen, shown at every level start until the player's
-// first tap starts the level.
+// first tap starts the level. A level that loads after a restart starts at once instead: a
+// restart goes back into play, not to the menu.
 #pragma once
 
 #include "game/ui/framework/mvc_ui_controller.h"
@@ -37,9 +38,16 @@ public:
 private:
     // Set once the current level has been started; only a level load clears it.
     bool m_hasStarted = false;
+    // A restart is on its way: the level it loads starts without the menu.
+    bool m_playOnLoad = false;
+    // The level has loaded after a restart; it starts on the next frame, once every level-bound
+    // component has reset itself.
+    bool m_startPending = false;
 
 public:
     void InstantiateUI() override;
+    // Whether the level in play has been started; only meaningful once the level has loaded.
+    bool HasStarted() const { return m_hasStarted; }
     // The settings button's notice; the button opens the settings screen on its own.
     void OnClickSettings() override;
     void OnDisable() override;
@@ -49,6 +57,9 @@ public:
 
 private:
     void OnLevelLoaded(kiln::SceneNode& p_startingPos);
+    void OnRestartLevel();
+    // Raises the start, blends to the main framing, swaps the menu for the HUD and reports it.
+    void StartLevel();
 
     kiln::Subscriptions m_subscriptions;
 };

@@ -9,7 +9,9 @@ MainMenuUIModel::MainMenuUIModel()
                             }) {}
 
 void MainMenuUIModel::describe(kiln::TypeBuilder<MainMenuUIModel>& type) {
-    type.inherits<Vantorel::MVCUIModel>().field("btnSettings", &MainMenuUIModel::btnSettings);
+    type.inherits<Vantorel::MVCUIModel>()
+        .field("btnSettings", &MainMenuUIModel::btnSettings)
+        .field("txtLevel", &MainMenuUIModel::txtLevel);
 }
 
 void MainMenuUIModel::OnClicSettings() {

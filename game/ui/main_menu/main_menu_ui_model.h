@@ -1,4 +1,5 @@
-// MainMenuUIModel: the main menu's widgets — the settings button — on the root of its template.
+// MainMenuUIModel: the main menu's widgets — the settings button and the number of the level
+// that waits — on the root of its template.
 #pragma once
 
 #include "game/ui/framework/mvc_ui_model.h"
@@ -9,6 +10,7 @@
 #include "kiln/ui/button.h"
 // button.h needs the graphic's definition for its inline setter.
 #include "kiln/ui/graphic.h"
+#include "kiln/ui/text.h"
 
 class MainMenuUIModel : public Vantorel::MVCUIModel {
 public:
@@ -19,6 +21,8 @@ public:
     // Raised by a click on the settings button.
     kiln::Event<> onClickSettings;
     kiln::Ref<kiln::ui::Button> btnSettings;
+    // "LEVEL " and the number of the level the tap starts.
+    kiln::Ref<kiln::ui::Text> txtLevel;
 
 private:
     void OnClicSettings();

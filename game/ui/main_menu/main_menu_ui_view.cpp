@@ -1,5 +1,8 @@
 #include "game/ui/main_menu/main_menu_ui_view.h"
 
+#include <cstdint>
+#include <string>
+
 #include "kiln/core/subscriptions.h"
 #include "kiln/core/type_registry.h"
 
@@ -11,7 +14,7 @@ const kiln::SourceLinks<MainMenuUIModel, MainMenuUIView::IListener> kMainMenuLis
 }  // namespace
 
 void MainMenuUIView::describe(kiln::TypeBuilder<MainMenuUIView>& type) {
-    type.inherits<Vantorel::MVCUIView>();
+    type.inherits<Vantorel::MVCUIView>().method("SetLevelText", &MainMenuUIView::SetLevelText);
 }
 
 void MainMenuUIView::Create(const kiln::Ref<kiln::ui::Canvas>& p_canvas,
@@ -30,4 +33,9 @@ void MainMenuUIView::Subscribe(IListener& p_listener) {
 
 void MainMenuUIView::Unsubscribe(IListener& p_listener) {
     kMainMenuListenerLinks.unlink(BoundModel<MainMenuUIModel>(), p_listener);
+}
+
+void MainMenuUIView::SetLevelText(int p_level) {
+    BoundModel<MainMenuUIModel>().txtLevel->setText("LEVEL " +
+                                                    std::to_string(std::int64_t{p_level} + 1));
 }

@@ -1,4 +1,4 @@
-// MainMenuUIView: the main menu's view. The screen has no display operations of its own; its
+// MainMenuUIView: the main menu's view: it shows the number of the level that waits; its
 // listener hears the settings button.
 #pragma once
 
@@ -32,4 +32,7 @@ public:
 
     void Subscribe(IListener& p_listener);
     void Unsubscribe(IListener& p_listener);
+
+    // "LEVEL " and the level counted from 1; `p_level` counts from 0.
+    void SetLevelText(int p_level);
 };

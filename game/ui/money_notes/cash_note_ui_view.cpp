@@ -42,7 +42,7 @@ CashNoteUIModel* CashNoteUIView::UIModel() const {
 void CashNoteUIView::ShowMoneyEarned(float p_moneyEarned) {
     CashNoteUIModel& model = BoundModel<CashNoteUIModel>();
     const int count = static_cast<int>(model.goCashNotePopUps.size());
-    kiln::SceneNode& note = *kiln::at(model.goCashNotePopUps, kiln::random().range(0, count));
+    kiln::SceneNode& note = *kiln::at(model.goCashNotePopUps, engine().random().range(0, count));
     kiln::tween::cancel(note.object());
     const glm::vec3 rest = note.localScale();
     note.object().setActive(true);

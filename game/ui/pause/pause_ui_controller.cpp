@@ -48,8 +48,8 @@ void PauseUIController::InstantiateUI() {
 }
 
 void PauseUIController::Update() {
-    if (!kiln::input().getKeyDown(kiln::Key::Escape)) return;
-    if (BackKeyButton::PressTopmost()) return;
+    if (!engine().input().getKeyDown(kiln::Key::Escape)) return;
+    if (BackKeyButton::PressTopmost(engine())) return;
     if (m_inPlay) OpenPause();
 }
 
@@ -59,12 +59,12 @@ void PauseUIController::OpenPause() {
         return;
     }
     ShowUI();
-    kiln::engine().setPauseHold(kiln::PauseHold::Game, true);
+    engine().setPauseHold(kiln::PauseHold::Game, true);
 }
 
 void PauseUIController::Resume() {
     if (isInitialized) HideUI();
-    kiln::engine().setPauseHold(kiln::PauseHold::Game, false);
+    engine().setPauseHold(kiln::PauseHold::Game, false);
 }
 
 void PauseUIController::OnClickResume() {
@@ -76,7 +76,7 @@ void PauseUIController::OnClickRestart() {
 }
 
 void PauseUIController::OnDisable() {
-    kiln::engine().setPauseHold(kiln::PauseHold::Game, false);
+    engine().setPauseHold(kiln::PauseHold::Game, false);
     // A screen that was never created has no one to unsubscribe from.
     if (m_pauseUIView) m_pauseUIView->Unsubscribe(*this);
 }

@@ -1,6 +1,7 @@
 #include "game/ui/post_game/post_game_ui_controller.h"
 
 #include <cstdint>
+#include <string>
 
 #include "game/core/game_manager.h"
 #include "game/core/player_data.h"
@@ -65,17 +66,30 @@ void PostGameUIController::OnLeavingLevel() {
 
 void PostGameUIController::OnLevelLoaded(kiln::SceneNode&) {
     m_isLeavingLevel = false;
+    m_isDecided = false;
+}
+
+bool PostGameUIController::Decide(bool p_won) {
+    if (m_isLeavingLevel) return false;
+    if (m_isDecided) {
+        kiln::log::warning(std::string("The level is already ") + (m_isWon ? "won" : "lost") +
+                           "; a later " + (p_won ? "win" : "loss") + " is ignored");
+        return false;
+    }
+    m_isDecided = true;
+    m_isWon = p_won;
+    return true;
 }
 
 void PostGameUIController::ShowLoseUI() {
-    if (m_isLeavingLevel) return;
+    if (!Decide(false)) return;
     m_postGameUIView->DisableTap();
     kiln::log::progress(kiln::LogLevel::Error, "DEADS");
     startTask("DelayedLoseUI", DelayedLoseUI(kResultDelaySeconds));
 }
 
 void PostGameUIController::ShowWinUI() {
-    if (m_isLeavingLevel) return;
+    if (!Decide(true)) return;
     startTask("DelayedWinUI", DelayedWinUI(kResultDelaySeconds));
 }
 
@@ -86,14 +100,12 @@ void PostGameUIController::OnClickPlay() {
 }
 
 kiln::Task PostGameUIController::DelayedWinUI(float p_delayTime) {
-    m_isWon = true;
     m_postGameUIView->EnableTap();
     co_await kiln::Wait{p_delayTime};
     ShowResult(true);
 }
 
 kiln::Task PostGameUIController::DelayedLoseUI(float p_delayTime) {
-    m_isWon = false;
     co_await kiln::Wait{p_delayTime};
     ShowResult(false);
 }
@@ -109,7 +121,9 @@ void PostGameUIController::ShowResult(bool p_won) {
     view.MakeLastSibling();
     // The level has not advanced yet: this is the one just played, counted from 1.
     view.DisplayCurrentLevel(static_cast<int>(std::int64_t{PlayerData::levelInPlay()} + 1));
-    view.DisplayMoneyDetails(PlayerData::moneyCollectedPerLevel, PlayerData::currentMoney);
+    // A lost level keeps none of its coins: the total is what stays saved.
+    view.DisplayMoneyDetails(PlayerData::moneyCollectedPerLevel,
+                             p_won ? PlayerData::currentMoney : PlayerData::SavedMoney());
     onResultShown.raise(p_won);
 }
 

@@ -1,6 +1,8 @@
-// PostGameUIController: the win and lose screen at the end of a level. The events that decide a
-// level each start a 2-second wait, after which the screen shows the win or the lose panel with
-// the level and the money; continuing hands the result to the game flow.
+// PostGameUIController: the win and lose screen at the end of a level. The first event that
+// decides a level (the gumball machine done: won; an empty finish, a glass panel's game over or
+// the last hit point lost: lost) starts a 2-second wait, after which the screen shows the win or
+// the lose panel with the level and the money; continuing hands that result to the game flow.
+// A level has one result: a deciding event after the first is ignored with a warning line.
 #pragma once
 
 #include "game/ui/framework/mvc_ui_controller.h"
@@ -32,15 +34,18 @@ private:
     kiln::Ref<PostGameUIView> m_postGameUIView;
 
 public:
-    // The result as the screen last decided it: the task that started last sets it.
+    // The level's result, as the first deciding event set it.
     bool m_isWon = false;
 
     void InstantiateUI() override;
-    // Start a wait of their own each. Once the level is being left (a Continue or a restart has
-    // begun) they are ignored until the next level loads, and the waits still pending are
-    // dropped: a result of the old level never shows over the next one.
+    // Decide the level and start the wait for its panel, unless the level is already decided.
+    // Once the level is being left (a Continue or a restart has begun) they are ignored until
+    // the next level loads, and a wait still pending is dropped: a result of the old level never
+    // shows over the next one.
     void ShowLoseUI();
     void ShowWinUI();
+    // Whether a deciding event has come since the level loaded.
+    bool IsDecided() const { return m_isDecided; }
     // Logs, hands the result on and hides the screen.
     void OnClickPlay() override;
 
@@ -51,12 +56,15 @@ private:
     void OnPlayerBump(int p_currentHP);
     void OnLeavingLevel();
     void OnLevelLoaded(kiln::SceneNode& p_startingPos);
+    // Takes the first result of the level; false, with a warning, for any later one.
+    bool Decide(bool p_won);
     kiln::Task DelayedWinUI(float p_delayTime);
     kiln::Task DelayedLoseUI(float p_delayTime);
     // The end of both waits: the screen shows with the level just played and the money.
     void ShowResult(bool p_won);
 
     bool m_isLeavingLevel = false;
+    bool m_isDecided = false;
     kiln::Subscriptions m_subscriptions;
 };
 

@@ -13,14 +13,15 @@ constexpr const char* kHideTask = "HideLater";
 
 }  // namespace
 
-SaveFailedNotice& SaveFailedNotice::Show() {
+SaveFailedNotice& SaveFailedNotice::Show(kiln::Engine& engine) {
     using coded_overlay::label;
-    SaveFailedNotice* notice = kiln::engine().findObjectOfType<SaveFailedNotice>();
+    SaveFailedNotice* notice = engine.findObjectOfType<SaveFailedNotice>();
     if (!notice) {
-        kiln::SceneObject& canvas = coded_overlay::canvas("Save Failed", kNoticeSortingOrder);
+        kiln::SceneObject& canvas =
+            coded_overlay::canvas(engine, "Save Failed", kNoticeSortingOrder);
         // A save fails as a won level ends; the strip stays up while the next one loads.
         canvas.keepAcrossSceneLoads();
-        kiln::SceneObject& strip = kiln::engine().createObject("Strip", &canvas.node());
+        kiln::SceneObject& strip = engine.createObject("Strip", &canvas.node());
         coded_overlay::stretch(strip, {0, 0.86f}, {1, 0.96f});
         auto& background = strip.addComponent<kiln::ui::Image>();
         background.setColor({0.55f, 0.1f, 0.1f, 0.92f});
@@ -36,5 +37,5 @@ SaveFailedNotice& SaveFailedNotice::Show() {
 
 kiln::Task SaveFailedNotice::HideLater() {
     co_await kiln::Wait{kShownSeconds};
-    kiln::engine().Destroy(gameObject());
+    engine().Destroy(gameObject());
 }

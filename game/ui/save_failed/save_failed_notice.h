@@ -15,8 +15,8 @@ public:
     // Game seconds it shows for.
     static constexpr float kShownSeconds = 6.0f;
 
-    // Shows the strip, or shows it for longer when it is up already.
-    static SaveFailedNotice& Show();
+    // Shows the strip over `engine`'s screen, or shows it for longer when it is up already.
+    static SaveFailedNotice& Show(kiln::Engine& engine);
 
 private:
     kiln::Task HideLater();

@@ -19,14 +19,15 @@ void SettingsSwitches::describe(kiln::TypeBuilder<SettingsSwitches>& type) {
     type.field("model", &SettingsSwitches::model);
 }
 
-bool SettingsSwitches::IsOn(const char* p_preference) {
-    return kiln::preferences().getInt(p_preference, 1) != 0;
+bool SettingsSwitches::IsOn(const kiln::Preferences& p_preferences, const char* p_preference) {
+    return p_preferences.getInt(p_preference, 1) != 0;
 }
 
 bool SettingsSwitches::Flip(const char* p_preference) {
-    const bool on = !IsOn(p_preference);
-    kiln::preferences().setInt(p_preference, on ? 1 : 0);
-    kiln::preferences().save();
+    kiln::Preferences& preferences = engine().preferences();
+    const bool on = !IsOn(preferences, p_preference);
+    preferences.setInt(p_preference, on ? 1 : 0);
+    preferences.save();
     onSwitched.raise();
     return on;
 }
@@ -34,9 +35,10 @@ bool SettingsSwitches::Flip(const char* p_preference) {
 // By its first frame the screen is bound to its view.
 void SettingsSwitches::Start() {
     SettingsUIView& view = View();
-    view.ToggleToptic(IsOn(kHapticPreference));
-    view.ToggleSFX(IsOn(kSoundPreference));
-    view.ToggleMusic(IsOn(kMusicPreference));
+    const kiln::Preferences& preferences = engine().preferences();
+    view.ToggleToptic(IsOn(preferences, kHapticPreference));
+    view.ToggleSFX(IsOn(preferences, kSoundPreference));
+    view.ToggleMusic(IsOn(preferences, kMusicPreference));
 }
 
 void SettingsSwitches::FlipHaptic() {
@@ -53,7 +55,7 @@ void SettingsSwitches::FlipMusic() {
 
 SettingsUIView& SettingsSwitches::View() const {
     const SettingsUIModel& owned = *model;
-    for (SettingsUIView* view : kiln::engine().findObjectsOfType<SettingsUIView>()) {
+    for (SettingsUIView* view : engine().findObjectsOfType<SettingsUIView>()) {
         if (view->UIModel().get() == &owned) return *view;
     }
     throw kiln::CallbackError("no settings view owns this screen's model");

@@ -14,7 +14,9 @@
 #include "kiln/core/subscriptions.h"
 
 class SettingsUIView;
-
+namespace kiln {
+class Preferences;
+}
 class SettingsSwitches : public kiln::Component {
 public:
     SettingsSwitches();
@@ -28,8 +30,8 @@ public:
     // Raised after a switch was flipped and saved.
     static inline kiln::Event<> onSwitched;
 
-    // Whether a setting is on, as saved.
-    static bool IsOn(const char* p_preference);
+    // Whether a setting is on, as saved in `p_preferences` (an engine's).
+    static bool IsOn(const kiln::Preferences& p_preferences, const char* p_preference);
 
     // The screen's model, whose switches this keeps.
     kiln::Ref<SettingsUIModel> model;
@@ -40,7 +42,7 @@ private:
     void FlipSound();
     void FlipMusic();
     // Flips and saves one setting; returns its new state.
-    static bool Flip(const char* p_preference);
+    bool Flip(const char* p_preference);
     // The view that owns `model`.
     SettingsUIView& View() const;
 

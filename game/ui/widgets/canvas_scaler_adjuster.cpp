@@ -11,7 +11,7 @@ void CanvasScalerAdjuster::describe(kiln::TypeBuilder<CanvasScalerAdjuster>& typ
 
 void CanvasScalerAdjuster::Start() {
     kiln::ui::CanvasScaler& scaler = *canvasScaler;
-    const glm::vec2 screen = kiln::ui::UiSystem::of(kiln::engine()).screenSize();
+    const glm::vec2 screen = kiln::ui::UiSystem::of(engine()).screenSize();
     // A zero-sized screen would make the height infinite or not a number.
     if (screen.x <= 0.0f || screen.y <= 0.0f) return;
     scaler.setReferenceResolution({baseScale.x, baseScale.x * screen.y / screen.x});

@@ -21,7 +21,7 @@ void UI_spritesheet_anim_script::Start() {
 
 void UI_spritesheet_anim_script::LoadSpriteSheet() {
     const std::shared_ptr<kiln::SpriteSheet> sheet =
-        kiln::RenderAssets::of(kiln::engine().assets()).spriteSheet(kSpriteSheetResource);
+        kiln::RenderAssets::of(engine()).spriteSheet(kSpriteSheetResource);
     mSprites.clear();
     if (sheet) {
         // Each sprite keeps the sheet, and so its texture, alive.
@@ -40,7 +40,7 @@ void UI_spritesheet_anim_script::Play() {
 }
 
 void UI_spritesheet_anim_script::Update() {
-    mElapsedTime += kiln::time().deltaTime * _Speed;
+    mElapsedTime += engine().time().deltaTime * _Speed;
     if (mElapsedTime < mTimePerFrame) return;
     mElapsedTime = 0.0f;
     ++mCurrentFrame;

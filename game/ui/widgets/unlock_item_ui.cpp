@@ -36,7 +36,7 @@ void UnlockItemUI::TestRollUp() {
 kiln::Task UnlockItemUI::AnimatePercentage(float p_targetPercentage) {
     // The last step may overshoot the target for one frame; the next one lands on it exactly.
     while (m_currentPercentage < p_targetPercentage) {
-        m_currentPercentage += kiln::time().deltaTime * rollUpSpeed;
+        m_currentPercentage += engine().time().deltaTime * rollUpSpeed;
         ApplyDisplayToUI();
         co_await kiln::NextFrame{};
     }

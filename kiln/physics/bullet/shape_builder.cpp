@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
+#include <vector>
 
 #include "kiln/physics/bullet/bullet_math.h"
 #include "kiln/physics/bullet/hollow_sphere.h"
@@ -85,23 +87,35 @@ void buildHull(const TriangleMesh& mesh, glm::vec3 scale, BuiltShape& out) {
     btVector3 origin = hull.vertices.size() > 0 ? hull.vertices[0] : btVector3(0, 0, 0);
     float signedVolume = 0.0f;
     btVector3 weighted(0, 0, 0);
+    // Each face's plane as a point on it and its area-weighted normal, for the inner radius.
+    std::vector<std::pair<btVector3, btVector3>> planes;
+    planes.reserve(static_cast<std::size_t>(hull.faces.size()));
     for (int f = 0; f < hull.faces.size(); ++f) {
         const btConvexHullComputer::Edge* first = &hull.edges[hull.faces[f]];
         const btConvexHullComputer::Edge* edge = first->getNextEdgeOfFace();
         btVector3 a = hull.vertices[first->getSourceVertex()];
+        btVector3 normal(0, 0, 0);
         while (edge->getTargetVertex() != first->getSourceVertex()) {
             btVector3 b = hull.vertices[edge->getSourceVertex()];
             btVector3 c = hull.vertices[edge->getTargetVertex()];
             float v = (a - origin).dot((b - origin).cross(c - origin)) / 6.0f;
             signedVolume += v;
             weighted += v * (origin + a + b + c) / 4.0f;
+            normal += (b - a).cross(c - a);
             edge = edge->getNextEdgeOfFace();
         }
+        if (normal.length2() > 1e-20f) planes.emplace_back(a, normal.normalized());
     }
     btVector3 aabbMin, aabbMax;
     shape->getAabb(btTransform::getIdentity(), aabbMin, aabbMax);
     float volume = std::abs(signedVolume);
     out.centroid = volume > 1e-12f ? weighted / signedVolume : (aabbMin + aabbMax) * 0.5f;
+    // The margin given back lies outside every face.
+    float inner = planes.empty() ? 0.0f : BT_LARGE_FLOAT;
+    for (const auto& [point, normal] : planes) {
+        inner = std::min(inner, std::abs(normal.dot(out.centroid - point)));
+    }
+    out.innerRadius = inner + shape->getMargin();
     out.volume = std::max(volume, kMinSize * kMinSize * kMinSize);
     out.unitInertia = boxInertia((aabbMax - aabbMin) * 0.5f);
     out.shape = std::move(shape);
@@ -151,6 +165,7 @@ BuiltShape buildShape(const ColliderShape& description, glm::vec3 scale, ShapeCa
                                   [&] { return std::make_shared<btSphereShape>(r); });
             out.volume = 4.0f / 3.0f * kPi * r * r * r;
             out.unitInertia = btVector3(0.4f, 0.4f, 0.4f) * r * r;
+            out.innerRadius = r;
             return out;
         }
         case ShapeKind::Box: {
@@ -168,6 +183,7 @@ BuiltShape buildShape(const ColliderShape& description, glm::vec3 scale, ShapeCa
             });
             out.volume = 8.0f * half.x() * half.y() * half.z();
             out.unitInertia = boxInertia(half);
+            out.innerRadius = half[half.minAxis()];
             return out;
         }
         case ShapeKind::Capsule: {
@@ -202,6 +218,7 @@ BuiltShape buildShape(const ColliderShape& description, glm::vec3 scale, ShapeCa
                                   capMass * (0.4f * r * r + h * h / 4.0f + 3.0f * h * r / 8.0f);
             out.unitInertia = btVector3(perpendicular, perpendicular, perpendicular);
             out.unitInertia[axis] = along;
+            out.innerRadius = r;
             return out;
         }
         case ShapeKind::HollowSphere: {

@@ -26,6 +26,10 @@ struct BuiltShape {
     float volume = 0.0f;             // m³, for sharing a body's mass between its colliders
     btVector3 centroid{0, 0, 0};     // in the shape's frame
     btVector3 unitInertia{0, 0, 0};  // principal moments for a mass of 1 kg, about the centroid
+    // The radius of the largest sphere about the centroid that lies inside the shape: what a
+    // sweep of the body's motion may stand for it. Zero for the concave shapes, which are never
+    // swept.
+    float innerRadius = 0.0f;
     bool concave = false;
 };
 

@@ -163,6 +163,8 @@ void removeCallbacks() {
 namespace {
 
 struct PairFilter : btOverlapFilterCallback {
+    explicit PairFilter(const World& world) : world(world) {}
+
     bool needBroadphaseCollision(btBroadphaseProxy* proxy0,
                                  btBroadphaseProxy* proxy1) const override {
         if (!(proxy0->m_collisionFilterGroup & proxy1->m_collisionFilterMask) ||
@@ -181,6 +183,14 @@ struct PairFilter : btOverlapFilterCallback {
         bool dynamicA = !(flagsA & (kStatic | kKinematic));
         bool dynamicB = !(flagsB & (kStatic | kKinematic));
         if (!dynamicA && !dynamicB && !(flagsA & kTrigger) && !(flagsB & kTrigger)) return false;
+        if (world.sweeping()) {
+            // One side is the swept body; a hollow sphere holds spheres by their centres alone.
+            if (dynamicA && dynamicB) return false;
+            if (a->getCollisionShape()->getShapeType() == CUSTOM_CONCAVE_SHAPE_TYPE ||
+                b->getCollisionShape()->getShapeType() == CUSTOM_CONCAVE_SHAPE_TYPE) {
+                return false;
+            }
+        }
         // A collider riding a body never meets its own body, nor another collider riding it.
         bool ridingA = (flagsA & kKinematic) && ridesABody(*a);
         bool ridingB = (flagsB & kKinematic) && ridesABody(*b);
@@ -191,6 +201,8 @@ struct PairFilter : btOverlapFilterCallback {
         }
         return true;
     }
+
+    const World& world;
 };
 
 // A body's object offers the broadphase the layers of all its solid colliders together; this
@@ -221,8 +233,8 @@ struct LayerFilter : btCollisionAlgorithmCreateFunc {
 
 }  // namespace
 
-std::unique_ptr<btOverlapFilterCallback> makePairFilter() {
-    return std::make_unique<PairFilter>();
+std::unique_ptr<btOverlapFilterCallback> makePairFilter(const World& world) {
+    return std::make_unique<PairFilter>(world);
 }
 
 std::unique_ptr<btCollisionAlgorithmCreateFunc> makeLayerFilter(

@@ -34,8 +34,9 @@ void installCallbacks();
 void removeCallbacks();
 
 // Pairs the broadphase may hand on: layers that touch, never two parts of one body, never two
-// static colliders, and solid pairs only where something can be pushed.
-std::unique_ptr<btOverlapFilterCallback> makePairFilter();
+// static colliders, and solid pairs only where something can be pushed. While `world` sweeps
+// bodies' motions, a swept body meets only static and kinematic objects, never a hollow sphere.
+std::unique_ptr<btOverlapFilterCallback> makePairFilter(const World& world);
 // Wraps the library's algorithm for a pair of shape types, leaving out the colliders of a
 // compound shape whose layers do not touch.
 std::unique_ptr<btCollisionAlgorithmCreateFunc> makeLayerFilter(

@@ -69,6 +69,18 @@ void bullet::World::updateAabbs() {
     }
 }
 
+void bullet::World::createPredictiveContacts(btScalar timeStep) {
+    sweeping_ = true;
+    btDiscreteDynamicsWorld::createPredictiveContacts(timeStep);
+    sweeping_ = false;
+}
+
+void bullet::World::integrateTransforms(btScalar timeStep) {
+    sweeping_ = true;
+    btDiscreteDynamicsWorld::integrateTransforms(timeStep);
+    sweeping_ = false;
+}
+
 // --- Construction ------------------------------------------------------------------------------
 
 PhysicsWorld::Impl::Impl(const WorldSettings& worldSettings)
@@ -76,10 +88,11 @@ PhysicsWorld::Impl::Impl(const WorldSettings& worldSettings)
       configuration(poolSizes()),
       dispatcher(&configuration),
       // Many bodies moving together, as balls inside a rolling ball do, cost a sweep-and-prune
-      // broadphase far less than a tree: their order along each axis hardly changes. Ray casts
-      // test each object's bounds themselves, so the broadphase keeps no second tree for them.
+      // broadphase far less than a tree: their order along each axis hardly changes. Beside it
+      // the library keeps a tree of the same bounds for the sweeps of continuous collision and
+      // for ray casts, which would otherwise visit every object in the world each time.
       broadphase(btVector3(-kWorldExtent, -kWorldExtent, -kWorldExtent),
-                 btVector3(kWorldExtent, kWorldExtent, kWorldExtent), kMaxObjects, nullptr, true),
+                 btVector3(kWorldExtent, kWorldExtent, kWorldExtent), kMaxObjects, nullptr, false),
       world(&dispatcher, &broadphase, &solver, &configuration) {
     bullet::installCallbacks();
     // Gravity, forces and drag are applied by integrate(), so that drag follows the game's rule
@@ -88,7 +101,7 @@ PhysicsWorld::Impl::Impl(const WorldSettings& worldSettings)
     world.getSolverInfo().m_numIterations = std::max(1, settings.solverIterations);
     // Static colliders are moved only through this module, which updates their bounds itself.
     world.setForceUpdateAllAabbs(false);
-    pairFilter = bullet::makePairFilter();
+    pairFilter = bullet::makePairFilter(world);
     broadphase.getOverlappingPairCache()->setOverlapFilterCallback(pairFilter.get());
     const int shapeTypes[] = {SPHERE_SHAPE_PROXYTYPE,        BOX_SHAPE_PROXYTYPE,
                               CAPSULE_SHAPE_PROXYTYPE,       CONVEX_HULL_SHAPE_PROXYTYPE,
@@ -426,6 +439,16 @@ void PhysicsWorld::Impl::rebuildBody(BodyRecord& record) {
                                 rigid.getAngularVelocity().cross(shift));
     }
 
+    record.innerRadius = alone != kNone && !colliders[alone]->built.concave
+                             ? colliders[alone]->built.innerRadius
+                             : 0.0f;
+    if (record.continuous && !parts.empty() && record.innerRadius == 0.0f) {
+        log::error(
+            "physics: continuous collision needs a body whose shape is one centred convex "
+            "collider; this body's motion is not swept");
+    }
+    applyContinuousCollision(record);
+
     record.tag = {this, record.slot, alone, false, false, !record.kinematic};
     rigid.setUserPointer(&record.tag);
     rigid.setUserIndex2(kOurs);
@@ -459,6 +482,15 @@ void PhysicsWorld::Impl::rebuildBody(BodyRecord& record) {
         joints[slot]->dirty = true;
         jointsDirty = true;
     }
+}
+
+void PhysicsWorld::Impl::applyContinuousCollision(BodyRecord& record) {
+    // A step shorter than half the inner radius cannot carry the body's middle past anything its
+    // surface does not already touch. The swept sphere stays a little inside the body, so that
+    // it meets a wall just after the body does and the solver finds the contact it stops at.
+    const float radius = record.continuous ? record.innerRadius : 0.0f;
+    record.rigid->setCcdMotionThreshold(0.5f * radius);
+    record.rigid->setCcdSweptSphereRadius(0.9f * radius);
 }
 
 void PhysicsWorld::Impl::dropJointConstraint(JointRecord& record) {

@@ -69,6 +69,9 @@ struct BodyRecord {
     bool useGravity = true;
     bool kinematic = false;
     std::uint8_t freeze = 0;
+    bool continuous = false;
+    // Of the one convex collider that is the body's whole shape; 0 when there is none.
+    float innerRadius = 0.0f;
     std::uint64_t userData = 0;
     ChunkPool<btRigidBody>::Ptr rigid;
     std::unique_ptr<btCompoundShape> compound;
@@ -124,10 +127,24 @@ namespace bullet {
 // of those pairs is tested every step although no contact can come of it. No contact the
 // narrowphase could report is lost: a contact persists only within the smaller of the two
 // objects' breaking thresholds, and each object is padded by at least its own.
+//
+// Its continuous collision sweeps a body's motion only against what stands still or is moved by
+// the game: a body the solver moves moves too, so a sweep against where it was would stop a ball
+// behind its neighbour in a crowd rolling together.
 class World : public btDiscreteDynamicsWorld {
 public:
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
     void updateAabbs() override;
+    // True while the library sweeps bodies' motions; the pair filter then lets through only the
+    // pairs a sweep may stop at.
+    bool sweeping() const { return sweeping_; }
+
+protected:
+    void createPredictiveContacts(btScalar timeStep) override;
+    void integrateTransforms(btScalar timeStep) override;
+
+private:
+    bool sweeping_ = false;
 };
 
 }  // namespace bullet
@@ -151,6 +168,8 @@ struct PhysicsWorld::Impl {
     // library's world matches the handles before it steps or answers a query.
     void flush();
     void rebuildBody(BodyRecord& body);
+    // Gives the library the body's sweep settings, from its inner radius, or none.
+    void applyContinuousCollision(BodyRecord& body);
     // The body's solid colliders that take part; the colliders riding it go to
     // `body.riders` on the way.
     std::vector<ColliderRecord*> solidColliders(BodyRecord& body);

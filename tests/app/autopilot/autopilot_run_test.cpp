@@ -15,8 +15,10 @@
 #include "app/autopilot/autopilot.h"
 #include "game/ball/orbel_controller.h"
 #include "game/core/player_data.h"
+#include "game/level/coin.h"
 #include "game/level/gumball_machine.h"
 #include "game/level/obstacle.h"
+#include "game/level/spawner.h"
 #include "game/ui/main_menu/main_menu_ui_controller.h"
 #include "game/ui/post_game/post_game_ui_controller.h"
 #include "game_test_env.h"
@@ -36,6 +38,7 @@ struct Outcomes {
         int level;
         bool won;
         double seconds;
+        int money;  // collected in the level
     };
     int started = 0;
     int won = 0;
@@ -43,26 +46,23 @@ struct Outcomes {
     bool lastWon = false;
     double startedAt = 0.0;
     std::vector<Played> played;
+    const kiln::Engine* engine = nullptr;  // whose game time the seconds are
     void OnGameStarted() {
         ++started;
-        startedAt = kiln::time().time;
+        startedAt = engine->time().time;
     }
     void OnMachineDone() { ++won; }
     void OnContinue(bool won) {
         ++continued;
         lastWon = won;
-        played.push_back({PlayerData::levelInPlay(), won, kiln::time().time - startedAt});
+        played.push_back({PlayerData::levelInPlay(), won, engine->time().time - startedAt,
+                          PlayerData::moneyCollectedPerLevel});
     }
 };
 
 class AutopilotRunTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        registerAllTypes();
-        Vantorel::MainMenuUIController::onGameStarted.add(&outcomes, &Outcomes::OnGameStarted);
-        GumballMachine::onDone.add(&outcomes, &Outcomes::OnMachineDone);
-        Vantorel::PostGameUIController::onClickedContinue.add(&outcomes, &Outcomes::OnContinue);
-    }
+    void SetUp() override { registerAllTypes(); }
     void TearDown() override {
         Vantorel::MainMenuUIController::onGameStarted.remove(&outcomes, &Outcomes::OnGameStarted);
         GumballMachine::onDone.remove(&outcomes, &Outcomes::OnMachineDone);
@@ -70,14 +70,19 @@ protected:
     }
 
     // A save at `level` with `money` (none: a fresh save), then the game starts with the
-    // autopilot playing.
-    void startGame(int level = -1, int money = 0) {
+    // autopilot playing; with `idle` seconds more of game time before it looks at the screen.
+    void startGame(int level = -1, int money = 0, double idle = 0.0) {
         kiln::EngineConfig config;
         config.assetsRoot = ORBEL_ASSETS_DIR;
         config.deterministic = true;
         config.preferencesFile = env.preferencesFile();
         engine = std::make_unique<kiln::Engine>(config);
         ASSERT_TRUE(engine->loadProjectSettings());
+        // After the engine: a new engine starts the game's events empty.
+        outcomes.engine = engine.get();
+        Vantorel::MainMenuUIController::onGameStarted.add(&outcomes, &Outcomes::OnGameStarted);
+        GumballMachine::onDone.add(&outcomes, &Outcomes::OnMachineDone);
+        Vantorel::PostGameUIController::onClickedContinue.add(&outcomes, &Outcomes::OnContinue);
         if (level >= 0) {
             engine->preferences().setInt("currentLevel", level);
             engine->preferences().setInt("currentMoney", money);
@@ -85,8 +90,9 @@ protected:
         }
         engine->input().setScreenSize(kScreen);
         pilot = std::make_unique<Autopilot>(*engine);
-        engine->setInputPump(
-            [this](kiln::Input& input, std::uint64_t frame) { pilot->pump(input, frame); });
+        engine->setInputPump([this, idle](kiln::Input& input, std::uint64_t frame) {
+            if (engine->time().time >= idle) pilot->pump(input, frame);
+        });
         ASSERT_TRUE(engine->loadScene("main"));
     }
     // Runs until the player has continued from `levels` post-game screens, or for `seconds`.
@@ -179,6 +185,85 @@ TEST_F(AutopilotRunTest, WinsTheFirstLevelAgainFromASaveThatHasWonIt) {
     EXPECT_EQ(engine->preferences().getInt("currentLevel"), levels + 1);
     EXPECT_GT(engine->preferences().getInt("currentMoney"), 250) << "the level's coins were added";
 }
+
+// A player who leaves the main menu waiting before the first tap: what the level holds does not
+// pile up meanwhile (its spawners start with the run), so the level plays as it would have: won,
+// and paying no more than one run can, its coins and what its coin spawners have out at most.
+// (Not to the coin: what moves by itself, a sweeper or a bobbing float, stands elsewhere after
+// the wait, and the line changes with it.) The levels with spawners: coins in the first and the
+// ninth, crates dropped in the eleventh. The same wait under the sanitizers, where the game runs
+// some fifteen times slower, would take minutes: there the eleventh level waits a minute.
+struct IdleCase {
+    int level;  // counted from 0
+    double idle;
+};
+
+class IdleOnTheMenuTest : public AutopilotRunTest, public ::testing::WithParamInterface<IdleCase> {
+protected:
+    // The level played to its result from a save that has just reached it.
+    Outcomes::Played play(double idle) {
+        outcomes = Outcomes();
+        startGame(GetParam().level, 0, idle);
+        const double until = idle + 150.0;
+        while (outcomes.played.empty() && engine->time().time < until) engine->frame();
+        EXPECT_FALSE(outcomes.played.empty()) << whereTheBallIs();
+        return outcomes.played.empty() ? Outcomes::Played{} : outcomes.played.front();
+    }
+    int copiesOut() const {
+        return static_cast<int>(engine->findObjectsOfType<Obstacle>().size() +
+                                engine->findObjectsOfType<Coin>().size());
+    }
+    // The coins out, and the most the coin spawners put out at once.
+    int moneyOnOffer() const {
+        int money = 0;
+        for (const Coin* coin : engine->findObjectsOfType<Coin>()) money += coin->amount;
+        for (const Spawner* spawner : engine->findObjectsOfType<Spawner>()) {
+            const kiln::SceneNode* made = spawner->spawnTemplate.get();
+            const Coin* coin = made ? made->object().getComponent<Coin>() : nullptr;
+            if (coin) money += coin->amount * spawner->maxCopies;
+        }
+        return money;
+    }
+};
+
+TEST_P(IdleOnTheMenuTest, AWaitOnTheMainMenuChangesNothingOfTheLevel) {
+    const Outcomes::Played prompt = play(0.0);
+    engine.reset();
+
+    outcomes = Outcomes();
+    startGame(GetParam().level, 0, GetParam().idle);
+    engine->runFor(2.0f);  // loaded, faded in, the menu waiting
+    const int laidOut = copiesOut();
+    engine->runFor(static_cast<float>(GetParam().idle) - 2.0f);
+    EXPECT_EQ(outcomes.started, 0);
+    EXPECT_EQ(copiesOut(), laidOut) << "nothing was made while the menu waited";
+    const int onOffer = moneyOnOffer();
+    while (outcomes.played.empty() && engine->time().time < GetParam().idle + 150.0) {
+        engine->frame();
+    }
+    ASSERT_FALSE(outcomes.played.empty()) << whereTheBallIs();
+    const Outcomes::Played late = outcomes.played.front();
+    EXPECT_TRUE(prompt.won);
+    EXPECT_TRUE(late.won) << whereTheBallIs();
+    EXPECT_LE(prompt.money, onOffer);
+    EXPECT_LE(late.money, onOffer)
+        << "the wait paid: " << late.money << " against " << prompt.money << " without it";
+}
+
+std::string idleName(const ::testing::TestParamInfo<IdleCase>& info) {
+    return "Level" + std::to_string(info.param.level + 1) + "Waits" +
+           std::to_string(static_cast<int>(info.param.idle)) + "s";
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+INSTANTIATE_TEST_SUITE_P(Levels, IdleOnTheMenuTest, ::testing::Values(IdleCase{10, 60.0}),
+                         idleName);
+#else
+INSTANTIATE_TEST_SUITE_P(Levels, IdleOnTheMenuTest,
+                         ::testing::Values(IdleCase{0, 300.0}, IdleCase{8, 300.0},
+                                           IdleCase{10, 300.0}),
+                         idleName);
+#endif
 
 // The whole list in order from a fresh save, each level won (a lost try is retried from the
 // post-game screen, as a player would, and reported). About half a minute for every five levels,

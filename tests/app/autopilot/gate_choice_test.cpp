@@ -106,4 +106,15 @@ TEST(GateChoiceTest, WeighsTheRowsAheadTogether) {
     EXPECT_TRUE(bestGates(3, {}).empty());
 }
 
+// The plainly wrong player takes the gate furthest left in every row, whatever its label says.
+TEST(GateChoiceTest, TheLeftmostStrategyTakesTheGateFurthestLeft) {
+    EXPECT_EQ(
+        autopilot::leftmostGates({{-2.0f, 2.0f}, {2.5f, 0.0f, -2.5f}, {1.0f}, {}, {3.0f, 3.0f}}),
+        (std::vector<std::size_t>{0, 2, 0, 0, 0}));
+    EXPECT_EQ(autopilot::readGateStrategy("best"), autopilot::GateStrategy::Best);
+    EXPECT_EQ(autopilot::readGateStrategy("leftmost"), autopilot::GateStrategy::Leftmost);
+    EXPECT_FALSE(autopilot::readGateStrategy("Leftmost"));
+    EXPECT_FALSE(autopilot::readGateStrategy(""));
+}
+
 }  // namespace

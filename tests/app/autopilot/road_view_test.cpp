@@ -6,12 +6,11 @@
 
 #include <memory>
 
-#include "app/all_types.h"
 #include "app/autopilot/route_planner.h"
 #include "game/ball/orbel_controller.h"
 #include "game/level/gate.h"
 #include "game/level/obstacle.h"
-#include "game_test_env.h"
+#include "game_fixture.h"
 #include "kiln/assets/project_settings.h"
 #include "kiln/core/engine.h"
 #include "kiln/core/object_template.h"
@@ -23,12 +22,10 @@ namespace {
 using autopilot::CostGrid;
 using autopilot::RoadView;
 
-class RoadViewTest : public ::testing::Test {
+class RoadViewTest : public orbel_test::GameFixture {
 protected:
     void SetUp() override {
-        registerAllTypes();
-        engine = env.makeGameEngine();
-        ASSERT_TRUE(engine->loadProjectSettings());
+        GameFixture::SetUp();
         box("Road", {0.0f, 0.0f, 25.0f}, {8.0f, 1.0f, 60.0f}, "Ground");
         box("Wall", {4.25f, 0.85f, 25.0f}, {0.5f, 1.7f, 60.0f}, "Ground");
         box("Crate", {0.0f, 1.0f, 10.0f}, {1.0f, 1.0f, 1.0f}, "Default")
@@ -41,14 +38,9 @@ protected:
         gate(row, "Middle Gate", Gate::GATE_OPERATION::ADD, 10.0f);
         gate(row, "Right Gate", Gate::GATE_OPERATION::SUB, 3.0f);
 
-        const kiln::ObjectTemplate* glass = engine->loadTemplate("templates/ball/glass_ball.json");
-        ASSERT_NE(glass, nullptr);
-        kiln::SceneObject& rig = engine->instantiate(glass->root(), {0.0f, 1.0f, 0.0f}, {});
-        ball = rig.getComponentInChildren<OrbelController>();
-        ASSERT_NE(ball, nullptr);
-        ball->RigidBody().setUseGravity(false);
+        addGlassBall({0.0f, 1.0f, 0.0f}).RigidBody().setUseGravity(false);
         engine->runFrames(2);  // colliders in the world, gate labels written
-        view.look(*engine, *ball);
+        view.look(*engine, *glassBall);
     }
     kiln::SceneObject& box(const char* name, glm::vec3 at, glm::vec3 size, const char* layer) {
         kiln::SceneObject& object = engine->createObject(name);
@@ -68,9 +60,6 @@ protected:
         return view.grid().at(row, RoadView::kMiddleCol + static_cast<int>(x / RoadView::kColStep));
     }
 
-    orbel_test::GameTestEnv env;
-    std::unique_ptr<kiln::Engine> engine;
-    OrbelController* ball = nullptr;
     RoadView view;
 };
 
@@ -79,7 +68,7 @@ TEST_F(RoadViewTest, TheRoadsEdgeAndTheWallAreBlockedAndTheRoadBetweenIsOpen) {
     EXPECT_GE(cost(5, -4.5f), CostGrid::kBlocked) << "next to it";
     EXPECT_GE(cost(5, 4.0f), CostGrid::kBlocked) << "on the wall";
     EXPECT_GE(cost(5, 3.5f), CostGrid::kBlocked) << "against the wall";
-    EXPECT_EQ(cost(5, 0.0f), 0.0f) << "the middle of the road";
+    EXPECT_EQ(cost(2, 0.0f), 0.0f) << "the middle of the road, short of the gates' lanes";
     EXPECT_LT(cost(5, -2.5f), CostGrid::kBlocked);
     EXPECT_LT(cost(5, 2.5f), CostGrid::kBlocked);
     EXPECT_GT(cost(5, 2.5f), cost(5, 1.0f)) << "nearer the wall costs a little more";
@@ -93,6 +82,9 @@ TEST_F(RoadViewTest, TheCrateCostsAndTheBestGateEarns) {
     EXPECT_LT(cost(18, 0.0f), 0.0f) << "the +10 gate";
     EXPECT_GT(cost(18, -2.5f), 0.0f) << "the x2 gate";
     EXPECT_GT(cost(18, 2.5f), 0.0f) << "the -3 gate";
+    // And the lane into it a little, so that the ball is on its line in good time.
+    EXPECT_LT(cost(15, 0.0f), 0.0f);
+    EXPECT_LT(cost(15, 0.0f), cost(15, -2.5f));
 
     // The route goes round the crate and through the +10 gate.
     const std::vector<int> route = autopilot::planRoute(view.grid(), RoadView::kMiddleCol, 1, 0.3f);

@@ -45,7 +45,7 @@ protected:
         engine->frame();
     }
     void setSwitch(const char* preference, bool on) {
-        kiln::preferences().setInt(preference, on ? 1 : 0);
+        engine->preferences().setInt(preference, on ? 1 : 0);
     }
 
     // The effects played since the last call, by asset path.

@@ -10,7 +10,7 @@
 #include "game/level/breakable_glass.h"
 #include "game/level/finish_line.h"
 #include "game/level/gumball_machine.h"
-#include "game_test_env.h"
+#include "game_fixture.h"
 #include "kiln/assets/project_settings.h"
 #include "kiln/physics/rigidbody.h"
 #include "kiln/physics/sphere_collider.h"
@@ -44,20 +44,12 @@ protected:
 
     // Every state camera turned by the same yaw, so the forward axis is known whatever is active.
     void addCameraManager() {
-        auto& brain = engine->createObject("Main Camera").addComponent<kiln::CameraBrain>();
-        kiln::SceneObject& holder = engine->createObject("CameraManager");
-        holder.setActive(false);
-        auto& manager = holder.addComponent<CameraManager>();
-        manager.m_cameraBrain = Ref<kiln::CameraBrain>(&brain);
-        for (Ref<kiln::VirtualCamera>* slot :
-             {&manager.m_camStates.mainVCam, &manager.m_camStates.deadVCam,
-              &manager.m_camStates.mainMenuVCam, &manager.m_camStates.rampcam}) {
-            kiln::SceneObject& camera = engine->createObject("State Camera");
-            camera.node().setLocalEulerAngles({0.0f, kYawDegrees, 0.0f});
-            camera.addComponent<kiln::FramingBody>();
-            *slot = Ref<kiln::VirtualCamera>(&camera.addComponent<kiln::VirtualCamera>());
+        const CameraManager::CamStates& states =
+            orbel_test::addMainCameras(*engine).manager->m_camStates;
+        for (const Ref<kiln::VirtualCamera>& camera :
+             {states.mainVCam, states.deadVCam, states.mainMenuVCam, states.rampcam}) {
+            camera->node().setLocalEulerAngles({0.0f, kYawDegrees, 0.0f});
         }
-        holder.setActive(true);
     }
 
     ColorfulBall& makeBall(glm::vec3 at) {

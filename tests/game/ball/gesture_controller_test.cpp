@@ -27,19 +27,17 @@ std::ostream& operator<<(std::ostream& out, const Step& step) {
 class GestureTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Orbel::GestureController::onSwipe.clear();
-        Orbel::GestureController::onSwipe.add(&record);
-        steps().clear();
+        Orbel::GestureController::onSwipe.add(this, &GestureTest::record);
         engine->setInputPump([this](kiln::Input&, std::uint64_t frame) { script.feed(frame); });
         gesture = &engine->createObject("Gestures").addComponent<Orbel::GestureController>();
         gesture->threshold = 10.0f;
     }
 
-    static std::vector<Step>& steps() {
-        static std::vector<Step> recorded;
-        return recorded;
+    void TearDown() override {
+        Orbel::GestureController::onSwipe.remove(this, &GestureTest::record);
     }
-    static void record(float x, float y) { steps().push_back({x, y, kiln::time().frameCount}); }
+
+    void record(float x, float y) { steps.push_back({x, y, engine->time().frameCount}); }
 
     void press(std::uint64_t frame, glm::vec2 at) {
         script.at(frame, [at](kiln::Input& in) { in.pushMouseButton(0, true, at); });
@@ -55,12 +53,13 @@ protected:
     std::unique_ptr<kiln::Engine> engine = env.makeEngine();
     kiln::ScriptedInput script{engine->input()};
     Orbel::GestureController* gesture = nullptr;
+    std::vector<Step> steps;
 };
 
 TEST_F(GestureTest, ATapWithoutMovementRaisesNothing) {
     script.tap(2, {300, 400});
     engine->runFrames(6);
-    EXPECT_THAT(steps(), IsEmpty());
+    EXPECT_THAT(steps, IsEmpty());
 }
 
 // One drag within one frame, from (500, 500) by `move`; threshold 10.
@@ -79,7 +78,7 @@ TEST_P(GestureMoves, AStepNeedsTheThresholdOnOneAxis) {
     moveTo(3, from + GetParam().move);
     release(8, from + GetParam().move);
     engine->runFrames(10);
-    EXPECT_EQ(steps(), GetParam().expected) << GetParam().what;
+    EXPECT_EQ(steps, GetParam().expected) << GetParam().what;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -102,13 +101,13 @@ TEST_F(GestureTest, ASlowDragAddsUpUntilItCrossesTheThreshold) {
     engine->runFrames(12);
     // 3 px a frame: 12 px by frame 6 makes a step there; the next starts at 112 and reaches 124
     // at frame 10.
-    EXPECT_THAT(steps(), ElementsAre(Step{-12, 0, 6}, Step{-12, 0, 10}));
+    EXPECT_THAT(steps, ElementsAre(Step{-12, 0, 6}, Step{-12, 0, 10}));
 }
 
 TEST_F(GestureTest, ALongDragIsOneStepPerFrameMeasuredFromThePreviousStep) {
     script.drag(2, {100, 100}, {100, 160}, 3);  // 20 px upwards a frame at frames 3, 4, 5
     engine->runFrames(8);
-    EXPECT_THAT(steps(), ElementsAre(Step{0, -20, 3}, Step{0, -20, 4}, Step{0, -20, 5}));
+    EXPECT_THAT(steps, ElementsAre(Step{0, -20, 3}, Step{0, -20, 4}, Step{0, -20, 5}));
 }
 
 TEST_F(GestureTest, AReleaseDropsTheLeftoverAndTheNextPressStartsAfresh) {
@@ -121,7 +120,7 @@ TEST_F(GestureTest, AReleaseDropsTheLeftoverAndTheNextPressStartsAfresh) {
     moveTo(8, {210, 200});
     release(9, {210, 200});
     engine->runFrames(10);
-    EXPECT_THAT(steps(), ElementsAre(Step{-10, 0, 8}));
+    EXPECT_THAT(steps, ElementsAre(Step{-10, 0, 8}));
 }
 
 TEST_F(GestureTest, WithNoThresholdAHeldButtonStepsEveryFrame) {
@@ -129,13 +128,13 @@ TEST_F(GestureTest, WithNoThresholdAHeldButtonStepsEveryFrame) {
     press(2, {50, 50});
     release(5, {50, 50});
     engine->runFrames(6);
-    EXPECT_THAT(steps(), ElementsAre(Step{0, 0, 2}, Step{0, 0, 3}, Step{0, 0, 4}));
+    EXPECT_THAT(steps, ElementsAre(Step{0, 0, 2}, Step{0, 0, 3}, Step{0, 0, 4}));
 }
 
 TEST_F(GestureTest, TheFirstTouchDrivesTheStepsToo) {
     script.touchDrag(2, 7, {400, 400}, {370, 400}, 1);
     engine->runFrames(5);
-    EXPECT_THAT(steps(), ElementsAre(Step{30, 0, 3}));
+    EXPECT_THAT(steps, ElementsAre(Step{30, 0, 3}));
 }
 
 TEST_F(GestureTest, TheThresholdIsADesignerField) {

@@ -10,7 +10,7 @@
 #include "game/ball/shattered_glass_piece.h"
 #include "game/core/player_data.h"
 #include "game/level/level.h"
-#include "game_test_env.h"
+#include "game_fixture.h"
 #include "kiln/base/log.h"
 #include "kiln/core/object_template.h"
 #include "kiln/physics/box_collider.h"
@@ -42,7 +42,7 @@ protected:
     void SetUp() override {
         kiln::registerRenderTypes();
         engine = env.makeEngine();
-        glassMaterial = std::make_shared<kiln::Material>(kiln::Shader::find("Glass"), "Glass");
+        glassMaterial = std::make_shared<kiln::Material>(kiln::Shader::builtin("Glass"), "Glass");
         for (int hp = 0; hp < PlayerData::MAX_HP; ++hp) {
             cracks.push_back(kiln::Texture::solid("crack " + std::to_string(hp), glm::vec4(1.0f)));
         }
@@ -56,13 +56,13 @@ protected:
         HPVisualHandler::onDoneBreaking.remove(this, &HPVisualHandlerTest::OnDoneBreaking);
     }
     void OnDead() {
-        deaths.push_back(kiln::time().time);
+        deaths.push_back(engine->time().time);
         // The death is announced before the glass breaks.
         intactAtDeath.push_back(!handler->goDestructibleGlass->activeSelf() &&
                                 handler->meshRenderer->enabled());
     }
     void OnDoneBreaking(glm::vec3 p_position) {
-        doneBreaking.emplace_back(kiln::time().time, p_position);
+        doneBreaking.emplace_back(engine->time().time, p_position);
     }
 
     HPVisualHandler& makeBall(const std::string& name, glm::vec3 at) {
@@ -207,7 +207,7 @@ TEST_F(HPVisualHandlerTest, AFallAnnouncesTheDeathAndLeavesTheGlassAsItWas) {
 
 TEST_F(HPVisualHandlerTest, TheBreakOpenShattersAndLetsTheBallsOutASecondLater) {
     const glm::vec3 release(1.0f, -2.0f, 30.0f);
-    const double brokeAt = kiln::time().time;
+    const double brokeAt = engine->time().time;
     OrbelController::onBreakBall.raise(release);
     EXPECT_TRUE(broken().activeSelf());
     EXPECT_FALSE(handler->meshRenderer->enabled());
@@ -283,15 +283,13 @@ TEST_F(HPVisualHandlerTest, WiringFaultsAreOneErrorLineEachAndChangeNothing) {
     EXPECT_EQ(log.countLevel(kiln::LogLevel::Error), 2u);
 }
 
-// The game's own glass: its material, the crack maps for one to three hit points and the
-// pre-broken copy of the template, in a ball built as the glass-ball template builds it.
-class GlassAssetsTest : public ::testing::Test {
+// The shipped glass ball's glass: its material, the crack maps for one to three hit points and its
+// pre-broken copy, held still at its start as a level start leaves it.
+class GlassAssetsTest : public orbel_test::GameFixture {
 protected:
     void SetUp() override {
-        kiln::registerRenderTypes();
-        engine = env.makeGameEngine();
-        ASSERT_TRUE(engine->loadProjectSettings());
-        kiln::RenderAssets& assets = kiln::RenderAssets::of(kiln::AssetReader(ORBEL_ASSETS_DIR));
+        GameFixture::SetUp();
+        kiln::RenderAssets& assets = kiln::RenderAssets::of(*engine);
         std::string error;
         material = assets.material("materials/glass_ball.json", error);
         ASSERT_NE(material, nullptr) << error;
@@ -303,33 +301,27 @@ protected:
                 assets.texture("textures/cracks/crack_" + std::to_string(hits) + ".png", error));
             ASSERT_NE(maps.back(), nullptr) << error;
         }
-        const kiln::ObjectTemplate* copy = engine->loadTemplate("templates/ball/broken_glass.json");
-        ASSERT_NE(copy, nullptr);
-
-        kiln::SceneObject& ball = engine->createObject("Glass Ball");
-        ball.setActive(false);
-        ball.node().setPosition({0, 3, 0});
-        auto& renderer = ball.addComponent<kiln::MeshRenderer>();
-        renderer.setMesh(kiln::primitives::sphere());
-        renderer.setSharedMaterial(material);
-        auto& collider = ball.addComponent<kiln::SphereCollider>();
-        broken = &engine->instantiate(copy->root(), &ball.node());
-        handler = &ball.addComponent<HPVisualHandler>();
-        handler->textureBaseOnHP = maps;
-        handler->meshRenderer = Ref<kiln::MeshRenderer>(&renderer);
-        handler->goDestructibleGlass = Ref<kiln::SceneObject>(broken);
-        handler->glassCollider = Ref<kiln::Collider>(&collider);
-        ball.setActive(true);
+        start->setPosition({0, 3, 0});
+        addCameras();
+        addGlassBall();
+        handler = glassBall->gameObject().getComponent<HPVisualHandler>();
+        ASSERT_NE(handler, nullptr);
+        broken = &*handler->goDestructibleGlass;
+        startLevel();
         engine->frame();
     }
 
-    orbel_test::GameTestEnv env;
-    std::unique_ptr<kiln::Engine> engine;
     std::shared_ptr<kiln::Material> material;
     std::vector<std::shared_ptr<kiln::Texture>> maps;
     kiln::SceneObject* broken = nullptr;
     HPVisualHandler* handler = nullptr;
 };
+
+TEST_F(GlassAssetsTest, TheBallWearsTheGlassAndItsCrackMaps) {
+    EXPECT_EQ(handler->meshRenderer->sharedMaterial(), material);
+    EXPECT_EQ(handler->textureBaseOnHP, maps);
+    EXPECT_EQ(&*handler->glassCollider, collider);
+}
 
 TEST_F(GlassAssetsTest, TheCrackMapsOfOneToThreeHitPointsLieOnTheGlass) {
     EXPECT_EQ(material->getInt("_Use_Crack"), 0);
@@ -384,8 +376,7 @@ TEST_F(GlassAssetsTest, ThePreBrokenCopyFallsApartAndGoesBackWhole) {
     }
     EXPECT_EQ(log.countLevel(kiln::LogLevel::Error), 0u);
 
-    kiln::SceneNode& start = engine->createObject("Start").node();
-    Level::onLevelLoaded.raise(start);
+    startLevel();
     for (std::size_t i = 0; i < pieces.size(); ++i) {
         EXPECT_NEAR(glm::distance(pieces[i]->node().position(), starts[i]), 0.0f, 1e-4f);
     }

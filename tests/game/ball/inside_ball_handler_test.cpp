@@ -16,7 +16,7 @@
 #include "game/level/ball.h"
 #include "game/level/coin.h"
 #include "game/level/level.h"
-#include "game_test_env.h"
+#include "game_fixture.h"
 #include "kiln/assets/project_settings.h"
 #include "kiln/base/log.h"
 #include "kiln/core/object_template.h"
@@ -45,24 +45,6 @@ std::string stillBall(const std::string& name) {
         {"type": "Rigidbody", "fields": {"useGravity": false}}, {"type": "ColorfulBall"}]}})";
 }
 
-// The camera manager whose active camera gives the coloured balls their forward axis.
-void addCameraManager(kiln::Engine& engine) {
-    auto& brain = engine.createObject("Main Camera").addComponent<kiln::CameraBrain>();
-    kiln::SceneObject& holder = engine.createObject("CameraManager");
-    holder.setActive(false);
-    auto& manager = holder.addComponent<CameraManager>();
-    manager.m_cameraBrain = Ref<kiln::CameraBrain>(&brain);
-    Ref<kiln::VirtualCamera>* slots[] = {
-        &manager.m_camStates.mainVCam, &manager.m_camStates.deadVCam,
-        &manager.m_camStates.mainMenuVCam, &manager.m_camStates.rampcam};
-    for (Ref<kiln::VirtualCamera>* slot : slots) {
-        kiln::SceneObject& camera = engine.createObject("State Camera");
-        camera.addComponent<kiln::FramingBody>();
-        *slot = Ref<kiln::VirtualCamera>(&camera.addComponent<kiln::VirtualCamera>());
-    }
-    holder.setActive(true);
-}
-
 class InsideBallHandlerTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -71,7 +53,8 @@ protected:
         env.assets().write("templates/second.json", stillBall("Second"));
         engine = env.makeEngine();
         ASSERT_TRUE(engine->loadProjectSettings());
-        addCameraManager(*engine);
+        // Their active camera gives the coloured balls their forward axis.
+        orbel_test::addMainCameras(*engine);
 
         glass = &engine->createObject("Glass Ball");
         glass->setActive(false);  // fields first, as a template sets them before the first call
@@ -324,42 +307,20 @@ TEST_F(InsideBallHandlerTest, AMissingParentIsOneErrorLineAndLeavesNoStrayBall) 
     EXPECT_EQ(engine->findObject("First"), nullptr);
 }
 
-// The game's own assets: the coloured-ball templates, the inner shell and the layers of
-// the project settings, in a glass ball built as its template builds it, rolling down a slope.
-class InnerShellTest : public ::testing::Test {
+// The shipped glass ball, with its coloured-ball templates and inner shell, and the game's layers,
+// rolling down a slope.
+class InnerShellTest : public orbel_test::GameFixture {
 protected:
     void SetUp() override {
-        kiln::registerRenderTypes();
-        engine = env.makeGameEngine();
-        ASSERT_TRUE(engine->loadProjectSettings());
-        const kiln::ProjectSettings& project = engine->project();
-
+        GameFixture::SetUp();
         kiln::SceneObject& slope = engine->createObject("Slope");
-        slope.setLayer(project.layerIndex("Ground"));
+        slope.setLayer(layer("Ground"));
         slope.node().setLocalEulerAngles({12.0f, 0.0f, 0.0f});  // downhill along +z
         slope.addComponent<kiln::BoxCollider>().setSize({8.0f, 1.0f, 120.0f});
-
-        glass = &engine->createObject("Glass Ball");
-        glass->setActive(false);
-        glass->node().setPosition(slope.node().transformPoint({0.0f, 1.02f, -50.0f}));
-        glass->addComponent<kiln::Rigidbody>();
-        glass->addComponent<kiln::SphereCollider>().setRadius(0.5f);
-        kiln::SceneObject& shellObject = engine->createObject("Inner Shell", &glass->node());
-        shellObject.setLayer(project.layerIndex("Balls"));
-        auto& hollow = shellObject.addComponent<kiln::HollowSphereCollider>();
-        hollow.setRadius(kShellRadius);
-        shell = &hollow;
-        handler = &glass->addComponent<InsideBallHandler>();
-        for (const char* colour : {"red", "orange", "yellow", "green", "blue", "purple"}) {
-            const kiln::ObjectTemplate* stored =
-                engine->loadTemplate(std::string("templates/ball/coloured_") + colour + ".json");
-            ASSERT_NE(stored, nullptr) << colour;
-            handler->ballsToInstantiate.emplace_back(*stored->root().getComponent<ColorfulBall>());
-        }
-        handler->insideParent =
-            Ref<kiln::SceneNode>(&engine->createObject("Inside", &glass->node()).node());
-        handler->innerBallCollider = Ref<kiln::Collider>(shell);
-        glass->setActive(true);
+        addGlassBall(slope.node().transformPoint({0.0f, 1.02f, -50.0f}));
+        glass = &glassBall->gameObject();
+        shell = &*inside->innerBallCollider;
+        handler = inside;
     }
 
     struct Reach {
@@ -383,9 +344,7 @@ protected:
         return reach;
     }
 
-    orbel_test::GameTestEnv env;
-    std::unique_ptr<kiln::Engine> engine;
-    kiln::SceneObject* glass = nullptr;
+    kiln::SceneObject* glass = nullptr;  // the glass ball's object, which moves with its body
     kiln::Collider* shell = nullptr;
     InsideBallHandler* handler = nullptr;
 };
@@ -394,7 +353,8 @@ TEST_F(InnerShellTest, TheShellHoldsTheColouredBallsWhileTheGlassBallRolls) {
     const glm::vec3 start = glass->node().position();
     const Reach reach = reachWhileRolling(4.0f);
     EXPECT_EQ(handler->BallCount(), 20);
-    EXPECT_GT(glass->node().position().z - start.z, 5.0f) << "the glass ball rolled downhill";
+    // The shipped ball's spin is damped (an angular drag of 5): it covers some 3.5 m in the time.
+    EXPECT_GT(glass->node().position().z - start.z, 3.0f) << "the glass ball rolled downhill";
     // Pressed into the shell, a ball must still not show through the glass.
     EXPECT_LT(reach.whileFilling + kColouredRadius, kGlassRadius) << "showed through the glass";
     EXPECT_LT(reach.whileRolling + kColouredRadius, kGlassRadius) << "showed through the glass";

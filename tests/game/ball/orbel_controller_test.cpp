@@ -45,10 +45,15 @@ public:
     void FixedUpdate() override { seen.push_back(body->velocity()); }
 };
 
+// The shipped glass ball with the main scene's cameras, high above everything; one physics step
+// per frame, so that the velocity rule can be read step by step.
 class OrbelControllerTest : public orbel_test::GameFixture {
 protected:
+    OrbelControllerTest() { frameSeconds = 0.02f; }
     void SetUp() override {
         GameFixture::SetUp();
+        addCameras();
+        addGlassBall();
         start->setPosition({3, 40, 5});
         start->setEulerAngles({0, 90, 0});
         probe = &engine->createObject("Probe").addComponent<VelocityProbe>();
@@ -56,8 +61,11 @@ protected:
         step();  // every Start
     }
 
-    // A ramp far below the ball's path, as a trigger so that the ball falls through it.
+    // A ramp far below the ball's path, as a trigger so that the ball falls through it. The
+    // grounder's ray, 0.9 m in the shipped ball, is lengthened to reach it: what is tested here is
+    // what the controller makes of a ramp below, not how far the grounder looks.
     kiln::BoxCollider& addRamp() {
+        grounder->lengthRaycast = 100.0f;
         kiln::SceneObject& object = engine->createObject("Ramp");
         object.setLayer(engine->project().layerIndex("Ramp"));
         object.node().setPosition({3, -30, 5});
@@ -80,8 +88,8 @@ protected:
 
 TEST_F(OrbelControllerTest, ALevelStartPlacesAndPausesTheBallOnTheMainMenuFraming) {
     parent->setPosition({50, 0, 0});
-    ball->node().setLocalPosition({1, 2, 3});
-    ball->node().setLocalEulerAngles({10, 20, 30});
+    glassBall->node().setLocalPosition({1, 2, 3});
+    glassBall->node().setLocalEulerAngles({10, 20, 30});
     manager->TransitionCamera(CameraState::Main, kiln::BlendStyle::Cut, 0.0f);
     kiln::LogCapture capture;
 
@@ -89,8 +97,8 @@ TEST_F(OrbelControllerTest, ALevelStartPlacesAndPausesTheBallOnTheMainMenuFramin
 
     expectNear(parent->position(), {3, 40, 5}, "parent node at the starting point");
     expectNear(parent->eulerAngles(), {0, 90, 0}, "and turned as it is");
-    expectNear(ball->node().localPosition(), {0, 0, 0}, "the ball at its parent's origin");
-    expectNear(ball->node().localEulerAngles(), {0, 0, 0}, "and not turned");
+    expectNear(glassBall->node().localPosition(), {0, 0, 0}, "the ball at its parent's origin");
+    expectNear(glassBall->node().localEulerAngles(), {0, 0, 0}, "and not turned");
     ASSERT_EQ(capture.count("LOADED"), 1u);
     for (const auto& line : capture.lines()) {
         if (line.text == "LOADED") {
@@ -106,14 +114,14 @@ TEST_F(OrbelControllerTest, ALevelStartPlacesAndPausesTheBallOnTheMainMenuFramin
     // Paused: it stays where it was put, swipes or not, until the game has started.
     swipe(-200.0f, -200.0f);
     step(30);
-    expectNear(ball->node().position(), {3, 40, 5}, "still waiting at the start");
+    expectNear(glassBall->node().position(), {3, 40, 5}, "still waiting at the start");
     expectNear(body->velocity(), {0, 0, 0}, "no push while paused");
 }
 
 TEST_F(OrbelControllerTest, OnlyAfterTheGameStartedDoesTheFirstSwipeResumeAndPushTheBall) {
     // A ball frozen by the last level keeps its frozen body through the level start.
     rollFromStart();
-    ball->KillRigidbody();
+    glassBall->KillRigidbody();
     startLevel();
     EXPECT_TRUE(body->isKinematic());
     EXPECT_TRUE(collider->isTrigger());
@@ -159,11 +167,12 @@ TEST_F(OrbelControllerTest, ASwipeStepChangesTheVelocityRelativeToTheActiveCamer
     }
 }
 
+// The shipped ball's bound is 15 m/s.
 TEST_F(OrbelControllerTest, EachPhysicsStepBoundsEveryVelocityComponent) {
     rollFromStart();
-    expectNear(ruleFrom({12, -15, 3}), {10, -10, 3}, "clamped per component");
-    expectNear(ruleFrom({-30, 4, -11}), {-10, 4, -10}, "on both sides");
-    expectNear(ruleFrom({10, 10, 10}), {10, 10, 10}, "so the speed may reach the root of 3 times");
+    expectNear(ruleFrom({18, -22, 3}), {15, -15, 3}, "clamped per component");
+    expectNear(ruleFrom({-30, 4, -16}), {-15, 4, -15}, "on both sides");
+    expectNear(ruleFrom({15, 15, 15}), {15, 15, 15}, "so the speed may reach the root of 3 times");
 }
 
 TEST_F(OrbelControllerTest, NoVelocityRuleBeforeTheFirstSwipeOrWhilePausedOrDead) {
@@ -172,13 +181,13 @@ TEST_F(OrbelControllerTest, NoVelocityRuleBeforeTheFirstSwipeOrWhilePausedOrDead
     body->setKinematic(false);
     EXPECT_EQ(ruleFrom({30, 0, 0}).x, 30.0f) << "no swipe yet";
     swipe(0, -1);
-    EXPECT_EQ(ruleFrom({30, 0, 0}).x, 10.0f);
-    ball->StopRigidbody();
+    EXPECT_EQ(ruleFrom({30, 0, 0}).x, 15.0f);
+    glassBall->StopRigidbody();
     EXPECT_EQ(ruleFrom({30, 0, 0}).x, 30.0f) << "stopped";
-    ball->ResumeRigidbody();
-    EXPECT_EQ(ruleFrom({30, 0, 0}).x, 10.0f) << "resumed";
-    ball->KillRigidbody();
-    ball->ResumeRigidbody();  // a resume that reaches a frozen ball leaves it dead
+    glassBall->ResumeRigidbody();
+    EXPECT_EQ(ruleFrom({30, 0, 0}).x, 15.0f) << "resumed";
+    glassBall->KillRigidbody();
+    glassBall->ResumeRigidbody();  // a resume that reaches a frozen ball leaves it dead
     EXPECT_FALSE(body->isKinematic());
     EXPECT_EQ(ruleFrom({30, 0, 0}).x, 30.0f) << "dead";
 }
@@ -194,10 +203,10 @@ TEST_F(OrbelControllerTest, OverARampTheVerticalVelocityIsTheControllersOwn) {
     EXPECT_FLOAT_EQ(ruleFrom({0, -40, 0}).y, -3.2f) << "and without bound";
     ramp.setEnabled(false);
     EXPECT_FLOAT_EQ(ruleFrom({0, 3, 0}).y, -3.8f) << "the flag is still the last frame's";
-    EXPECT_FLOAT_EQ(ruleFrom({0, -40, 0}).y, -10.0f) << "off the ramp: the body's own, bounded";
-    const glm::vec3 sideways = ruleFrom({12, 0, -12});
-    EXPECT_EQ(sideways.x, 10.0f);
-    EXPECT_EQ(sideways.z, -10.0f);
+    EXPECT_FLOAT_EQ(ruleFrom({0, -40, 0}).y, -15.0f) << "off the ramp: the body's own, bounded";
+    const glm::vec3 sideways = ruleFrom({18, 0, -18});
+    EXPECT_EQ(sideways.x, 15.0f);
+    EXPECT_EQ(sideways.z, -15.0f);
 }
 
 TEST_F(OrbelControllerTest, TheRampPicksTheRampFramingAndLeavingItTheMainFraming) {
@@ -224,36 +233,40 @@ TEST_F(OrbelControllerTest, TheRampPicksTheRampFramingAndLeavingItTheMainFraming
     EXPECT_EQ(manager->currentCamState(), CameraState::Main);
 }
 
+// The shipped ball's table: 1 point from a mean of 3.5 m/s, 2 above 4.5, 3 above 5.5, none above
+// 6.5 again.
 TEST_F(OrbelControllerTest, SpeedDamageFollowsTheMeanOfTheVelocityComponents) {
-    ball->velocityLimit = 100.0f;
+    glassBall->velocityLimit = 100.0f;
     rollFromStart();
     struct Case {
         glm::vec3 velocity;
         float damage;
     };
     const Case cases[] = {
-        {{0, -3, 21}, 0},  {{14.9f, 15, 15}, 0}, {{15, 15, 15}, 1}, {{18, 0, 36}, 1},
-        {{19, 19, 19}, 1}, {{20, 20, 20}, 2},    {{25, 25, 25}, 2}, {{26, 25, 25}, 3},
-        {{30, 30, 30}, 3}, {{31, 31, 31}, 0},    {{-60, 0, 0}, 0},  {{0, 93, 0}, 0},
+        {{0, -3, 9}, 0},         {{3.4f, 3.5f, 3.5f}, 0}, {{3.5f, 3.5f, 3.5f}, 1},
+        {{2, 0, 10.5f}, 1},      {{4.5f, 4.5f, 4.5f}, 1}, {{5, 5, 5}, 2},
+        {{5.5f, 5.5f, 5.5f}, 2}, {{5.6f, 5.5f, 5.5f}, 3}, {{6.5f, 6.5f, 6.5f}, 3},
+        {{6.6f, 6.6f, 6.6f}, 0}, {{-60, 0, 0}, 0},        {{0, 93, 0}, 0},
     };
     for (const Case& row : cases) {
         ruleFrom(row.velocity);
-        EXPECT_EQ(ball->GetVelocityDamage(), row.damage)
+        EXPECT_EQ(glassBall->GetVelocityDamage(), row.damage)
             << row.velocity.x << ", " << row.velocity.y << ", " << row.velocity.z;
     }
 }
 
-TEST_F(OrbelControllerTest, TheWallTestLogsTheMeanVelocityAndPassesUpToFive) {
+// The shipped ball counts a touch as slow up to a mean of 2.5 m/s.
+TEST_F(OrbelControllerTest, TheWallTestLogsTheMeanVelocityAndPassesUpToItsSlowMean) {
     rollFromStart();
     kiln::LogCapture capture;
-    ruleFrom({5, 5, 5});
-    EXPECT_TRUE(ball->GetWallVelocityThreshold());
-    EXPECT_TRUE(capture.contains("Ave velocity: 5"));
-    ruleFrom({5.01f, 5.01f, 5.01f});
-    EXPECT_FALSE(ball->GetWallVelocityThreshold());
-    EXPECT_TRUE(capture.contains("Ave velocity: 5.01"));
+    ruleFrom({2.5f, 2.5f, 2.5f});
+    EXPECT_TRUE(glassBall->GetWallVelocityThreshold());
+    EXPECT_TRUE(capture.contains("Ave velocity: 2.5"));
+    ruleFrom({2.51f, 2.51f, 2.51f});
+    EXPECT_FALSE(glassBall->GetWallVelocityThreshold());
+    EXPECT_TRUE(capture.contains("Ave velocity: 2.51"));
     ruleFrom({-9, 0, 1.5f});
-    EXPECT_TRUE(ball->GetWallVelocityThreshold());
+    EXPECT_TRUE(glassBall->GetWallVelocityThreshold());
     EXPECT_TRUE(capture.contains("Ave velocity: -2.5"));
     EXPECT_EQ(capture.countLevel(kiln::LogLevel::Error), 3u);
 }
@@ -264,26 +277,26 @@ TEST_F(OrbelControllerTest, TheLastHitPointFreezesTheBallBeforeTheThrowBack) {
     kiln::LogCapture capture;
     // What an obstacle does on a hit: report the damage, stop the ball, throw it back.
     Obstacle::onHitPlayer.raise(100.0f);
-    ball->StopRigidbody();
-    ball->MoveBack({0, 0, -1});
+    glassBall->StopRigidbody();
+    glassBall->MoveBack({0, 0, -1});
 
     EXPECT_EQ(PlayerData::currentHP, 0);
     EXPECT_TRUE(capture.contains("GAME OVER HP: 0"));
-    EXPECT_FALSE(ball->isInvoking("ResumeRigidbody")) << "a dead ball is not thrown back";
+    EXPECT_FALSE(glassBall->isInvoking("ResumeRigidbody")) << "a dead ball is not thrown back";
     expectNear(body->velocity(), {0, 0, 0}, "no impulse");
     EXPECT_TRUE(body->isKinematic());
     EXPECT_TRUE(collider->isTrigger());
     EXPECT_FALSE(body->useGravity());
     EXPECT_EQ(body->constraints(), kiln::FreezeAll);
-    EXPECT_EQ(ball->GetVelocityDamage(), 0.0f);
+    EXPECT_EQ(glassBall->GetVelocityDamage(), 0.0f);
 
     capture.clear();
     Obstacle::onHitPlayer.raise(1.0f);
     EXPECT_EQ(capture.countContaining("HP Before"), 0u) << "hits no longer reach PlayerData";
-    const glm::vec3 at = ball->node().position();
+    const glm::vec3 at = glassBall->node().position();
     swipe(-100, -100);
     step(10);
-    expectNear(ball->node().position(), at, "frozen in place");
+    expectNear(glassBall->node().position(), at, "frozen in place");
 }
 
 TEST_F(OrbelControllerTest, HitPointsAboveZeroLeaveTheBallRolling) {
@@ -293,29 +306,29 @@ TEST_F(OrbelControllerTest, HitPointsAboveZeroLeaveTheBallRolling) {
     EXPECT_EQ(PlayerData::currentHP, 1);
     EXPECT_FALSE(body->isKinematic());
     EXPECT_EQ(capture.countContaining("GAME OVER"), 0u);
-    EXPECT_EQ(ruleFrom({20, 0, 0}).x, 10.0f) << "the velocity rule still runs";
+    EXPECT_EQ(ruleFrom({20, 0, 0}).x, 15.0f) << "the velocity rule still runs";
 }
 
 TEST_F(OrbelControllerTest, AThrowBackPushesAlongTheBallsForwardAndResumesASecondLater) {
     rollFromStart();
-    ball->node().setEulerAngles({0, 90, 0});  // forward is world +x
+    glassBall->node().setEulerAngles({0, 90, 0});  // forward is world +x
     step();
-    ball->StopRigidbody();
-    ball->MoveBack({0, 0, 1});
-    expectNear(body->velocity(), {5, 0, 0}, "an impulse of 10 on 2 kg, not along the argument");
+    glassBall->StopRigidbody();
+    glassBall->MoveBack({0, 0, 1});
+    expectNear(body->velocity(), {10, 0, 0}, "an impulse of 10 on 1 kg, not along the argument");
     step(40);
     EXPECT_EQ(ruleFrom({30, 0, 0}).x, 30.0f) << "paused until the resume";
     step(10);
-    EXPECT_EQ(ruleFrom({30, 0, 0}).x, 10.0f) << "resumed a second after the throw-back";
+    EXPECT_EQ(ruleFrom({30, 0, 0}).x, 15.0f) << "resumed a second after the throw-back";
 }
 
 TEST_F(OrbelControllerTest, TheHitEffectHidesOneSecondAfterTheFirstOfTwoHits) {
     rollFromStart();
-    ball->ShowHitFX({1, 2, 3});
+    glassBall->ShowHitFX({1, 2, 3});
     EXPECT_TRUE(effect->activeSelf());
     expectNear(effect->node().position(), {1, 2, 3}, "at the hit");
     step(25);
-    ball->ShowHitFX({4, 5, 6});
+    glassBall->ShowHitFX({4, 5, 6});
     expectNear(effect->node().position(), {4, 5, 6}, "moved by the second hit");
     step(24);
     EXPECT_TRUE(effect->activeSelf());
@@ -331,26 +344,26 @@ TEST_F(OrbelControllerTest, BreakingOpenForTheWinFreezesTheBallAndAnnouncesThePo
     } listener{&announced};
     OrbelController::onBreakBall.add(&listener, &Listener::OnBreakBall);
     rollFromStart();
-    ball->BreakOuterBallForWin({7, -3, 90});
+    glassBall->BreakOuterBallForWin({7, -3, 90});
     OrbelController::onBreakBall.remove(&listener, &Listener::OnBreakBall);
     ASSERT_EQ(announced.size(), 1u);
     expectNear(announced[0], {7, -3, 90}, "the release point");
     EXPECT_TRUE(body->isKinematic());
     EXPECT_TRUE(collider->isTrigger());
-    ball->MoveBack({0, 0, 1});
-    EXPECT_FALSE(ball->isInvoking("ResumeRigidbody"));
+    glassBall->MoveBack({0, 0, 1});
+    EXPECT_FALSE(glassBall->isInvoking("ResumeRigidbody"));
 }
 
 TEST_F(OrbelControllerTest, WaterChangesTheSurfaceAndTheRigsRotationFollowing) {
     rollFromStart();
     body->setMass(5.0f);
     ruleFrom({4, 0, 4});
-    ball->EnterWater();
+    glassBall->EnterWater();
     expectNear(body->velocity(), {0, 0, 0}, "stopped in the water");
-    EXPECT_EQ(collider->material(), ball->waterPhyMat);
+    EXPECT_EQ(collider->material(), glassBall->waterPhyMat);
     EXPECT_TRUE(HardFollow::DontFollowRot);
-    ball->ExitWater();
-    EXPECT_EQ(collider->material(), ball->normalPhyMat);
+    glassBall->ExitWater();
+    EXPECT_EQ(collider->material(), glassBall->normalPhyMat);
     EXPECT_FALSE(HardFollow::DontFollowRot);
     EXPECT_EQ(body->mass(), 1.0f);
 }
@@ -360,21 +373,29 @@ TEST_F(OrbelControllerTest, ReturnToParentPutsTheParentNodeBackUnderTheHomeNode)
     raft.setPosition({0, 5, 0});
     parent->setParent(&raft, true);
     parent->setPosition({2, 6, 8});
-    ball->ReturnToParent();
-    EXPECT_EQ(parent->parent(), home);
+    glassBall->ReturnToParent();
+    EXPECT_EQ(parent->parent(), level);
     expectNear(parent->position(), {2, 6, 8}, "keeping its world pose");
 }
 
 // PlayerData's coin and obstacle listeners stay registered once, whatever the order of level
 // starts, deaths and destructions: one coin counts once, one hit costs once.
 // The ball on the ground of a short slope, with the game's own layers and gravity.
-class BallOnTrackTest : public orbel_test::GameFixture {};
+class BallOnTrackTest : public orbel_test::GameFixture {
+protected:
+    BallOnTrackTest() { frameSeconds = 0.02f; }
+    void SetUp() override {
+        GameFixture::SetUp();
+        addCameras();
+        addGlassBall();
+    }
+};
 
 TEST_F(BallOnTrackTest, TheStartedBallRollsDownTheSlopeWithoutSinkingIntoIt) {
     addTrack();
     rollFromStart();
     step(60);
-    const glm::vec3 at = ball->node().position();
+    const glm::vec3 at = glassBall->node().position();
     EXPECT_GT(at.z, 0.5f) << "downhill along +z";
     EXPECT_LT(at.y, 0.0f) << "lower than the start";
     EXPECT_GT(at.y, -0.2f - at.z * std::tan(glm::radians(10.0f))) << "on the slope, not in it";
@@ -396,13 +417,7 @@ protected:
         Collectible::onCollideWithPlayer.raise(coin, 5);
         return {hp - PlayerData::currentHP, PlayerData::currentMoney - money};
     }
-    OrbelController& secondBall() {
-        kiln::SceneNode& holder = engine->createObject("Second Glass Ball", home).node();
-        kiln::SceneObject& object = engine->createObject("Second Ball", &holder);
-        object.addComponent<kiln::Rigidbody>();
-        object.addComponent<kiln::SphereCollider>();
-        return object.addComponent<OrbelController>();
-    }
+    OrbelController& secondBall() { return makeGlassBall(); }
     Coin* coin = nullptr;
 };
 
@@ -418,7 +433,7 @@ TEST_F(PlayerListenersTest, ANewBallTakesOverBeforeTheOldOneIsDestroyed) {
     startLevel();
     OrbelController& next = secondBall();
     startLevel();  // both balls hear this level start
-    engine->DestroyImmediate(ball->gameObject());
+    engine->DestroyImmediate(glassBall->gameObject());
     EXPECT_EQ(oneHitAndOneCoin(), std::make_pair(1, 5)) << "the old ball took nothing away";
     engine->DestroyImmediate(next.gameObject());
     EXPECT_EQ(oneHitAndOneCoin(), std::make_pair(0, 0)) << "the last ball took them with it";
@@ -431,15 +446,15 @@ TEST_F(PlayerListenersTest, ADeadBallRegistersAgainAtTheNextLevelStart) {
     startLevel();
     EXPECT_EQ(PlayerData::currentHP, PlayerData::MAX_HP);
     EXPECT_EQ(oneHitAndOneCoin(), std::make_pair(1, 5));
-    engine->DestroyImmediate(ball->gameObject());
+    engine->DestroyImmediate(glassBall->gameObject());
     EXPECT_EQ(oneHitAndOneCoin(), std::make_pair(0, 0));
 }
 
 TEST_F(PlayerListenersTest, OneRegistrationPerLevelAcrossLevelsWithAFreshBallEach) {
-    for (int level = 0; level < 3; ++level) {
-        OrbelController& current = level == 0 ? *ball : secondBall();
+    for (int round = 0; round < 3; ++round) {
+        OrbelController& current = round == 0 ? *glassBall : secondBall();
         startLevel();
-        EXPECT_EQ(oneHitAndOneCoin(), std::make_pair(1, 5)) << "level " << level;
+        EXPECT_EQ(oneHitAndOneCoin(), std::make_pair(1, 5)) << "level " << round;
         engine->DestroyImmediate(current.gameObject());
     }
     EXPECT_EQ(oneHitAndOneCoin(), std::make_pair(0, 0));

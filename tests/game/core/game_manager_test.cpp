@@ -61,9 +61,9 @@ protected:
 
     // Writes and loads the main scene; the black screen starts opaque, as the designer sets it.
     void startGame(const std::string& levelNames, bool useSceneLoader = true, int savedLevel = 0) {
-        kiln::preferences().setInt("currentLevel", savedLevel);
-        kiln::preferences().setInt("currentMoney", 50);
-        kiln::preferences().save();
+        engine->preferences().setInt("currentLevel", savedLevel);
+        engine->preferences().setInt("currentMoney", 50);
+        engine->preferences().save();
         env.assets().write("scenes/main.json", R"({"objects": [
             {"name": "Managers", "components": [
                 {"type": "GameManager", "fields": {"m_useSceneLoader": )" +
@@ -108,7 +108,7 @@ TEST_F(GameManagerTest, TheSavedLevelModuloTheListPicksTheSceneLoadedBesideTheMa
     EXPECT_FALSE(levelLoaded("level_a"));
     EXPECT_FALSE(levelLoaded("level_c"));
     EXPECT_EQ(engine->activeScene().name(), "main");
-    EXPECT_EQ(GameManager::instance()->currentSceneName(), "level_b");
+    EXPECT_EQ(GameManager::instance(*engine)->currentSceneName(), "level_b");
     EXPECT_EQ(PlayerData::currentLevel, 4);
     EXPECT_EQ(PlayerData::currentHP, PlayerData::MAX_HP);
     EXPECT_TRUE(Vantorel::PostGameUIController::onClickedContinue.size() == 1u)
@@ -120,10 +120,10 @@ TEST_F(GameManagerTest, TheScreenFadesInOverSixTenthsOfASecondOnceTheLevelHasLoa
     ASSERT_TRUE(runUntil([&] { return levelLoaded("level_a"); }));
     EXPECT_EQ(image->alpha(), 1.0f) << "solid while loading";
     engine->runFrames(2);  // the load task completes, then the tween begins
-    const double start = kiln::time().time;
+    const double start = engine->time().time;
     EXPECT_NEAR(image->alpha(), 1.0f, 0.05f);
     ASSERT_TRUE(runUntil([&] { return screenClear(); }));
-    EXPECT_NEAR(kiln::time().time - start, 0.6, 0.05);
+    EXPECT_NEAR(engine->time().time - start, 0.6, 0.05);
     EXPECT_EQ(image->alpha(), 0.0f);
 }
 
@@ -157,7 +157,7 @@ TEST_P(GameManagerContinue, ReportsFadesOutUnloadsAndLoadsTheNextLevelInThatOrde
                             std::string(c.nextScene) + " loaded, screen alpha 1.00"))
         << c.what << ": the old level goes behind a solid screen, then the next one comes";
     EXPECT_TRUE(levelLoaded(c.nextScene)) << c.what;
-    EXPECT_EQ(GameManager::instance()->currentSceneName(), c.nextScene);
+    EXPECT_EQ(GameManager::instance(*engine)->currentSceneName(), c.nextScene);
     EXPECT_EQ(capture.count("Current Level: " + std::to_string(c.levelAfter) +
                             " all levels count: 3 Index: " + std::to_string(c.levelAfter % 3)),
               1u);
@@ -229,13 +229,13 @@ TEST_F(GameManagerTest, AFailedLevelShowsAnErrorScreenWhoseButtonGoesBackToTheMa
     ASSERT_TRUE(runUntil([&] { return levelLoaded("level_a") && screenClear(); }));
     EXPECT_EQ(engine->findObjectOfType<LoadErrorScreen>(), nullptr);
     EXPECT_EQ(PlayerData::currentLevel, 1) << "the saved progress stays";
-    EXPECT_EQ(kiln::preferences().getInt("currentLevel"), 1);
+    EXPECT_EQ(engine->preferences().getInt("currentLevel"), 1);
 }
 
 TEST_F(GameManagerTest, ASavedLevelOutOfRangeIsClampedWithAWarning) {
     for (const auto& [saved, used] : {std::pair{INT_MAX, 1'000'000}, std::pair{-5, 0}}) {
         kiln::LogCapture capture;
-        kiln::preferences().setInt("currentLevel", saved);
+        engine->preferences().setInt("currentLevel", saved);
         PlayerData::Initialize(true);
         EXPECT_EQ(PlayerData::currentLevel, used) << saved;
         EXPECT_EQ(capture.countContaining("is out of range; using " + std::to_string(used)), 1u);
@@ -245,7 +245,7 @@ TEST_F(GameManagerTest, ASavedLevelOutOfRangeIsClampedWithAWarning) {
 TEST_F(GameManagerTest, WithoutTheSceneLoaderTheActiveSceneIsTheLevelAndFadesInAtOnce) {
     startGame(R"(["level_a"])", false);
     engine->runFrames(2);
-    EXPECT_EQ(GameManager::instance()->currentSceneName(), "main");
+    EXPECT_EQ(GameManager::instance(*engine)->currentSceneName(), "main");
     EXPECT_LT(image->alpha(), 1.0f) << "the fade has begun";
     EXPECT_FALSE(levelLoaded("level_a"));
 }
@@ -271,7 +271,7 @@ TEST_P(GameManagerReplay, AChosenLevelPlaysThroughTheFlowAndNeverLowersTheSavedL
     ASSERT_TRUE(runUntil([&] { return levelLoaded("level_c") && screenClear(); }));
     LevelProbe::journal().clear();
 
-    GameManager::instance()->PlayLevel(c.chosen);
+    GameManager::instance(*engine)->PlayLevel(c.chosen);
     const std::string chosenScene = std::string("level_") + char('a' + c.chosen);
     ASSERT_TRUE(runUntil([&] { return LevelProbe::journal().size() == 2 && screenClear(); }));
     EXPECT_THAT(LevelProbe::journal(), ElementsAre("level_c unloaded, screen alpha 1.00",
@@ -321,9 +321,9 @@ TEST_F(GameManagerTest, ALevelPastTheSavedOneOrASecondChoiceOnTheWayIsRefused) {
     startGame(R"(["level_a", "level_b", "level_c"])", true, 1);
     ASSERT_TRUE(runUntil([&] { return levelLoaded("level_b") && screenClear(); }));
     kiln::LogCapture capture;
-    GameManager::instance()->PlayLevel(2);
-    GameManager::instance()->PlayLevel(-1);
-    GameManager::instance()->PlayLevel(7);
+    GameManager::instance(*engine)->PlayLevel(2);
+    GameManager::instance(*engine)->PlayLevel(-1);
+    GameManager::instance(*engine)->PlayLevel(7);
     EXPECT_EQ(capture.texts(), (std::vector<std::string>{
                                    "Level 2 not started: it is not among the levels reached",
                                    "Level -1 not started: it is not among the levels reached",
@@ -332,8 +332,8 @@ TEST_F(GameManagerTest, ALevelPastTheSavedOneOrASecondChoiceOnTheWayIsRefused) {
     EXPECT_TRUE(levelLoaded("level_b")) << "nothing was unloaded";
     EXPECT_TRUE(screenClear());
 
-    GameManager::instance()->PlayLevel(0);
-    GameManager::instance()->PlayLevel(1);
+    GameManager::instance(*engine)->PlayLevel(0);
+    GameManager::instance(*engine)->PlayLevel(1);
     EXPECT_EQ(capture.count("Level 1 not started: another level is on its way"), 1u);
     ASSERT_TRUE(runUntil([&] { return levelLoaded("level_a") && screenClear(); }));
     EXPECT_FALSE(levelLoaded("level_b"));

@@ -25,17 +25,11 @@ using ::testing::ElementsAre;
 
 class PlayerDataTest : public ::testing::Test {
 protected:
+    // The engine is made first, so the game's events start empty; the records are the test's own
+    // statics and start empty here.
     void SetUp() override {
-        // Each case has its own process under CTest; clearing keeps a direct run honest too.
         for (auto* list : {&reportedHP, &reportedMoney, &reportedBalls}) list->clear();
         falls = 0;
-        PlayerData::onPlayerReduceHP.clear();
-        PlayerData::onPlayerFall.clear();
-        PlayerData::onMoneyUpdated.clear();
-        PlayerData::onBaallsUpdated.clear();
-        Obstacle::onHitPlayer.clear();
-        Collectible::onCollideWithPlayer.clear();
-
         PlayerData::onPlayerReduceHP.add(&recordHP);
         PlayerData::onPlayerFall.add(&recordFall);
         PlayerData::onMoneyUpdated.add(&recordMoney);
@@ -59,8 +53,8 @@ protected:
 };
 
 TEST_F(PlayerDataTest, InitializeGivesFullHitPointsAndLoadsSavedProgress) {
-    kiln::preferences().setInt("currentMoney", 70);
-    kiln::preferences().setInt("currentLevel", 3);
+    engine->preferences().setInt("currentMoney", 70);
+    engine->preferences().setInt("currentLevel", 3);
     PlayerData::currentHP = 1;
     PlayerData::currentBalls = 9;
     PlayerData::moneyCollectedPerLevel = 12;
@@ -214,18 +208,18 @@ TEST_F(PlayerDataTest, AWinWhoseSaveFailsIsShownAsNotSavedAndTriedAgainByTheNext
     EXPECT_EQ(PlayerData::SavedLevel(), 0) << "what the file holds, not what was meant for it";
     EXPECT_EQ(PlayerData::SavedMoney(), 0);
     EXPECT_EQ(capture.countLevel(kiln::LogLevel::Error), 1u);
-    EXPECT_FALSE(kiln::preferences().saveError().empty());
+    EXPECT_FALSE(engine->preferences().saveError().empty());
     EXPECT_NE(engine->findObjectOfType<SaveFailedNotice>(), nullptr) << "the player is told";
 
     std::filesystem::remove_all(env.preferencesFile());
-    ASSERT_TRUE(kiln::preferences().save());
+    ASSERT_TRUE(engine->preferences().save());
     EXPECT_EQ(PlayerData::SavedLevel(), 1);
     EXPECT_EQ(PlayerData::SavedMoney(), 30);
 }
 
 TEST_F(PlayerDataTest, TheNoticeOfAFailedSaveGoesByItselfAndLetsTapsThrough) {
-    SaveFailedNotice& notice = SaveFailedNotice::Show();
-    EXPECT_EQ(&SaveFailedNotice::Show(), &notice) << "one strip, shown for longer";
+    SaveFailedNotice& notice = SaveFailedNotice::Show(*engine);
+    EXPECT_EQ(&SaveFailedNotice::Show(*engine), &notice) << "one strip, shown for longer";
     for (const kiln::ui::Graphic* graphic :
          notice.gameObject().getComponentsInChildren<kiln::ui::Graphic>()) {
         EXPECT_FALSE(graphic->raycastTarget()) << graphic->gameObject().name();
@@ -270,7 +264,7 @@ TEST_F(PlayerDataTest, ASavedLevelAtTheTopOfTheRangeDoesNotWrapAround) {
 }
 
 TEST_F(PlayerDataTest, MoneyOfALevelThatWasNotFinishedIsDroppedAtTheNextStart) {
-    kiln::preferences().setInt("currentMoney", 40);
+    engine->preferences().setInt("currentMoney", 40);
     PlayerData::Initialize(false);
     Collectible::onCollideWithPlayer.raise(&pickUp<Coin>(), 25);
     ASSERT_EQ(PlayerData::currentMoney, 65);
@@ -280,6 +274,37 @@ TEST_F(PlayerDataTest, MoneyOfALevelThatWasNotFinishedIsDroppedAtTheNextStart) {
 
     EXPECT_EQ(PlayerData::currentMoney, 40);
     EXPECT_EQ(PlayerData::moneyCollectedPerLevel, 0);
+}
+
+TEST_F(PlayerDataTest, ANewEngineStartsThePlayerAfreshOnItsOwnSave) {
+    engine->preferences().setInt("currentMoney", 70);
+    PlayerData::Initialize(false);
+    PlayerData::ChooseLevel(0);
+    PlayerData::DoDirectDamage(1.0f);
+    ASSERT_EQ(PlayerData::currentMoney, 70);
+
+    orbel_test::GameTestEnv other;
+    std::unique_ptr<kiln::Engine> next = other.makeEngine();
+    EXPECT_EQ(PlayerData::currentHP, 0);
+    EXPECT_EQ(PlayerData::currentMoney, 0);
+    EXPECT_EQ(PlayerData::replayLevel, -1);
+    EXPECT_TRUE(PlayerData::onPlayerReduceHP.empty()) << "the last game's listeners are gone";
+    EXPECT_TRUE(Collectible::onCollideWithPlayer.empty());
+    next->preferences().setInt("currentMoney", 5);
+    PlayerData::Initialize(true);
+    EXPECT_EQ(PlayerData::currentMoney, 5) << "the new engine's save";
+
+    // With its engine gone PlayerData can neither load nor save: it says so and changes nothing.
+    next.reset();
+    engine.reset();
+    kiln::LogCapture capture;
+    PlayerData::currentMoney = 12;
+    PlayerData::Initialize(true);
+    PlayerData::FinishLevel();
+    EXPECT_EQ(PlayerData::currentMoney, 12);
+    EXPECT_EQ(PlayerData::SavedLevel(), 0);
+    EXPECT_EQ(capture.countContaining("PlayerData: no engine to"), 3u)
+        << ::testing::PrintToString(capture.texts());
 }
 
 }  // namespace

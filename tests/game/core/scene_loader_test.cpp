@@ -30,7 +30,7 @@ protected:
 
     // Journals a callback with the frame it ran in.
     void note(const std::string& what) {
-        JournalProbe::journal().push_back(what + " @" + std::to_string(kiln::time().frameCount));
+        JournalProbe::journal().push_back(what + " @" + std::to_string(engine->time().frameCount));
     }
     SceneLoader::ProgressCallback progressNote() {
         return
@@ -38,7 +38,7 @@ protected:
     }
     SceneLoader::DoneCallback doneNote() {
         return [this] {
-            const kiln::Scene* level = kiln::engine().getSceneByName("level1");
+            const kiln::Scene* level = engine->getSceneByName("level1");
             note(std::string("complete, level1 ") + (level ? "loaded" : "absent"));
         };
     }
@@ -51,29 +51,29 @@ protected:
 TEST_F(SceneLoaderTest, LoadingReportsProgressEachFrameAndCompletesOnceWhenLoaded) {
     // Started after frame 1: the engine reads the file at the end of frame 2 and brings the
     // scene to life at the end of frame 3.
-    SceneLoader::instance()->LoadScene("level1", progressNote(), doneNote(), false, false);
+    SceneLoader::instance(*engine)->LoadScene("level1", progressNote(), doneNote(), false, false);
     EXPECT_THAT(JournalProbe::journal(), ElementsAre("progress 0.0 @1", "progress 0.0 @1"));
     engine->runFrames(5);
     EXPECT_THAT(JournalProbe::journal(),
                 ElementsAre("progress 0.0 @1", "progress 0.0 @1", "progress 0.0 @2",
                             "progress 0.9 @3", "level1 awake", "complete, level1 loaded @4"));
     EXPECT_EQ(engine->activeScene().name(), "main") << "not made active";
-    EXPECT_EQ(SceneLoader::instance()->currentSceneName(), "main");
+    EXPECT_EQ(SceneLoader::instance(*engine)->currentSceneName(), "main");
 }
 
 TEST_F(SceneLoaderTest, LoadingCanMakeTheSceneActive) {
-    SceneLoader::instance()->LoadScene("level1", {}, {}, true, false);
+    SceneLoader::instance(*engine)->LoadScene("level1", {}, {}, true, false);
     engine->runFrames(3);
     EXPECT_EQ(engine->activeScene().name(), "level1");
-    EXPECT_EQ(SceneLoader::instance()->currentSceneName(), "level1");
+    EXPECT_EQ(SceneLoader::instance(*engine)->currentSceneName(), "level1");
 }
 
 TEST_F(SceneLoaderTest, ASceneAlreadyLoadedCompletesAtOnceWithoutLoadingAgain) {
-    SceneLoader::instance()->LoadScene("level1", {}, {}, false, false);
+    SceneLoader::instance(*engine)->LoadScene("level1", {}, {}, false, false);
     engine->runFrames(3);
     JournalProbe::journal().clear();
 
-    SceneLoader::instance()->LoadScene("level1", progressNote(), doneNote(), true, false);
+    SceneLoader::instance(*engine)->LoadScene("level1", progressNote(), doneNote(), true, false);
 
     EXPECT_THAT(JournalProbe::journal(), ElementsAre("complete, level1 loaded @4"));
     EXPECT_EQ(engine->activeScene().name(), "level1") << "activated before completing";
@@ -82,11 +82,11 @@ TEST_F(SceneLoaderTest, ASceneAlreadyLoadedCompletesAtOnceWithoutLoadingAgain) {
 }
 
 TEST_F(SceneLoaderTest, UnloadIfLoadedReplacesTheSceneWithAFreshCopy) {
-    SceneLoader::instance()->LoadScene("level1", {}, {}, false, false);
+    SceneLoader::instance(*engine)->LoadScene("level1", {}, {}, false, false);
     engine->runFrames(3);
     JournalProbe::journal().clear();
 
-    SceneLoader::instance()->LoadScene("level1", {}, doneNote(), false, true);
+    SceneLoader::instance(*engine)->LoadScene("level1", {}, doneNote(), false, true);
     engine->runFrames(8);
 
     EXPECT_THAT(JournalProbe::journal(),
@@ -96,7 +96,7 @@ TEST_F(SceneLoaderTest, UnloadIfLoadedReplacesTheSceneWithAFreshCopy) {
 
 TEST_F(SceneLoaderTest, AFailedLoadIsLoggedAndDoesNotComplete) {
     kiln::LogCapture capture;
-    SceneLoader::instance()->LoadScene("missing", {}, doneNote(), true, false);
+    SceneLoader::instance(*engine)->LoadScene("missing", {}, doneNote(), true, false);
     engine->runFrames(4);
     EXPECT_TRUE(JournalProbe::journal().empty());
     EXPECT_EQ(capture.count("Scene 'missing' could not be loaded"), 1u);
@@ -105,18 +105,18 @@ TEST_F(SceneLoaderTest, AFailedLoadIsLoggedAndDoesNotComplete) {
 
 TEST_F(SceneLoaderTest, UnloadingASceneThatIsNotLoadedCompletesInsideTheCall) {
     bool completed = false;
-    SceneLoader::instance()->UnloadSceneWait(
+    SceneLoader::instance(*engine)->UnloadSceneWait(
         "level1", [&] { completed = true; }, progressNote());
     EXPECT_TRUE(completed);
     EXPECT_TRUE(JournalProbe::journal().empty()) << "no progress for nothing to unload";
 }
 
 TEST_F(SceneLoaderTest, UnloadingReportsProgressAndCompletesOnceTheSceneIsGone) {
-    SceneLoader::instance()->LoadScene("level1", {}, {}, false, false);
+    SceneLoader::instance(*engine)->LoadScene("level1", {}, {}, false, false);
     engine->runFrames(3);
     JournalProbe::journal().clear();
 
-    SceneLoader::instance()->UnloadSceneWait("level1", doneNote(), progressNote());
+    SceneLoader::instance(*engine)->UnloadSceneWait("level1", doneNote(), progressNote());
     engine->runFrames(4);
 
     EXPECT_THAT(JournalProbe::journal(),
@@ -125,7 +125,7 @@ TEST_F(SceneLoaderTest, UnloadingReportsProgressAndCompletesOnceTheSceneIsGone) 
 }
 
 TEST_F(SceneLoaderTest, TasksRunOnTheSingletonWhicheverLoaderIsAsked) {
-    SceneLoader* singleton = SceneLoader::instance().get();
+    SceneLoader* singleton = SceneLoader::instance(*engine).get();
     kiln::SceneObject& other = engine->createObject("Other");
     other.setActive(false);
     // A loader on an inactive object could run no task of its own.

@@ -27,14 +27,14 @@ protected:
             {"name": "Hud"}]}]})");
         ASSERT_TRUE(engine->loadScene("main"));
         engine->frame();
-        fader = ScreenFader::instance().get();
+        fader = ScreenFader::instance(*engine).get();
         image = engine->findObject("Black")->getComponent<kiln::ui::Image>();
         ASSERT_NE(image, nullptr);
     }
 
     ScreenFader::Callback note(std::string what) {
         return [this, what] {
-            journal.push_back(what + " @" + std::to_string(kiln::time().frameCount) + " alpha " +
+            journal.push_back(what + " @" + std::to_string(engine->time().frameCount) + " alpha " +
                               std::to_string(image->alpha()).substr(0, 4) +
                               (image->gameObject().activeSelf() ? " shown" : " hidden"));
         };

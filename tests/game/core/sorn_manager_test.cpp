@@ -34,7 +34,7 @@ TEST_F(SornManagerTest, TheServiceIsSetUpOnceWhenTheManagerStarts) {
 
 TEST_F(SornManagerTest, EachReportCarriesOneParameterNamedForTheLevel) {
     loadMain(true);
-    SornManager& sorn = *SornManager::instance();
+    SornManager& sorn = *SornManager::instance(*engine);
     sorn.CallSornEventGameStart(0);
     sorn.CallSornEventGameWin(2);
     sorn.CallSornEventGameLose(2);
@@ -54,7 +54,7 @@ TEST_F(SornManagerTest, EachReportCarriesOneParameterNamedForTheLevel) {
 
 TEST_F(SornManagerTest, WithoutSornNothingIsSetUpOrReported) {
     loadMain(false);
-    SornManager& sorn = *SornManager::instance();
+    SornManager& sorn = *SornManager::instance(*engine);
     sorn.CallSornEventGameStart(0);
     sorn.CallSornEventGameWin(0);
     sorn.CallSornEventGameLose(0);

@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "kiln/base/log.h"
+#include "kiln/core/scene_file.h"
 #include "kiln/fx/glass_pane.h"
+#include "kiln/ui/text.h"
 #include "physics_step_fixture.h"
 
 namespace {
@@ -22,7 +24,9 @@ constexpr const char* kPanelScene = R"({"objects": [{"name": "Panel", "children"
       {"type": "BoxCollider", "fields": {"size": [3, 3, 2], "isTrigger": true}},
       {"type": "BreakableGlass", "fields": {
         "m_wallCollider": "Panel/Wall", "m_ballCounter": "Panel/Counter", "requiredBalls": 10,
-        "glassSteps": ["Panel/Pane 0", "Panel/Pane 1", "Panel/Pane 2", "Panel/Pane 3"]}}]}
+        "glassSteps": ["Panel/Pane 0", "Panel/Pane 1", "Panel/Pane 2", "Panel/Pane 3"],
+        "txtRequired": "Panel/Counter/Label"}}],
+     "children": [{"name": "Label", "components": [{"type": "Text"}]}]}
 ]}]})";
 
 constexpr float kArming = 3.0f;
@@ -31,8 +35,12 @@ class BreakableGlassTest : public orbel_test::PhysicsStepFixture {
 protected:
     void SetUp() override {
         PhysicsStepFixture::SetUp();
-        env.assets().write("scenes/panel.json", kPanelScene);
-        ASSERT_TRUE(engine->loadScene("panel"));
+        // Read as the engine reads a scene file, and placed as a copy among the game's assets.
+        kiln::SceneFileReader reader(*engine);
+        const auto roots = reader.readSceneJson(nlohmann::json::parse(kPanelScene), "panel");
+        ASSERT_TRUE(roots && roots->size() == 1u);
+        engine->instantiate(*roots->front());
+        reader.discard(*roots->front());
         glass = engine->findObjectOfType<BreakableGlass>();
         ASSERT_NE(glass, nullptr);
         for (int i = 0; i < 4; ++i) {
@@ -89,6 +97,15 @@ TEST_F(BreakableGlassTest, CountsNothingForThreeSecondsWhileTheWallIsOff) {
     ColorfulBall& late = arrive();
     ASSERT_FALSE(glass->allBalls.empty());
     EXPECT_EQ(glass->allBalls.back().get(), &late) << "counted once the counter is on";
+}
+
+TEST_F(BreakableGlassTest, ItsLabelShowsTheBallsItNeedsThenHowManyHaveCome) {
+    engine->frame();
+    const kiln::ui::Text& label = *glass->txtRequired;
+    EXPECT_EQ(label.text(), "10");
+    engine->runFor(kArming + 0.1f);
+    for (int i = 0; i < 3; ++i) arrive();
+    EXPECT_EQ(label.text(), "3 / 10");
 }
 
 struct StageCase {
@@ -185,7 +202,7 @@ TEST_P(LastBallGapTest, TheLastBallMustComeWithinTwoSecondsOfThePrevious) {
     glass->requiredBalls = 4;
     engine->runFor(kArming + 0.1f);
     for (int i = 0; i < 3; ++i) arrive();
-    engine->runFor(GetParam().gapSeconds - step);  // arrive() takes one more step
+    engine->runFor(GetParam().gapSeconds - stepSeconds);  // arrive() takes one more step
     arrive();
     engine->runFor(1.0f);
     EXPECT_EQ(breaks, GetParam().breaks ? 1 : 0);

@@ -106,4 +106,24 @@ TEST_F(ChainLinkTest, EveryKickIsTheSameImpulseAtAFixedWorldPointAgainAndAgain) 
     }
 }
 
+// The glass ball meets two links in one step: one kick for the pass, not one for each touch, or
+// every link would be sped up twice over.
+TEST_F(ChainLinkTest, TheBallKicksTheChainOncePerPass) {
+    const float between = (links[1]->node().position().y + links[2]->node().position().y) / 2;
+    OrbelController& ball = makeGlassBall({-1.0f, between, 0});
+    body(ball).setVelocity({6, 0, 0});
+    kiln::LogCapture capture;
+    for (int i = 0; i < 30 && capture.count("HIT!!!!!!!!!!!!!!!!") == 0; ++i) engine->frame();
+    ASSERT_EQ(capture.count("HIT!!!!!!!!!!!!!!!!"), 2u) << "both links touched in one step";
+    EXPECT_NEAR(body(*links[0]).velocity().y, 4.0f / kLinkMass, 0.5f) << "kicked once";
+
+    for (ChainLink* link : links) body(*link).setVelocity({0, 0, 0});
+    engine->runFor(0.5f);
+    chain->OnBallTouched();  // the same pass
+    EXPECT_LT(std::abs(body(*links[0]).velocity().y), 1.0f);
+    engine->runFor(1.5f);
+    chain->OnBallTouched();  // a pass of its own
+    EXPECT_GT(body(*links[0]).velocity().y, 4.0f);
+}
+
 }  // namespace

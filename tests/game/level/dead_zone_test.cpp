@@ -35,14 +35,18 @@ protected:
         addVolume<DeadZone>("Upper Dead Zone", {0, -3, 0}, {10, 1, 10});
         addVolume<DeadZone>("Lower Dead Zone", {0, -8, 0}, {10, 1, 10});
     }
-    // A new ball at the start with full hit points, watched by a fall checker at `fallLimit`,
+    // A new ball at the start with full hit points, its own fall checker set to `fallLimit`,
     // down through every volume; a dead zone that deals its damage freezes it where it is.
     void fallFromTheStart(bool caught, float fallLimit = -1000.0f) {
-        addGlassBall({0, 0, 0});
-        glassBall->gameObject().addComponent<FreeFallChecker>().yLimit = fallLimit;
+        placeGlassBall({0, 0, 0});
+        fallChecker().yLimit = fallLimit;
         PlayerData::currentHP = PlayerData::MAX_HP;
         engine->runFor(2.0f);
         EXPECT_EQ(glassBall->node().position().y > -10.0f, caught) << "caught by a dead zone";
+    }
+
+    FreeFallChecker& fallChecker() const {
+        return *glassBall->gameObject().getComponent<FreeFallChecker>();
     }
 
     DamageRecorder damage;
@@ -50,7 +54,7 @@ protected:
 
 TEST_F(DeadZoneTest, TheDeadZonesOfALevelDealTheirDamageOnceInAllAndReArmOnTheNextLoad) {
     addTwoDeadZones();
-    loadLevel();
+    startLevel();
 
     fallFromTheStart(true);
     EXPECT_EQ(damage.reductions, 1) << "the lower zone found the shared flag set";
@@ -60,7 +64,7 @@ TEST_F(DeadZoneTest, TheDeadZonesOfALevelDealTheirDamageOnceInAllAndReArmOnTheNe
     fallFromTheStart(false);
     EXPECT_EQ(damage.reductions, 1) << "spent until the level loads again";
 
-    loadLevel();
+    startLevel();
     EXPECT_FALSE(DeadZone::IsDead);
     fallFromTheStart(true);
     EXPECT_EQ(damage.reductions, 2) << "a fresh load re-arms them, once more in all";
@@ -69,7 +73,7 @@ TEST_F(DeadZoneTest, TheDeadZonesOfALevelDealTheirDamageOnceInAllAndReArmOnTheNe
 
 TEST_F(DeadZoneTest, OnlyTheGlassBallSetsADeadZoneOff) {
     addTwoDeadZones();
-    loadLevel();
+    startLevel();
     addColouredBall({0, 0, 0});
     engine->runFor(2.0f);
     EXPECT_EQ(damage.reductions, 0);
@@ -78,24 +82,24 @@ TEST_F(DeadZoneTest, OnlyTheGlassBallSetsADeadZoneOff) {
 
 TEST_F(DeadZoneTest, ABallBrokenByOtherDamageIsNotHurtAgainByAZoneOrAFall) {
     addTwoDeadZones();
-    addGlassBall({0, 0, 0});
-    glassBall->gameObject().addComponent<FreeFallChecker>().yLimit = -5.0f;
-    loadLevel();
+    placeGlassBall({0, 0, 0});
+    fallChecker().yLimit = -5.0f;
+    startLevel();
     PlayerData::DoDirectDamage(4.0f);  // an obstacle takes the last hit point
     ASSERT_EQ(damage.reductions, 1);
 
     // The broken ball is frozen where it broke; carried into a dead zone and below the limit.
     glassBall->node().setPosition({0, -3, 0});
-    frames(3);
+    step(3);
     glassBall->node().setPosition({0, -20, 0});
-    frames(3);
+    step(3);
     EXPECT_EQ(damage.reductions, 1);
     EXPECT_EQ(damage.falls, 0);
 }
 
 TEST_F(DeadZoneTest, AFallSpendsOnlyTheCheckerSoADeadZoneBelowStillEndsTheRun) {
     addVolume<DeadZone>("Dead Zone", {0, -8, 0}, {10, 1, 10});
-    loadLevel();
+    startLevel();
 
     fallFromTheStart(true, -5.0f);
     EXPECT_EQ(damage.falls, 1) << "the fall was announced once";
@@ -105,12 +109,12 @@ TEST_F(DeadZoneTest, AFallSpendsOnlyTheCheckerSoADeadZoneBelowStillEndsTheRun) {
 
 TEST_F(DeadZoneTest, ADeathInADeadZoneSpendsTheFallChecker) {
     addVolume<DeadZone>("Dead Zone", {0, -3, 0}, {10, 1, 10});
-    loadLevel();
+    startLevel();
 
     // Frozen in the zone, then dropped below the limit by hand.
     fallFromTheStart(true, -6.0f);
     glassBall->node().setPosition({0, -20, 0});
-    frames(2);
+    step(2);
     EXPECT_EQ(damage.reductions, 1);
     EXPECT_EQ(damage.falls, 0) << "no fall damage below the limit after the dead zone's";
 }
@@ -128,7 +132,7 @@ TEST_F(DeadZoneTest, AFallCountsAtTheLimitItselfOncePerLifeAndAgainAfterALevelLo
         FreeFallChecker& checker = holder.addComponent<FreeFallChecker>();
         checker.yLimit = -5.0f;
         damage.falls = 0;
-        frames(3);
+        step(3);
         EXPECT_EQ(damage.falls, c.falls) << "at height " << c.height;
         engine->DestroyImmediate(holder);
     }
@@ -137,11 +141,11 @@ TEST_F(DeadZoneTest, AFallCountsAtTheLimitItselfOncePerLifeAndAgainAfterALevelLo
     kiln::SceneObject& holder = engine->createObject("Checker");
     holder.node().setPosition({0, -6, 0});
     holder.addComponent<FreeFallChecker>().yLimit = -5.0f;
-    frames(1);
+    step(1);
     damage.falls = 0;
-    loadLevel();
+    startLevel();
     EXPECT_EQ(damage.falls, 0);
-    frames(1);
+    step(1);
     EXPECT_EQ(damage.falls, 1);
 }
 

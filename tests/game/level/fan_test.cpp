@@ -9,7 +9,7 @@ namespace {
 // The fan looks along +x; the ball starts still inside its volume.
 class FanTest : public orbel_test::PhysicsStepFixture, public ::testing::WithParamInterface<float> {
 protected:
-    FanTest() { step = GetParam(); }
+    FanTest() { stepSeconds = GetParam(); }
     void SetUp() override {
         PhysicsStepFixture::SetUp();
         kiln::SceneObject& object = engine->createObject("Fan");

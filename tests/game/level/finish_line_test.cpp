@@ -26,7 +26,7 @@ protected:
         ballsOut = &engine->createObject("Balls Out").node();
         ballsOut->setPosition({0, -2, 4});
         finish->trBallTargetInitPos = kiln::Ref<kiln::SceneNode>(ballsOut);
-        addGlassBall({0, 0, 0});
+        placeGlassBall({0, 0, 0});
     }
     void TearDown() override {
         FinishLine::onReachedFinishLine.remove(&seen, &FinishRecorder::OnReached);
@@ -54,7 +54,7 @@ TEST_F(FinishLineTest, BeforeTheLevelHasLoadedAnArrivalIsIgnored) {
 }
 
 TEST_F(FinishLineTest, AnEmptyBallRaisesOnlyTheEmptyEventAndRollsOnEachTime) {
-    loadLevel();
+    startLevel();
     dropFromTheStart();
     EXPECT_EQ(seen.empty, 1);
     EXPECT_EQ(seen.reached, 0);
@@ -71,7 +71,7 @@ TEST_F(FinishLineTest, ABallWithColouredBallsBreaksOpenAtTheTargetAndStops) {
     for (int count : {1, 5}) {
         SCOPED_TRACE(count);
         seen = {};
-        loadLevel();
+        startLevel();
         fillGlassBall(count);
         dropFromTheStart();
         EXPECT_EQ(seen.reached, 1);

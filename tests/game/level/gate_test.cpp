@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "game/level/gate_ignore_checker.h"
+#include "game_fixture.h"
+#include "kiln/core/object_template.h"
 #include "kiln/core/scene_node.h"
 #include "kiln/ui/text.h"
 #include "track_fixture.h"
@@ -109,17 +111,13 @@ INSTANTIATE_TEST_SUITE_P(Operations, GateUseTest, ::testing::Values(Op::ADD, Op:
                              return std::string(info.param == Op::ADD ? "Add" : "None");
                          });
 
-TEST_F(GateTest, TheCheckerRetiresTheRestOfTheGroupSoTheGroupCountsOnce) {
+TEST_F(GateTest, TheGateTakenRetiresTheRestOfItsGroupAtOnce) {
     Gate& left = addGate({-2.5f, 1, 10}, Op::ADD, 10.0f);
     Gate& middle = addGate({0, 1, 10}, Op::MULTIPLY, 2.0f);
     Gate& right = addGate({2.5f, 1, 10}, Op::SUB, 5.0f);
     addChecker(13.0f, {&left, &middle, &right});
     roll({0, 0, 8}, 1.3f);  // through the middle gate, not yet at the checker
     ASSERT_EQ(entered.size(), 1u);
-    EXPECT_FALSE(left.IsTouched());
-    EXPECT_FALSE(right.IsTouched());
-
-    engine->runFor(0.6f);  // past the checker
     EXPECT_TRUE(left.IsTouched());
     EXPECT_TRUE(right.IsTouched());
     engine->runFor(0.4f);  // their shrink
@@ -132,12 +130,29 @@ TEST_F(GateTest, TheCheckerRetiresTheRestOfTheGroupSoTheGroupCountsOnce) {
     EXPECT_EQ(entered.size(), 1u);
 }
 
-TEST_F(GateTest, ABallAcrossTwoGatesOfAGroupGetsBoth) {
+TEST_F(GateTest, TheCheckerRetiresAGroupTheBallPassedBeside) {
+    Gate& left = addGate({-2.5f, 1, 10}, Op::ADD, 10.0f);
+    Gate& right = addGate({2.5f, 1, 10}, Op::SUB, 5.0f);
+    addChecker(13.0f, {&left, &right});
+    roll({0, 0, 8}, 1.3f);  // down the lane between the two gates
+    EXPECT_FALSE(left.IsTouched());
+    EXPECT_FALSE(right.IsTouched());
+    engine->runFor(0.6f);  // past the checker
+    EXPECT_TRUE(left.IsTouched());
+    EXPECT_TRUE(right.IsTouched());
+    roll({-3, 0, -8}, 1.5f);  // back through the left gate's place
+    EXPECT_TRUE(entered.empty());
+}
+
+TEST_F(GateTest, ABallAcrossTwoGatesOfAGroupGetsOnlyTheFirst) {
+    // Triggers that overlap: whatever the layout, the gate taken retires the rest of its group.
     Gate& left = addGate({-1.2f, 1, 10}, Op::ADD, 2.0f);
     Gate& right = addGate({1.2f, 1, 10}, Op::MULTIPLY, 3.0f);
     addChecker(13.0f, {&left, &right});
-    roll({0, 0, 8}, 2.0f);  // on the seam between them
-    EXPECT_EQ(entered.size(), 2u);
+    roll({0, 0, 8}, 2.0f);  // on the seam between them, touching both in the same step
+    EXPECT_EQ(entered.size(), 1u);
+    EXPECT_TRUE(left.IsTouched());
+    EXPECT_TRUE(right.IsTouched());
 }
 
 TEST_F(GateTest, ColouredBallsAndOtherBodiesPassWithoutEffect) {
@@ -157,5 +172,64 @@ TEST_F(GateTest, ColouredBallsAndOtherBodiesPassWithoutEffect) {
     EXPECT_FALSE(gate.IsTouched());
     EXPECT_FALSE(other.IsTouched());
 }
+
+// The shipped group of three gates on a flat road, crossed by the glass ball on one line each.
+struct LineCase {
+    const char* name;
+    float x;      // across the road where the ball crosses the row of gates
+    float drift;  // sideways speed, m/s, beside 8 m/s down the road
+    int operations;
+};
+
+class ShippedGateGroupTest : public orbel_test::GameFixture,
+                             public ::testing::WithParamInterface<LineCase> {
+protected:
+    static constexpr float kRowAt = 10.0f;  // metres down the road
+    static constexpr float kSpeed = 8.0f;
+
+    ShippedGateGroupTest() { frameSeconds = 0.02f; }
+    void SetUp() override {
+        GameFixture::SetUp();
+        addCameras();
+        addGlassBall();
+        addTrack(40.0f, 0.0f);
+        const kiln::ObjectTemplate* group = engine->loadTemplate("templates/level/gate_group.json");
+        ASSERT_NE(group, nullptr);
+        engine->instantiate(group->root(), start->position() + glm::vec3(0, -0.5f, kRowAt),
+                            glm::quat(1, 0, 0, 0));
+        Gate::onEnterGates.add(this, &ShippedGateGroupTest::OnEnterGates);
+    }
+    void TearDown() override {
+        Gate::onEnterGates.remove(this, &ShippedGateGroupTest::OnEnterGates);
+    }
+    void OnEnterGates(Gate::GATE_OPERATION, float) { ++operations; }
+
+    int operations = 0;
+};
+
+TEST_P(ShippedGateGroupTest, EveryLineThroughTheGroupMeetsOneGateOrNone) {
+    const LineCase& c = GetParam();
+    step();  // the gates set themselves up
+    const float startZ = 4.0f;
+    const float crossAt = (kRowAt - startZ) / kSpeed;
+    glassBall->node().setPosition(start->position() +
+                                  glm::vec3(c.x - c.drift * crossAt, 0, startZ));
+    body->setVelocity({c.drift, 0, kSpeed});
+    step(120);
+    ASSERT_GT(glassBall->node().position().z, kRowAt + 3.0f) << "past the row and its checker";
+    EXPECT_EQ(operations, c.operations);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, ShippedGateGroupTest,
+                         ::testing::Values(LineCase{"ThroughTheMiddleGate", 0.0f, 0.0f, 1},
+                                           LineCase{"ThroughTheLeftGate", -2.6f, 0.0f, 1},
+                                           LineCase{"AtTheLeftGatesEdge", -1.2f, 0.0f, 1},
+                                           LineCase{"DownTheSeam", 1.3f, 0.0f, 0},
+                                           LineCase{"AcrossTheSeamToTheRight", 1.3f, 2.0f, 1},
+                                           LineCase{"AcrossTheSeamToTheLeft", -1.3f, -2.0f, 1},
+                                           LineCase{"OnASlantThroughTheMiddleGate", 0.0f, 4.0f, 1}),
+                         [](const ::testing::TestParamInfo<LineCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace

@@ -80,7 +80,7 @@ TEST_F(GumballMachineTest, EachBallIsDrawnInOnceAndParkedShrunkAroundTheInside) 
     EXPECT_EQ(arrivals.size(), 1u);
 }
 
-TEST_F(GumballMachineTest, DoneOneSecondAfterTheLastArrivalAndAgainForALaterOne) {
+TEST_F(GumballMachineTest, DoneOneSecondAfterTheLastArrivalAndOnlyOnce) {
     // Balls 0.9 s apart keep the machine taking in: one onDone, a second after the last.
     drop(-2.0f);
     watch(0.9f);
@@ -91,20 +91,19 @@ TEST_F(GumballMachineTest, DoneOneSecondAfterTheLastArrivalAndAgainForALaterOne)
     ASSERT_EQ(arrivals.size(), 3u);
     ASSERT_EQ(doneAt.size(), 1u);
     EXPECT_GE(doneAt[0] - arrivals.back(), 1.0);
-    EXPECT_LE(doneAt[0] - arrivals.back(), 1.0 + 2.0 * kFrame);
+    EXPECT_LE(doneAt[0] - arrivals.back(), 1.0 + 2.0 * frameSeconds);
 
-    // A ball that comes after the machine was done starts the wait again.
+    // A ball that comes after the machine was done is parked, but the level has its result.
     drop(1.0f);
     watch(2.0f);
     ASSERT_EQ(arrivals.size(), 4u);
-    ASSERT_EQ(doneAt.size(), 2u);
-    EXPECT_GE(doneAt[1] - arrivals.back(), 1.0);
-    EXPECT_LE(doneAt[1] - arrivals.back(), 1.0 + 2.0 * kFrame);
+    EXPECT_EQ(doneAt.size(), 1u);
+    EXPECT_EQ(machine->allBallsToSuck.size(), 4u);
 }
 
 TEST_F(GumballMachineTest, WithoutArrivalsOrWithOnlyTheGlassBallItIsNeverDone) {
-    loadLevel();
-    addGlassBall({0, 0, 0});
+    startLevel();
+    placeGlassBall({0, 0, 0});
     glassBall->RigidBody().wakeUp();
     watch(3.0f);
     EXPECT_TRUE(machine->allBallsToSuck.empty());

@@ -34,7 +34,7 @@ protected:
         Level::distanceUpdate.remove(this, &LevelTest::OnDistance);
     }
     void OnLevelLoaded(kiln::SceneNode& at) {
-        loadedAt.push_back(kiln::time().time);
+        loadedAt.push_back(engine.time().time);
         EXPECT_EQ(&at, start);
     }
     void OnDistance(float share) { shares.push_back(share); }
@@ -74,6 +74,17 @@ TEST_F(LevelTest, WithoutABallTheShareIsZeroAndTheFailureIsLoggedOnce) {
     engine.runFor(0.3f);
     for (float share : shares) EXPECT_EQ(share, 0.0f);
     EXPECT_EQ(capture.countContaining("Level on 'Level': FetchOC"), 1u);
+}
+
+TEST_F(LevelTest, TheFirstPanelIsTheOneNearestTheFinish) {
+    level->gameObject().setActive(true);
+    EXPECT_EQ(level->FirstPanelRequired(), 0) << "no panels";
+    for (const auto& [z, required] : {std::pair{140.0f, 40}, {110.0f, 28}, {125.0f, 35}}) {
+        kiln::SceneObject& panel = engine.createObject("Panel", &level->node());
+        panel.node().setPosition({0, 0, z});
+        panel.addComponent<BreakableGlass>().requiredBalls = required;
+    }
+    EXPECT_EQ(level->FirstPanelRequired(), 28) << "10 m past the finish line";
 }
 
 TEST_F(LevelTest, TheEndOfTheLevelWalksThroughTheFocusCameras) {

@@ -9,34 +9,21 @@
 #include "game/core/player_data.h"
 #include "game/level/level.h"
 #include "game/level/side_wall.h"
-#include "game_test_env.h"
-#include "kiln/assets/project_settings.h"
+#include "game/level/spawner.h"
+#include "game_fixture.h"
 #include "kiln/base/log.h"
-#include "kiln/core/engine.h"
-#include "kiln/core/object_template.h"
 #include "kiln/physics/box_collider.h"
 #include "kiln/physics/rigidbody.h"
-#include "kiln/render/render_system.h"
 
 namespace {
 
 // The game's own glass ball, floating still with no level around it. Its speed table is set so
 // that a ball at rest (a mean velocity of 0) takes 1 point of speed damage, or none.
-class ObstacleTest : public ::testing::Test {
+class ObstacleTest : public orbel_test::GameFixture {
 protected:
     void SetUp() override {
-        kiln::registerRenderTypes();
-        kiln::EngineConfig config;
-        config.assetsRoot = ORBEL_ASSETS_DIR;
-        config.preferencesFile = env.preferencesFile();
-        engine = std::make_unique<kiln::Engine>(config);
-        ASSERT_TRUE(engine->loadProjectSettings());
-        const kiln::ObjectTemplate* glass = engine->loadTemplate("templates/ball/glass_ball.json");
-        ASSERT_NE(glass, nullptr);
-        kiln::SceneObject& copy = engine->instantiate(glass->root());
-        ball = copy.getComponentInChildren<OrbelController>();
-        ASSERT_NE(ball, nullptr);
-        ball->RigidBody().setUseGravity(false);
+        GameFixture::SetUp();
+        addGlassBall().RigidBody().setUseGravity(false);
         PlayerData::Initialize(true);
         PlayerData::RegisterEventListeners();
         Obstacle::onHitPlayer.add(this, &ObstacleTest::OnHit);
@@ -48,7 +35,7 @@ protected:
     }
     void OnHit(float total) { announced.push_back(total); }
     void withSpeedDamage(bool on) {
-        ball->speedDamageMeans = on ? glm::vec4(-1, 1, 2, 3) : glm::vec4(15, 19, 25, 30);
+        glassBall->speedDamageMeans = on ? glm::vec4(-1, 1, 2, 3) : glm::vec4(15, 19, 25, 30);
     }
     template <class T = Obstacle>
     T& obstacle(float damage) {
@@ -58,9 +45,6 @@ protected:
         return made;
     }
 
-    orbel_test::GameTestEnv env;
-    std::unique_ptr<kiln::Engine> engine;
-    OrbelController* ball = nullptr;
     std::vector<float> announced;
 };
 
@@ -79,7 +63,7 @@ TEST_F(ObstacleTest, AHitCostsTheSpeedDamageAndTheObstaclesOwnByTheirWholePart) 
         announced.clear();
         withSpeedDamage(c.speedDamage);
         kiln::LogCapture capture;
-        obstacle(c.damage).ProcessCollision(*ball, false);
+        obstacle(c.damage).ProcessCollision(*glassBall, false);
         EXPECT_EQ(capture.count(c.logged), 1u) << c.logged;
         ASSERT_EQ(announced.size(), 1u);
         EXPECT_EQ(PlayerData::currentHP, c.hpLeft) << c.logged;
@@ -89,13 +73,13 @@ TEST_F(ObstacleTest, AHitCostsTheSpeedDamageAndTheObstaclesOwnByTheirWholePart) 
 TEST_F(ObstacleTest, AThrowBackStopsTheBallAndOnlyThenPausesTheObstacle) {
     Obstacle& pausing = obstacle(0.0f);
     pausing.pauseOnHit = true;
-    pausing.ProcessCollision(*ball, false);
+    pausing.ProcessCollision(*glassBall, false);
     EXPECT_FALSE(pausing.isOnPause) << "no pause without a throw-back";
 
     pausing.movePlayerBack = true;
-    pausing.ProcessCollision(*ball, false);
+    pausing.ProcessCollision(*glassBall, false);
     EXPECT_TRUE(pausing.isOnPause);
-    EXPECT_GT(glm::length(ball->RigidBody().velocity()), 5.0f) << "thrown back";
+    EXPECT_GT(glm::length(glassBall->RigidBody().velocity()), 5.0f) << "thrown back";
     engine->runFor(1.4f);
     EXPECT_TRUE(pausing.isOnPause);
     engine->runFor(0.2f);
@@ -105,28 +89,28 @@ TEST_F(ObstacleTest, AThrowBackStopsTheBallAndOnlyThenPausesTheObstacle) {
 TEST_F(ObstacleTest, ASideWallNeverCostsHitPointsAndStopsAndStraightensOnlyASlowBall) {
     withSpeedDamage(true);
     SideWall& wall = obstacle<SideWall>(2.0f);
-    ball->RigidBody().setVelocity({3, 0, 4});
+    glassBall->RigidBody().setVelocity({3, 0, 4});
 
-    ball->slowWallMean = -1.0f;  // a touch at a mean of 0 counts as fast
+    glassBall->slowWallMean = -1.0f;  // a touch at a mean of 0 counts as fast
     kiln::LogCapture fast;
-    wall.ProcessCollision(*ball, false);
+    wall.ProcessCollision(*glassBall, false);
     EXPECT_EQ(fast.count("Player damage taken: 3"), 1u);
     EXPECT_EQ(fast.count("Ave velocity: 0"), 1u);
     EXPECT_TRUE(announced.empty());
     EXPECT_EQ(PlayerData::currentHP, PlayerData::MAX_HP);
-    EXPECT_EQ(ball->RigidBody().velocity(), glm::vec3(3, 0, 4)) << "a fast touch only logs";
+    EXPECT_EQ(glassBall->RigidBody().velocity(), glm::vec3(3, 0, 4)) << "a fast touch only logs";
 
-    ball->slowWallMean = 0.0f;
-    ball->node().setLocalEulerAngles({0, 90, 0});
-    wall.ProcessCollision(*ball, false);
-    EXPECT_EQ(ball->RigidBody().velocity(), glm::vec3(0)) << "a slow touch stops the ball";
+    glassBall->slowWallMean = 0.0f;
+    glassBall->node().setLocalEulerAngles({0, 90, 0});
+    wall.ProcessCollision(*glassBall, false);
+    EXPECT_EQ(glassBall->RigidBody().velocity(), glm::vec3(0)) << "a slow touch stops the ball";
     engine->runFor(0.25f);
-    const glm::vec3 turned = ball->node().eulerAngles();
+    const glm::vec3 turned = glassBall->node().eulerAngles();
     EXPECT_NEAR(turned.y, 0.0f, 0.1f);
     EXPECT_NEAR(turned.z, 1.0f, 0.1f) << "straightened to (0, 0, 1)";
-    ball->RigidBody().setVelocity({0, 0, 2});
+    glassBall->RigidBody().setVelocity({0, 0, 2});
     engine->runFor(0.1f);
-    EXPECT_GT(ball->RigidBody().velocity().z, 1.0f) << "resumed: not asleep, not paused";
+    EXPECT_GT(glassBall->RigidBody().velocity().z, 1.0f) << "resumed: not asleep, not paused";
     EXPECT_TRUE(announced.empty());
 }
 
@@ -141,7 +125,7 @@ TEST_F(ObstacleTest, OnlyTheGlassBallsContactsCountAndOnlyOnLiveObstacles) {
         return gate;
     };
     gateAt(3.0f);
-    Level::onLevelLoaded.raise(engine->createObject("Start").node());
+    startLevel();
     // Enabled after the level announced itself: never live.
     gateAt(6.0f);
 
@@ -155,12 +139,42 @@ TEST_F(ObstacleTest, OnlyTheGlassBallsContactsCountAndOnlyOnLiveObstacles) {
     engine->runFor(1.0f);
     EXPECT_TRUE(announced.empty()) << "only the glass ball counts";
 
-    ball->ResumeRigidbody();
-    ball->RigidBody().setUseGravity(false);
-    ball->RigidBody().setVelocity({0, 0, 5});
+    glassBall->ResumeRigidbody();
+    glassBall->RigidBody().setUseGravity(false);
+    glassBall->RigidBody().setVelocity({0, 0, 5});
     engine->runFor(2.0f);
-    EXPECT_GT(ball->node().position().z, 7.0f);
+    EXPECT_GT(glassBall->node().position().z, 7.0f);
     EXPECT_EQ(announced.size(), 1u) << "one hit, from the live obstacle";
+}
+
+// A level's crate drop: the shipped crate copied by a spawner once the level has loaded, dropped
+// onto the ball waiting below, hurts it like a crate placed in the level.
+TEST_F(ObstacleTest, ACrateSpawnedInALoadedLevelHitsTheBall) {
+    withSpeedDamage(false);
+    kiln::SceneObject& root = engine->createObject("Crate Level");
+    root.setActive(false);
+    Level& crateLevel = root.addComponent<Level>();
+    crateLevel.trBallStartingPos = kiln::Ref<kiln::SceneNode>(start);
+    crateLevel.trFinishLine = kiln::Ref<kiln::SceneNode>(&engine->createObject("Finish").node());
+    kiln::SceneObject& drop = engine->createObject("Crate Drop", &root.node());
+    drop.node().setPosition(glassBall->node().position() + glm::vec3(0, 3, 0));
+    Spawner& spawner = drop.addComponent<Spawner>();
+    spawner.randomRange = 0.0f;
+    spawner.timeToSpawn = 0.5f;
+    spawner.maxCopies = 1;
+    const kiln::ObjectTemplate* crate = engine->loadTemplate("templates/level/crate.json");
+    ASSERT_NE(crate, nullptr);
+    kiln::SceneObject& prototype = engine->instantiate(crate->root(), &drop.node());
+    prototype.setActive(false);
+    spawner.spawnTemplate = kiln::Ref<kiln::SceneNode>(&prototype.node());
+    root.setActive(true);
+
+    engine->runFor(0.2f);
+    ASSERT_TRUE(crateLevel.HasLoaded());
+    glassBall->RigidBody().setVelocity({0, 0, 0});
+    engine->runFor(1.5f);  // the copy comes 0.5 s after the start and falls 3 m
+    ASSERT_EQ(announced.size(), 1u) << "the spawned crate is live";
+    EXPECT_FLOAT_EQ(announced[0], 0.5f);
 }
 
 }  // namespace

@@ -1,64 +1,32 @@
-// A small scene with real physics for the tests of the elements that act on bodies step by step
-// (glass panels, chains, water, fans, platforms): the game's layers and exactly one physics step
-// per frame, of a length the test may choose, so step counts and timing windows are exact. Its
-// glass ball sits under its rig and home nodes as the ball template has it, and its balls float
-// where they are put until something moves them. (TrackFixture runs frames of 1/60 s with
-// gravity on, as the track's falls and finish need.)
+// What the tests of the elements that act on bodies step by step (glass panels, chains, water,
+// fans, platforms) add to the game's fixture: exactly one physics step per frame, of a length the
+// test may choose, so that step counts and timing windows are exact; a glass ball that floats
+// where it is put unless asked to fall; coloured balls that float until something moves them; and
+// boxes. (TrackFixture runs the game's frames of 1/60 s with gravity on, as the track's falls and
+// finish need.)
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <memory>
-#include <string>
-
 #include "game/ball/colorful_ball.h"
-#include "game/ball/orbel_controller.h"
-#include "game_test_env.h"
-#include "kiln/anim/anim_types.h"
-#include "kiln/assets/project_settings.h"
-#include "kiln/core/engine.h"
-#include "kiln/fx/fx_types.h"
-#include "kiln/physics/box_collider.h"
-#include "kiln/physics/rigidbody.h"
-#include "kiln/physics/sphere_collider.h"
-#include "kiln/render/render_system.h"
-#include "support/temp_assets.h"
+#include "game_fixture.h"
 
 namespace orbel_test {
 
-class PhysicsStepFixture : public ::testing::Test {
+class PhysicsStepFixture : public GameFixture {
 protected:
     void SetUp() override {
-        kiln::registerRenderTypes();
-        kiln::registerFxTypes();
-        kiln::registerAnimTypes();
-        env.assets().write("project.json", R"({"fixedStep": )" + std::to_string(step) + R"(,
-            "ignoreCollisions": [["Balls", "Default"], ["Balls", "Ground"], ["Balls", "Ramp"]],
-            "layers": )" + kiln::test::projectLayers() +
-                                               "}");
-        kiln::EngineConfig config;
-        config.assetsRoot = env.assets().path();
-        config.preferencesFile = env.preferencesFile();
-        config.frameDuration = step;  // one physics step per frame
-        engine = std::make_unique<kiln::Engine>(config);
-        ASSERT_TRUE(engine->loadProjectSettings());
+        frameSeconds = stepSeconds;
+        fixedStep = stepSeconds;
+        GameFixture::SetUp();
     }
 
-    int layer(const char* name) const { return engine->project().layerIndex(name); }
-
-    // The glass ball, paused as a level start leaves it: home node, rig, then the ball's body.
+    // The shipped glass ball with its rig at `at`, paused as a level start leaves it, without
+    // gravity unless `gravity`.
     OrbelController& makeGlassBall(glm::vec3 at, bool gravity = false) {
-        kiln::SceneObject& home = engine->createObject("Ball Home");
-        kiln::SceneObject& rig = engine->createObject("Glass Ball", &home.node());
-        rig.node().setPosition(at);
-        kiln::SceneObject& ball = engine->createObject("Ball", &rig.node());
-        ball.setActive(false);
-        auto& body = ball.addComponent<kiln::Rigidbody>();
-        body.setUseGravity(gravity);
-        ball.addComponent<kiln::SphereCollider>().setRadius(0.5f);
-        OrbelController& controller = ball.addComponent<OrbelController>();
-        ball.setActive(true);
-        return controller;
+        OrbelController& made = GameFixture::makeGlassBall(at);
+        made.RigidBody().setUseGravity(gravity);
+        return made;
     }
 
     // A released coloured ball, on the layer the finish line moves it to.
@@ -86,9 +54,7 @@ protected:
     }
 
     // The physics step and the frame; a test may change it before SetUp.
-    float step = 0.02f;
-    GameTestEnv env;
-    std::unique_ptr<kiln::Engine> engine;
+    float stepSeconds = 0.02f;
 };
 
 }  // namespace orbel_test

@@ -77,13 +77,13 @@ protected:
     // Runs until `seconds` after the first collection.
     void runUntilAfterCollection(double seconds) {
         ASSERT_FALSE(collectedAt.empty());
-        engine->runFor(static_cast<float>(collectedAt.front() + seconds - kiln::time().time));
+        engine->runFor(static_cast<float>(collectedAt.front() + seconds - engine->time().time));
     }
 
     void OnCollide(Collectible* p_collectible, int p_amount) {
         collected.push_back(p_collectible);
         amounts.push_back(p_amount);
-        collectedAt.push_back(kiln::time().time);
+        collectedAt.push_back(engine->time().time);
     }
 
     InsideBallHandler* handler = nullptr;
@@ -92,7 +92,7 @@ protected:
     std::vector<double> collectedAt;
 };
 
-TEST_F(PickUpTest, ACoinCountsMoneyOncePerEntryBurstsAndIsGoneAfterASecondAndAQuarter) {
+TEST_F(PickUpTest, ACoinPaysOnceBurstsAndIsGoneAfterASecondAndAQuarter) {
     Coin& coin = addCoin(3.0f, 10);
     const Ref<Coin> watched(&coin);
     roll({0, 0, 8}, 0.5f);  // through it
@@ -105,15 +105,16 @@ TEST_F(PickUpTest, ACoinCountsMoneyOncePerEntryBurstsAndIsGoneAfterASecondAndAQu
     EXPECT_EQ(coin.animator->currentState(), "PickUp");
     EXPECT_FALSE(coin.objectsToHide.front()->activeSelf());
 
-    roll({0, 0, -8}, 0.3f);  // back through it: its volume is still live
-    EXPECT_EQ(collected.size(), 2u);
-    EXPECT_EQ(PlayerData::currentMoney, 20);
+    roll({0, 0, -8}, 0.3f);  // back through it while its volume is still there
+    roll({0, 0, 8}, 0.3f);
+    EXPECT_EQ(collected.size(), 1u) << "a coin pays once";
+    EXPECT_EQ(PlayerData::currentMoney, 10);
 
     runUntilAfterCollection(1.2);
     EXPECT_TRUE(watched) << "still there 1.2 s after";
     runUntilAfterCollection(1.3);
     EXPECT_FALSE(watched) << "gone 1.25 s after";
-    EXPECT_EQ(PlayerData::currentMoney, 20);
+    EXPECT_EQ(PlayerData::currentMoney, 10);
 }
 
 TEST_F(PickUpTest, ACoinThatHidesItsOwnObjectCountsOnce) {
@@ -134,7 +135,9 @@ TEST_F(PickUpTest, ABallPickUpShowsItsAmountAndAddsThatManyBalls) {
     EXPECT_TRUE(pickUp.animator->gameObject().activeSelf());
     EXPECT_EQ(pickUp.txtAmount->text(), "+3");
     EXPECT_FALSE(pickUp.objectsToHide.front()->activeSelf());
+    roll({0, 0, -8}, 0.3f);  // back through it
     engine->runFrames(5);
+    EXPECT_EQ(collected.size(), 1u) << "a ball pick-up gives its balls once";
     EXPECT_EQ(handler->BallCount(), 3);
     EXPECT_EQ(PlayerData::currentBalls, 3);
     EXPECT_EQ(PlayerData::currentMoney, 0) << "balls are not money";
@@ -236,6 +239,34 @@ TEST_F(SpawnerTest, AFrameLongerThanTheIntervalMakesOneCopyAndRestartsTheCount) 
     engine->frame(0.1f);
     EXPECT_EQ(copies().size(), 1u);
     EXPECT_EQ(spawner->timer, 0.0f);
+}
+
+TEST_F(SpawnerTest, KeepsAtMostItsCopiesOutAndMakesANewOneWhenOneGoes) {
+    spawner->maxCopies = 3;
+    engine->runFor(3.05f);
+    ASSERT_EQ(copies().size(), 3u) << "six intervals, three copies";
+    engine->DestroyImmediate(copies()[0]->gameObject());  // collected and gone
+    engine->runFor(0.5f);
+    EXPECT_EQ(copies().size(), 3u);
+}
+
+TEST_F(SpawnerTest, TakesBackACopyThatFellOffTheTrackAndPutsItBackAtRest) {
+    kiln::SceneObject& prototype = spawner->spawnTemplate->object();
+    prototype.addComponent<kiln::Rigidbody>();  // falls: there is no ground under the spawner
+    prototype.addComponent<kiln::BoxCollider>().setSize({0.2f, 0.2f, 0.2f});
+    spawner->yLimit = 1.0f;  // 2 m below the spawner: 0.64 s of falling
+    spawner->randomRange = 0.0f;
+    engine->runFor(0.55f);
+    ASSERT_EQ(copies().size(), 1u);
+    kiln::SceneObject& first = copies()[0]->gameObject();
+    engine->runFor(0.75f);
+    EXPECT_FALSE(first.activeSelf()) << "switched off once below the limit";
+    engine->runFor(0.25f);  // the copy due at 1.5 s is the fallen one, put back
+    ASSERT_TRUE(first.activeSelf());
+    EXPECT_EQ(copies().size(), 2u) << "the first, back, and the second, still falling";
+    // Falling again from rest for a few frames, not at the speed it fell off with.
+    EXPECT_LT(glm::distance(first.node().position(), glm::vec3(2, 3, 4)), 0.2f);
+    EXPECT_LT(glm::length(first.getComponent<kiln::Rigidbody>()->velocity()), 1.5f);
 }
 
 }  // namespace

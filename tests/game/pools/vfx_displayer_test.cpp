@@ -56,13 +56,14 @@ protected:
 };
 
 TEST_F(VFXDisplayerTest, EffectsLandAtThePointRaisedByTheOffset) {
-    kiln::SceneObject* plain = VFXDisplayer::DisplayVFX(PoolType::TRAIL, {1.0f, 2.0f, 3.0f}, 0.5f);
+    kiln::SceneObject* plain =
+        VFXDisplayer::DisplayVFX(engine, PoolType::TRAIL, {1.0f, 2.0f, 3.0f}, 0.5f);
     ASSERT_NE(plain, nullptr);
     EXPECT_TRUE(plain->activeInHierarchy());
     EXPECT_EQ(plain->node().position(), glm::vec3(1.0f, 2.5f, 3.0f));
 
     kiln::SceneObject* moved =
-        VFXDisplayer::DisplayVFXMoveZ(PoolType::TRAIL, {0.0f, 0.0f, 0.0f}, 0.5f);
+        VFXDisplayer::DisplayVFXMoveZ(engine, PoolType::TRAIL, {0.0f, 0.0f, 0.0f}, 0.5f);
     ASSERT_NE(moved, nullptr);
     EXPECT_NEAR(moved->node().position().x, 0.0f, 1e-6f);
     EXPECT_NEAR(moved->node().position().y, 0.6f, 1e-6f);
@@ -71,7 +72,7 @@ TEST_F(VFXDisplayerTest, EffectsLandAtThePointRaisedByTheOffset) {
 
 TEST_F(VFXDisplayerTest, ATintRecoloursOnlyTheParticleSystemsActiveAtTheTime) {
     const glm::vec4 red{1.0f, 0.0f, 0.0f, 1.0f};
-    kiln::SceneObject* effect = VFXDisplayer::DisplayVFX(PoolType::TRAIL, {}, red, 0.0f);
+    kiln::SceneObject* effect = VFXDisplayer::DisplayVFX(engine, PoolType::TRAIL, {}, red, 0.0f);
     ASSERT_NE(effect, nullptr);
     auto all = effect->getComponentsInChildren<kiln::ParticleSystem>(true);
     ASSERT_EQ(all.size(), 3u);
@@ -81,30 +82,31 @@ TEST_F(VFXDisplayerTest, ATintRecoloursOnlyTheParticleSystemsActiveAtTheTime) {
 }
 
 TEST_F(VFXDisplayerTest, AnEffectGoesBackToThePoolWhenItHasPlayedAndIsShownAgain) {
-    kiln::SceneObject* first = VFXDisplayer::DisplayVFX(PoolType::TRAIL, {}, 0.0f);
+    kiln::SceneObject* first = VFXDisplayer::DisplayVFX(engine, PoolType::TRAIL, {}, 0.0f);
     ASSERT_NE(first, nullptr);
     engine.runFor(0.6f);
     EXPECT_FALSE(first->activeSelf());
     const std::uint64_t made = engine.objectsCreated();
-    EXPECT_EQ(VFXDisplayer::DisplayVFX(PoolType::TRAIL, {4.0f, 0.0f, 0.0f}, 0.0f), first);
+    EXPECT_EQ(VFXDisplayer::DisplayVFX(engine, PoolType::TRAIL, {4.0f, 0.0f, 0.0f}, 0.0f), first);
     EXPECT_EQ(engine.objectsCreated(), made);
     EXPECT_TRUE(first->getComponent<kiln::ParticleSystem>()->isPlaying()) << "it plays afresh";
 }
 
 TEST_F(VFXDisplayerTest, NothingIsShownWithoutAPoolOrPastTheCap) {
     kiln::LogCapture log;
-    EXPECT_EQ(VFXDisplayer::DisplayVFX(PoolType::NONE, {}, 0.0f), nullptr);
-    EXPECT_EQ(VFXDisplayer::DisplayVFX(PoolType::SPLASH, {}, 0.0f), nullptr);
+    EXPECT_EQ(VFXDisplayer::DisplayVFX(engine, PoolType::NONE, {}, 0.0f), nullptr);
+    EXPECT_EQ(VFXDisplayer::DisplayVFX(engine, PoolType::SPLASH, {}, 0.0f), nullptr);
     EXPECT_EQ(log.countContaining("objectPoolers has no pool at 4"), 1u);
 
     pooler->maxCount = 1;
-    kiln::SceneObject* shown = VFXDisplayer::DisplayVFX(PoolType::TRAIL, {}, 0.0f);
+    kiln::SceneObject* shown = VFXDisplayer::DisplayVFX(engine, PoolType::TRAIL, {}, 0.0f);
     engine.runFor(0.6f);  // given back: one idle instance
     ASSERT_NE(shown, nullptr);
-    EXPECT_EQ(VFXDisplayer::DisplayVFX(PoolType::TRAIL, {}, glm::vec4(1.0f), 0.0f), nullptr);
+    EXPECT_EQ(VFXDisplayer::DisplayVFX(engine, PoolType::TRAIL, {}, glm::vec4(1.0f), 0.0f),
+              nullptr);
 
     library->objectPoolers.clear();
-    EXPECT_EQ(VFXDisplayer::DisplayVFX(PoolType::TRAIL, {}, 0.0f), nullptr);
+    EXPECT_EQ(VFXDisplayer::DisplayVFX(engine, PoolType::TRAIL, {}, 0.0f), nullptr);
 }
 
 // Records the calls it gets.

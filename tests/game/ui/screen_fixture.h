@@ -59,9 +59,7 @@ inline std::string screensScene(const std::string& extraObjects = "", bool hideU
     {"name": "SettingsUIController", "components": [{"type": "Vantorel.SettingsUIController",
         "fields": {"_canvas": "UI", "m_settingsUIModel": "templates/ui/settings.json"}}]},
     {"name": "IngameUIController", "components": [{"type": "Vantorel.IngameUIController",
-        "fields": {"_canvas": "UI", "siblingIndex": 0, "m_ingameUIModel": "templates/ui/ingame.json"}},
-        {"type": "TutorialOnGameStart", "fields": {"controller": "Screens/IngameUIController",
-                                                   "duration": 3}}]},
+        "fields": {"_canvas": "UI", "siblingIndex": 0, "m_ingameUIModel": "templates/ui/ingame.json"}}]},
     {"name": "PostGameUIController", "components": [{"type": "Vantorel.PostGameUIController",
         "fields": {"_canvas": "UI", "m_postGameUIModel": "templates/ui/post_game.json"}}]}]}]})";
 }

@@ -6,6 +6,7 @@
 // core and on ES 3.0, each checked the same way.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -13,7 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "game/core/game_manager.h"
 #include "game/core/player_data.h"
 #include "game/level/breakable_glass.h"
 #include "game/level/gumball_machine.h"
@@ -23,10 +23,12 @@
 #include "game/ui/pause/pause_ui_controller.h"
 #include "game/ui/post_game/post_game_ui_controller.h"
 #include "game/ui/settings/settings_ui_controller.h"
+#include "game/ui/skins/skins_ui_controller.h"
 #include "game_test_env.h"
 #include "kiln/anim/anim_types.h"
 #include "kiln/app/application.h"
 #include "kiln/assets/project_settings.h"
+#include "kiln/base/preferences.h"
 #include "kiln/core/engine.h"
 #include "kiln/render/render_system.h"
 #include "kiln/render/texture.h"
@@ -56,12 +58,17 @@ bool gold(glm::u8vec4 p) {
 bool green(glm::u8vec4 p) {
     return p.g > 170 && p.r < 110 && p.b < 140;
 }
-// The sky of the level pictures, and the same under a locked level's dimming.
-bool sky(glm::u8vec4 p) {
-    return p.b > 200 && p.g > 160 && p.g < 215 && p.r > 110 && p.r < 170;
+// The level select's tiles: bright blue for a level that can be played, slate grey for a locked
+// one.
+bool openTile(glm::u8vec4 p) {
+    return p.b > 225 && p.g > 165 && p.g < 200 && p.r < 70;
 }
-bool dimmedSky(glm::u8vec4 p) {
-    return p.b > 75 && p.b < 110 && p.g > 50 && p.g < 80 && p.r > 35 && p.r < 65;
+bool lockedTile(glm::u8vec4 p) {
+    return p.b > 90 && p.b < 112 && p.g > 80 && p.g < 100 && p.r > 58 && p.r < 80;
+}
+// The panel's own colour (#26336b).
+bool panelBlue(glm::u8vec4 p) {
+    return std::abs(p.r - 0x26) < 12 && std::abs(p.g - 0x33) < 12 && std::abs(p.b - 0x6b) < 14;
 }
 bool red(glm::u8vec4 p) {
     return p.r > 220 && p.g < 140 && p.b < 140;
@@ -187,37 +194,46 @@ TEST_P(ScreensDrawTest, ThePauseScreenOverTheHud) {
     EXPECT_GT(countPixels(*paused, 0.6f, 0.7f, white), 1000) << "the title";
 }
 
-TEST_P(ScreensDrawTest, TheWinPanelThenALossReplacingIt) {
-    start(kPortrait);
-    tapAt({0.5f, 0.55f});
-    PlayerData::currentLevel = 2;
-    PlayerData::moneyCollectedPerLevel = 35;
-    PlayerData::currentMoney = 1250;
-    PlayerData::onMoneyUpdated.raise(PlayerData::currentMoney);  // the HUD under the panel
-    PlayerData::currentHP = PlayerData::MAX_HP;
-    GumballMachine::onDone.raise();
-    run(2.0f + 1.5f);  // the wait, then the stars' animation
-    ASSERT_TRUE(postGame->IsShowing());
-    auto win = picture("post_game_win.png");
-    ASSERT_NE(win, nullptr);
-    EXPECT_GT(countPixels(*win, 0.55f, 0.78f, gold), 3000) << "three gold stars";
-    EXPECT_GT(countPixels(*win, 0.22f, 0.35f, green), 3000) << "the continue button";
-    EXPECT_EQ(countPixels(*win, 0.7f, 0.8f, red), 0);
-
-    BreakableGlass::onGameOver.raise();
-    run(2.1f);
-    auto lose = picture("post_game_lose.png");
-    ASSERT_NE(lose, nullptr);
-    EXPECT_GT(countPixels(*lose, 0.7f, 0.8f, red), 1000) << "the red header";
-    EXPECT_LT(countPixels(*lose, 0.55f, 0.78f, gold), 100) << "no stars";
-    EXPECT_GT(countPixels(*lose, 0.22f, 0.35f, green), 3000) << "the continue button";
+TEST_P(ScreensDrawTest, TheWinAndTheLosePanels) {
+    struct Result {
+        const char* picture;
+        void (*decide)();
+        bool won;
+    };
+    const Result results[] = {
+        {"post_game_win.png", [] { GumballMachine::onDone.raise(); }, true},
+        {"post_game_lose.png", [] { BreakableGlass::onGameOver.raise(); }, false}};
+    for (const Result& result : results) {
+        SCOPED_TRACE(result.picture);
+        start(kPortrait);  // a level of its own: a level has one result
+        tapAt({0.5f, 0.55f});
+        PlayerData::currentLevel = 2;
+        PlayerData::moneyCollectedPerLevel = 35;
+        PlayerData::currentMoney = 1250;
+        PlayerData::onMoneyUpdated.raise(PlayerData::currentMoney);  // the HUD under the panel
+        PlayerData::currentHP = PlayerData::MAX_HP;
+        result.decide();
+        run(2.0f + 1.5f);  // the wait, then the stars' animation
+        ASSERT_TRUE(postGame->IsShowing());
+        auto shown = picture(result.picture);
+        ASSERT_NE(shown, nullptr);
+        // The panel keeps to the lower part of the screen, under the filled gumball machine.
+        EXPECT_GT(countPixels(*shown, 0.02f, 0.1f, green), 3000) << "the continue button";
+        EXPECT_LT(countPixels(*shown, 0.45f, 0.85f, panelBlue), 100) << "nothing of it up there";
+        if (result.won) {
+            EXPECT_GT(countPixels(*shown, 0.2f, 0.295f, gold), 2000) << "three gold stars";
+            EXPECT_EQ(countPixels(*shown, 0.3f, 0.37f, red), 0);
+        } else {
+            EXPECT_GT(countPixels(*shown, 0.3f, 0.37f, red), 1000) << "the red header";
+            EXPECT_LT(countPixels(*shown, 0.2f, 0.295f, gold), 100) << "no stars";
+        }
+        TearDown();
+    }
 }
 
 TEST_P(ScreensDrawTest, TheLevelSelectOverTheMainMenu) {
     start(kPortrait);
-    // Sixteen levels (the first level listed sixteen times), the sixth one reached.
-    engine->findObjectOfType<GameManager>()->setLevelSceneNames(
-        std::vector<std::string>(16, "level01"));
+    // The shipped levels, the sixth one reached.
     PlayerData::currentLevel = 5;
     auto* levelSelect = engine->findObjectOfType<Vantorel::LevelSelectUIController>();
     tapAt({0.736f, 0.94f});  // the levels button, left of the gear
@@ -225,10 +241,31 @@ TEST_P(ScreensDrawTest, TheLevelSelectOverTheMainMenu) {
     run(0.2f);
     auto shown = picture("level_select.png");
     ASSERT_NE(shown, nullptr);
-    // The first row and a half of pictures are bright; the rows after them dimmed under locks.
-    EXPECT_GT(countPixels(*shown, 0.62f, 0.82f, sky), 4000) << "the pictures of levels 1 to 6";
-    EXPECT_LT(countPixels(*shown, 0.15f, 0.5f, sky), 100) << "no bright picture once locked";
-    EXPECT_GT(countPixels(*shown, 0.15f, 0.5f, dimmedSky), 4000) << "the locked levels, dimmed";
+    // Three rows of four: the first row and a half open, the rest under locks.
+    EXPECT_GT(countPixels(*shown, 0.62f, 0.84f, openTile), 6000) << "levels 1 to 6";
+    EXPECT_GT(countPixels(*shown, 0.62f, 0.72f, lockedTile), 2000) << "levels 7 and 8, locked";
+    EXPECT_LT(countPixels(*shown, 0.49f, 0.61f, openTile), 100) << "the last row all locked";
+    EXPECT_GT(countPixels(*shown, 0.49f, 0.61f, lockedTile), 4000) << "levels 9 to 12";
+    EXPECT_GT(countPixels(*shown, 0.88f, 0.94f, red), 500) << "the close button";
+}
+
+TEST_P(ScreensDrawTest, TheSkinsScreenOverTheMainMenu) {
+    {  // A save with 420 coins, and Ocean bought and worn.
+        kiln::Preferences saved(env.preferencesFile());
+        saved.setInt("currentMoney", 420);
+        saved.setInt("skinOwned2", 1);
+        saved.setInt("skinChosen", 2);
+        ASSERT_TRUE(saved.save());
+    }
+    start(kPortrait);
+    auto* skins = engine->findObjectOfType<Vantorel::SkinsUIController>();
+    tapAt({0.578f, 0.94f});  // the shop button, left of the levels button
+    ASSERT_TRUE(skins && skins->IsShowing());
+    ASSERT_EQ(skins->cards().size(), 8u);
+    run(0.2f);
+    auto shown = picture("skins.png");
+    ASSERT_NE(shown, nullptr);
+    EXPECT_GT(countPixels(*shown, 0.56f, 0.74f, gold), 1000) << "the frame of the skin worn";
     EXPECT_GT(countPixels(*shown, 0.88f, 0.94f, red), 500) << "the close button";
 }
 

@@ -75,7 +75,7 @@ public:
     // Destroys its own object, animator and all, at once.
     void Vanish() {
         note("Vanish");
-        gameObject().engine().DestroyImmediate(gameObject());
+        engine().DestroyImmediate(gameObject());
     }
     void Count(int value) { note("Count " + std::to_string(value)); }
     void Say(const std::string& word) { note("Say " + word); }
@@ -88,7 +88,7 @@ private:
     void note(const std::string& method) {
         const Animator* animator = gameObject().getComponent<Animator>();
         calls().push_back(
-            {method, kiln::time().frameCount, animator ? animator->stateTime() : -1.0});
+            {method, engine().time().frameCount, animator ? animator->stateTime() : -1.0});
     }
 };
 

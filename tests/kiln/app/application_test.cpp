@@ -16,6 +16,7 @@
 #include "kiln/render/render_system.h"
 #include "kiln/render/renderer.h"
 #include "kiln/render/texture.h"
+#include "support/scoped_env.h"
 #include "support/temp_dir.h"
 
 namespace kiln {
@@ -100,10 +101,9 @@ TEST(Application, AnInputSourceFeedsEveryFrameAndEachStepIsTimed) {
 }
 
 TEST(Application, AWindowWithNoDisplayToShowItIsRefusedInOneLine) {
-    // Each test case runs in its own process: the environment does not leak.
-    ::setenv("DISPLAY", ":12345", 1);
-    ::unsetenv("WAYLAND_DISPLAY");
-    ::unsetenv("SDL_VIDEODRIVER");
+    const test::ScopedEnv display("DISPLAY", ":12345");
+    const test::ScopedEnv wayland("WAYLAND_DISPLAY", nullptr);
+    const test::ScopedEnv driver("SDL_VIDEODRIVER", nullptr);
     Engine engine(config());
     AppSettings settings;
     settings.mode = AppMode::Windowed;

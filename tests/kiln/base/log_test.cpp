@@ -14,7 +14,15 @@ using ::testing::ElementsAre;
 using ::testing::EndsWith;
 using ::testing::HasSubstr;
 
+// The console level belongs to the process: a test that changes it puts it back as it found it,
+// so that the tests after it, in the same process, see the default.
+struct KeepConsoleLevel {
+    LogLevel kept = log::consoleLevel();
+    ~KeepConsoleLevel() { log::setConsoleLevel(kept); }
+};
+
 TEST(LogCapture, RecordsEveryLevelInOrderWhateverTheConsoleLevel) {
+    KeepConsoleLevel keep;
     log::setConsoleLevel(LogLevel::Error);
     LogCapture capture;
     log::info("one");
@@ -76,6 +84,7 @@ TEST(LogConsole, PrintsTaggedLinesFromInfo) {
 // tag but show only when the console shows everything, so a console filtered to faults stays
 // quiet on a clean run.
 TEST(LogConsole, PrintsFaultsAtOrAboveItsLevelAndProgressOnlyAtInfo) {
+    KeepConsoleLevel keep;
     struct Case {
         LogLevel minimum;
         const char* expected;
@@ -93,7 +102,6 @@ TEST(LogConsole, PrintsFaultsAtOrAboveItsLevelAndProgressOnlyAtInfo) {
         log::progress(LogLevel::Error, "LOADED");
         EXPECT_EQ(testing::internal::GetCapturedStderr(), c.expected);
     }
-    log::setConsoleLevel(LogLevel::Info);
 }
 
 TEST(LogCapture, KeepsAProgressLineAtItsLevelApartFromTheFaults) {
@@ -128,6 +136,7 @@ TEST(LogLevelNames, ParseKnownNamesInAnyCaseAndFallBackOtherwise) {
 TEST(LogFile, AppendsEveryLineOfAnyLevelAndStopsWhenClosed) {
     test::TempDir dir;
     auto file = dir / "logs" / "orbel.log";  // the folder is made on demand
+    KeepConsoleLevel keep;
     log::setConsoleLevel(LogLevel::Error);
 
     ASSERT_TRUE(log::openFile(file));

@@ -1,25 +1,28 @@
 #include "kiln/base/user_data.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 
+#include "support/scoped_env.h"
 #include "support/temp_dir.h"
 
 namespace kiln {
 namespace {
 
-// Each case sets the environment from scratch; every test runs in its own process.
-void setEnv(const char* name, const std::filesystem::path* value) {
-    if (value == nullptr) {
-        unsetenv(name);
-    } else {
-        setenv(name, value->c_str(), 1);
-    }
+// The variables the folder is chosen by, each put back as it was when the test ends.
+struct DataDirEnvironment {
+    test::ScopedEnv orbel{"ORBEL_DATA_DIR", nullptr};
+    test::ScopedEnv xdg{"XDG_DATA_HOME", nullptr};
+    test::ScopedEnv home{"HOME", nullptr};
+};
+
+const char* text(const std::filesystem::path* value) {
+    return value ? value->c_str() : nullptr;
 }
 
 TEST(UserDataDir, PrefersOrbelDataDirThenXdgThenHome) {
+    const DataDirEnvironment environment;
     test::TempDir dir;
     const auto own = dir / "own";
     const auto xdg = dir / "xdg";
@@ -37,9 +40,9 @@ TEST(UserDataDir, PrefersOrbelDataDirThenXdgThenHome) {
           Case{nullptr, &empty, home / ".local/share/orbel"},
           Case{nullptr, &relative, home / ".local/share/orbel"}}) {
         SCOPED_TRACE(c.expected);
-        setEnv("ORBEL_DATA_DIR", c.orbel);
-        setEnv("XDG_DATA_HOME", c.xdg);
-        setEnv("HOME", &home);
+        environment.orbel.set(text(c.orbel));
+        environment.xdg.set(text(c.xdg));
+        environment.home.set(home.c_str());
         EXPECT_EQ(userDataDir(), c.expected);
         EXPECT_TRUE(std::filesystem::is_directory(c.expected));  // created on demand
     }
@@ -49,7 +52,7 @@ TEST(UserDataDir, AFolderSetAtStartWinsOverTheEnvironmentUntilCleared) {
     test::TempDir dir;
     const auto own = dir / "own";
     const auto chosen = dir / "chosen" / "deeper";
-    setEnv("ORBEL_DATA_DIR", &own);
+    const test::ScopedEnv orbel("ORBEL_DATA_DIR", own.c_str());
     setUserDataDir(chosen);
     EXPECT_EQ(userDataDir(), chosen);
     EXPECT_TRUE(std::filesystem::is_directory(chosen));

@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <thread>
+#include <typeindex>
 
 #include "kiln/base/log.h"
 #include "kiln/core/engine.h"
+#include "kiln/core/scene_object.h"
 #include "kiln/core/subscriptions.h"
 #include "kiln/core/type_registry.h"
 
@@ -68,13 +72,25 @@ struct Derived : Base {
     static void describe(TypeBuilder<Derived>& type) { type.inherits<Base>(); }
 };
 
+// A pair of its own: the registry keeps a type as first registered, so the mistake must not
+// reach the types the next test registers properly.
+struct NeverRegistered : Component {
+    float speed = 0.0f;
+    static void describe(TypeBuilder<NeverRegistered>& type) {
+        type.field("speed", &NeverRegistered::speed);
+    }
+};
+struct Orphan : NeverRegistered {
+    static void describe(TypeBuilder<Orphan>& type) { type.inherits<NeverRegistered>(); }
+};
+
 TEST(KilnAssert, InheritingFromAnUnregisteredBaseIsAProgrammerError) {
     expectAssertion(
         [] {
-            const TypeInfo& derived = TypeRegistry::global().add<Derived>("Derived");
-            EXPECT_EQ(derived.findField("speed"), nullptr);
+            const TypeInfo& orphan = TypeRegistry::global().add<Orphan>("Orphan");
+            EXPECT_EQ(orphan.findField("speed"), nullptr);
         },
-        "Derived inherits from kiln.testing.(anonymous namespace).Base, which is not "
+        "Orphan inherits from kiln.testing.(anonymous namespace).NeverRegistered, which is not "
         "registered yet");
 }
 
@@ -84,6 +100,17 @@ TEST(KilnAssert, InheritingFromARegisteredBaseTakesItsFields) {
     const TypeInfo& derived = TypeRegistry::global().add<Derived>("Derived");
     EXPECT_NE(derived.findField("speed"), nullptr);
     EXPECT_TRUE(capture.lines().empty());
+}
+
+struct Twin : Component {};
+
+TEST(KilnAssert, ATypeNameAnotherTypeHoldsIsAProgrammerErrorAndKeepsNamingTheFirst) {
+    TypeRegistry::global().add<Base>("Base");
+    expectAssertion([] { TypeRegistry::global().add<Twin>("Base"); },
+                    "the type name 'Base' is another type's already; "
+                    "kiln.testing.(anonymous namespace).Twin needs a name of its own");
+    ASSERT_NE(TypeRegistry::global().find("Base"), nullptr);
+    EXPECT_EQ(TypeRegistry::global().find("Base")->type, std::type_index(typeid(Base)));
 }
 
 struct Pinged {
@@ -110,6 +137,77 @@ TEST(KilnAssert, ASecondSubscriptionsMemberIsAProgrammerError) {
             EXPECT_EQ(listener.pings, 1) << "only the first member links";
         },
         "a component holds one Subscriptions member");
+}
+
+// Runs `call` once, inside the Update of the next frame of its engine.
+class DuringFrame : public Component {
+public:
+    std::function<void(Engine&)> call;
+    void Update() override {
+        if (!call) return;
+        auto once = std::move(call);
+        call = {};
+        once(engine());
+    }
+};
+
+TEST(KilnAssert, AFrameInsideAFrameIsAProgrammerErrorAndDoesNotRun) {
+    expectAssertion(
+        [] {
+            Engine engine;
+            std::uint64_t framesSeenInside = 0;
+            engine.createObject("Caller").addComponent<DuringFrame>().call = [&](Engine& own) {
+                own.frame(0.1f);
+                framesSeenInside = own.time().frameCount;
+            };
+            engine.frame();
+            EXPECT_EQ(framesSeenInside, 1u) << "the frame inside did not run";
+            engine.frame();
+            EXPECT_EQ(engine.time().frameCount, 2u) << "the engine goes on";
+        },
+        "Engine::frame was called from inside a frame of the same engine");
+}
+
+TEST(KilnAssert, LoadingASceneAtOnceInsideAFrameIsAProgrammerErrorThatNamesTheWayToDoIt) {
+    expectAssertion(
+        [] {
+            Engine engine;
+            bool loaded = true;
+            engine.createObject("Caller").addComponent<DuringFrame>().call = [&](Engine& own) {
+                loaded = own.loadScene("level");
+            };
+            engine.frame();
+            EXPECT_FALSE(loaded);
+        },
+        "loadScene('level') was called inside a frame, where it would build the scene under the "
+        "running callbacks: use loadSceneAsync");
+}
+
+TEST(KilnAssert, EngineCallsFromAnotherThreadAreProgrammerErrors) {
+    struct Case {
+        const char* call;
+        std::function<void(Engine&, SceneObject&)> make;
+    };
+    const Case cases[] = {
+        {"Engine::frame", [](Engine& engine, SceneObject&) { engine.frame(); }},
+        {"Making an object", [](Engine& engine, SceneObject&) { engine.createObject("Other"); }},
+        {"Engine::Destroy", [](Engine& engine, SceneObject& object) { engine.Destroy(object); }},
+        {"Engine::DestroyImmediate",
+         [](Engine& engine, SceneObject& object) { engine.DestroyImmediate(object); }},
+        {"Engine::loadScene", [](Engine& engine, SceneObject&) { engine.loadScene("level"); }},
+        {"Engine::loadSceneAsync",
+         [](Engine& engine, SceneObject&) { engine.loadSceneAsync("level"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.call);
+        expectAssertion(
+            [&] {
+                Engine engine;
+                SceneObject& object = engine.createObject("Object");
+                std::thread([&] { c.make(engine, object); }).join();
+            },
+            std::string(c.call) + " from another thread than the one that made the engine");
+    }
 }
 
 }  // namespace

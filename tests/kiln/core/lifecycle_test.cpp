@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "kiln/base/log.h"
 #include "kiln/core/engine.h"
 #include "kiln/core/type_registry.h"
@@ -225,6 +227,22 @@ TEST_F(Lifecycle, InstanceIdsAreUniqueAndRefsSurviveOnlyAsLongAsTheirObject) {
     engine.frame();
     EXPECT_FALSE(node);
     EXPECT_THROW(node->setLocalPosition({}), MissingReference);
+}
+
+TEST_F(Lifecycle, EachEngineCountsItsInstanceIdsFromTheStart) {
+    // So that whatever an engine keys or orders by id goes the same way however many engines
+    // came before it in the process.
+    auto ids = [](Engine& fresh) {
+        SceneObject& object = fresh.createObject("a");
+        Component& component = object.addComponent<Probe>();
+        return std::make_pair(object.instanceId(), component.instanceId());
+    };
+    Engine first;
+    const auto firstIds = ids(first);
+    Engine second;
+    EXPECT_EQ(ids(second), firstIds);
+    EXPECT_NE(firstIds.first, firstIds.second);
+    EXPECT_NE(firstIds.first, 0u) << "0 names no object";
 }
 
 }  // namespace

@@ -50,7 +50,7 @@ public:
     Component* victim = nullptr;
     void OnScored(int) {
         journal.push_back("destroyer.scored");
-        kiln::engine().DestroyImmediate(victim->gameObject());
+        engine().DestroyImmediate(victim->gameObject());
     }
 
 private:

@@ -35,7 +35,7 @@ public:
     }
 
     void note(const std::string& what) {
-        steps.push_back(what + "@" + std::to_string(time().frameCount));
+        steps.push_back(what + "@" + std::to_string(engine().time().frameCount));
     }
 };
 

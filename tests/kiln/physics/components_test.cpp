@@ -249,16 +249,17 @@ TEST_F(Components, RaysSeeCollidersThroughTheProjectsLayers) {
     ball("ball", {0, 3, 0}).getComponent<Rigidbody>()->setKinematic(true);
     engine.runFor(0.1f);  // a body made this frame is met once a step has built it
     LayerMask rampOnly = engine.project().layerMask({"Ramp"});
-    auto hit = raycast({0, 10, 0}, {0, -1, 0}, 20.0f, rampOnly);
+    auto hit = PhysicsSystem::of(engine).raycast({0, 10, 0}, {0, -1, 0}, 20.0f, rampOnly);
     ASSERT_TRUE(hit);
     EXPECT_EQ(&hit->collider->gameObject(), &ramp);
     EXPECT_EQ(hit->rigidbody, nullptr);
     EXPECT_NEAR(hit->distance, 10.0f, 1e-3f);
-    auto any = raycast({0, 10, 0}, {0, -1, 0}, 20.0f);
+    auto any = PhysicsSystem::of(engine).raycast({0, 10, 0}, {0, -1, 0}, 20.0f);
     ASSERT_TRUE(any);
     EXPECT_EQ(any->collider->gameObject().name(), "ball");
     EXPECT_NE(any->rigidbody, nullptr);
-    EXPECT_FALSE(raycast({0, 10, 0}, {0, -1, 0}, 20.0f, engine.project().layerMask({"Water"})));
+    EXPECT_FALSE(PhysicsSystem::of(engine).raycast({0, 10, 0}, {0, -1, 0}, 20.0f,
+                                                   engine.project().layerMask({"Water"})));
 }
 
 TEST_F(Components, ForcesActThroughTheRigidbody) {

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "kiln/assets/asset_reader.h"
 #include "kiln/base/log.h"
+#include "kiln/render/render_assets.h"
 #include "kiln/render/shader.h"
 #include "kiln/render/texture.h"
 
@@ -10,7 +12,7 @@ namespace kiln {
 namespace {
 
 TEST(Material, StartsWithTheShadersDefaults) {
-    Material glass(Shader::find("Glass"), "Glass");
+    Material glass(Shader::builtin("Glass"), "Glass");
     EXPECT_TRUE(glass.hasProperty("_Use_Crack"));
     EXPECT_TRUE(glass.hasProperty("_Crack_Map_bw"));
     EXPECT_EQ(glass.getInt("_Use_Crack"), 0);
@@ -19,7 +21,7 @@ TEST(Material, StartsWithTheShadersDefaults) {
 }
 
 TEST(Material, InstanceChangesLeaveTheSharedMaterialAlone) {
-    auto shared = std::make_shared<Material>(Shader::find("Glass"), "Glass");
+    auto shared = std::make_shared<Material>(Shader::builtin("Glass"), "Glass");
     auto crack = Texture::solid("crack", glm::vec4(1.0f));
     auto instance = shared->instantiate();
     EXPECT_EQ(instance->name(), "Glass (Instance)");
@@ -41,7 +43,7 @@ TEST(Material, InstanceChangesLeaveTheSharedMaterialAlone) {
 }
 
 TEST(Material, IntAndFloatReadEachOther) {
-    Material m(Shader::find("Lit"));
+    Material m(Shader::builtin("Lit"));
     m.setFloat("_Glossiness", 2.75f);
     EXPECT_EQ(m.getInt("_Glossiness"), 2);
     m.setInt("_Level", 3);
@@ -49,7 +51,7 @@ TEST(Material, IntAndFloatReadEachOther) {
 }
 
 TEST(Material, MissingOrOtherKindReadsAsZero) {
-    Material m(Shader::find("Lit"));
+    Material m(Shader::builtin("Lit"));
     EXPECT_FALSE(m.hasProperty("_Nothing"));
     EXPECT_EQ(m.getInt("_Nothing"), 0);
     EXPECT_EQ(m.getTexture("_Color"), nullptr);
@@ -57,30 +59,34 @@ TEST(Material, MissingOrOtherKindReadsAsZero) {
 }
 
 TEST(Material, EveryChangeBumpsTheVersion) {
-    Material m(Shader::find("Unlit"));
+    Material m(Shader::builtin("Unlit"));
     const auto before = m.version();
     m.setColor("_Color", {0, 1, 0, 1});
     EXPECT_GT(m.version(), before);
 }
 
 TEST(Material, SwitchingShaderKeepsValuesAndAddsTheNewDefaults) {
-    Material m(Shader::find("Unlit"));
+    Material m(Shader::builtin("Unlit"));
     m.setColor("_Color", {0, 1, 0, 1});
-    m.setShader(Shader::find("Glass"));
+    m.setShader(Shader::builtin("Glass"));
     EXPECT_EQ(m.getColor("_Color"), glm::vec4(0, 1, 0, 1));
     EXPECT_TRUE(m.hasProperty("_Use_Crack"));
 }
 
 TEST(Shader, UnknownNameIsAnErrorNotACrash) {
     LogCapture capture;
-    EXPECT_EQ(Shader::find("Chrome"), nullptr);
+    EXPECT_EQ(Shader::builtin("Chrome"), nullptr);
     EXPECT_EQ(capture.countContaining("no shader named 'Chrome'"), 1u);
     Material m(nullptr);
     EXPECT_EQ(m.renderQueue(), 2000);
 }
 
-TEST(Shader, BuiltinsAreShared) {
-    EXPECT_EQ(Shader::find("Lit"), Shader::find("Lit"));
+TEST(Shader, BuiltinsAreSharedWithinOneCacheAndMadeAfreshOutsideIt) {
+    RenderAssets assets{AssetReader(ORBEL_ASSETS_DIR)};
+    EXPECT_EQ(assets.shader("Lit"), assets.shader("Lit"));
+    EXPECT_NE(assets.shader("Lit"), assets.shader("Unlit"));
+    EXPECT_NE(Shader::builtin("Lit"), Shader::builtin("Lit"));
+    EXPECT_EQ(assets.shader("Chrome"), nullptr);
 }
 
 }  // namespace

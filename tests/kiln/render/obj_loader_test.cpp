@@ -93,14 +93,15 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ObjLoader, AMissingMeshFileIsNamed) {
     std::string error;
-    EXPECT_EQ(RenderAssets::of(AssetReader(ORBEL_ASSETS_DIR)).mesh("meshes/none.obj", error),
-              nullptr);
+    RenderAssets assets{AssetReader(ORBEL_ASSETS_DIR)};
+    EXPECT_EQ(assets.mesh("meshes/none.obj", error), nullptr);
     EXPECT_EQ(error, "assets/meshes/none.obj: no such file");
 }
 
 TEST(ObjLoader, LoadsTheDemoShape) {
     std::string error;
-    const auto mesh = RenderAssets::of(AssetReader(ORBEL_ASSETS_DIR)).mesh("demo/gem.obj", error);
+    RenderAssets assets{AssetReader(ORBEL_ASSETS_DIR)};
+    const auto mesh = assets.mesh("demo/gem.obj", error);
     ASSERT_NE(mesh, nullptr) << error;
     EXPECT_GT(mesh->triangleCount(), 4u);
 }

@@ -44,7 +44,7 @@ TEST_F(RenderAssetsTest, InlineMaterialsReadEveryKindOfProperty) {
         "_Crack_Color": "#ff8000", "_Crack_Map_bw": "demo/crack_bw.png"}})");
     const auto material = assets.parseMaterial(json, "test", error);
     ASSERT_NE(material, nullptr) << error;
-    EXPECT_EQ(material->shader(), Shader::find("Glass"));
+    EXPECT_EQ(material->shader(), assets.shader("Glass"));
     EXPECT_EQ(material->renderQueue(), 3050);
     EXPECT_EQ(material->getInt("_Use_Crack"), 1);
     EXPECT_FLOAT_EQ(material->getFloat("_FresnelPower"), 4.5f);

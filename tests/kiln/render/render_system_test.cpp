@@ -42,7 +42,7 @@ protected:
         SceneObject& cam = engine.createObject("Camera");
         cam.node().setPosition({0, 0, -10});
         camera = &cam.addComponent<Camera>();
-        material = std::make_shared<Material>(Shader::find("Unlit"));
+        material = std::make_shared<Material>(Shader::builtin("Unlit"));
     }
 
     MeshRenderer& ball(glm::vec3 position, const char* name = "Ball") {
@@ -183,11 +183,11 @@ TEST_F(RenderSystemTest, MainCameraIsTheBaseCameraOfLowestDepth) {
     SceneObject& other = engine.createObject("Other");
     auto& second = other.addComponent<Camera>();
     second.depth = -1.0f;
-    EXPECT_EQ(Camera::main(), &second);
+    EXPECT_EQ(Camera::main(engine), &second);
     second.overlay = true;
-    EXPECT_EQ(Camera::main(), camera);
+    EXPECT_EQ(Camera::main(engine), camera);
     camera->setEnabled(false);
-    EXPECT_EQ(Camera::main(), nullptr);
+    EXPECT_EQ(Camera::main(engine), nullptr);
 }
 
 TEST_F(RenderSystemTest, ScreenPointsRoundTrip) {
@@ -334,7 +334,7 @@ TEST_F(RenderSceneFiles, ComponentsReadTheirFields) {
     // Two renderers of one material file share it.
     std::string error;
     EXPECT_EQ(ball->sharedMaterial(),
-              RenderAssets::of(root).material("materials/glass.json", error));
+              RenderAssets::of(engine).material("materials/glass.json", error));
 }
 
 struct BadField {
@@ -393,7 +393,7 @@ TEST_P(RenderSystemGl, DrawCallsStayFlatAsBallsAreAdded) {
     auto mesh = primitives::sphere(0.5f, 12, 6);
     std::vector<std::shared_ptr<Material>> colours;
     for (int i = 0; i < 4; ++i) {
-        colours.push_back(std::make_shared<Material>(Shader::find("Lit")));
+        colours.push_back(std::make_shared<Material>(Shader::builtin("Lit")));
         colours.back()->setColor("_Color", {i * 0.25f, 1 - i * 0.25f, 0.5f, 1});
     }
     auto addBalls = [&](int count) {
@@ -421,9 +421,9 @@ TEST_P(RenderSystemGl, OverlayStackDrawsOnTop) {
     Engine engine;
     engine.addSystem(
         std::make_unique<RenderSystem>(engine, renderer.get(), glm::ivec2(kWidth, kHeight)));
-    auto red = std::make_shared<Material>(Shader::find("Unlit"));
+    auto red = std::make_shared<Material>(Shader::builtin("Unlit"));
     red->setColor("_Color", {1, 0, 0, 1});
-    auto green = std::make_shared<Material>(Shader::find("Unlit"));
+    auto green = std::make_shared<Material>(Shader::builtin("Unlit"));
     green->setColor("_Color", {0, 1, 0, 1});
     auto box = primitives::box();
     auto place = [&](const char* name, glm::vec3 p, std::shared_ptr<Material> m, int layer) {

@@ -38,7 +38,7 @@ RenderCamera camera() {
 }
 
 std::shared_ptr<Material> unlit(glm::vec4 colour) {
-    auto m = std::make_shared<Material>(Shader::find("Unlit"));
+    auto m = std::make_shared<Material>(Shader::builtin("Unlit"));
     m->setColor("_Color", colour);
     return m;
 }
@@ -119,7 +119,7 @@ TEST_P(RendererTest, BackFacesAreCulled) {
 }
 
 TEST_P(RendererTest, LitFacesTowardsTheLightAreBrighter) {
-    auto red = std::make_shared<Material>(Shader::find("Lit"));
+    auto red = std::make_shared<Material>(Shader::builtin("Lit"));
     red->setColor("_Color", {1, 0, 0, 1});
     red->setFloat("_Glossiness", 0.0f);
     DrawList list;
@@ -169,7 +169,7 @@ TEST_P(RendererTest, DrawCallsFollowMeshAndMaterialPairsNotObjects) {
 }
 
 TEST_P(RendererTest, ShadowPassDrawsCastersByMesh) {
-    auto lit = std::make_shared<Material>(Shader::find("Lit"));
+    auto lit = std::make_shared<Material>(Shader::builtin("Lit"));
     auto other = lit->instantiate();
     DrawList list;
     for (int i = 0; i < 20; ++i)
@@ -269,7 +269,7 @@ TEST_P(RendererTest, OverlayCameraDrawsOnTopOfTheBaseCamera) {
 }
 
 TEST_P(RendererTest, ShadowDarkensTheFloorBehindABox) {
-    auto white = std::make_shared<Material>(Shader::find("Lit"));
+    auto white = std::make_shared<Material>(Shader::builtin("Lit"));
     white->setFloat("_Glossiness", 0.0f);
     auto floor = primitives::plane({20, 20});
     DrawList floorOnly;
@@ -310,7 +310,7 @@ TEST_P(RendererTest, ParticlesDrawAsOneCallPerSystem) {
     ParticleEmitter emitter(s);
     emitter.play();
     emitter.update(0.0f, glm::mat4(1.0f));
-    auto material = std::make_shared<Material>(Shader::find("Particle"));
+    auto material = std::make_shared<Material>(Shader::builtin("Particle"));
     DrawList list;
     list.addParticles(emitter, *material);
     const Image image = draw(list);
@@ -398,7 +398,7 @@ protected:
             }
         }
         crack = std::make_shared<Texture>("crack", 64, 64, std::move(pixels));
-        glass = std::make_shared<Material>(Shader::find("Glass"));
+        glass = std::make_shared<Material>(Shader::builtin("Glass"));
         glass->setColor("_Color", {0.5f, 0.5f, 0.5f, 0.0f});
         glass->setFloat("_FresnelPower", 8.0f);
         glass->setTexture("_Crack_Map_bw", crack);

@@ -357,7 +357,7 @@ TEST(TweenCancel, AnObjectReachesTheTweensOfItsComponents) {
     EXPECT_EQ(stage.completions, 0);
 }
 
-TEST(TweenCancel, ByIdStopsOnlyThatTween) {
+TEST(TweenCancel, OneHandleStopsOnlyItsTween) {
     Stage stage;
     Tween position = tween::moveLocal(stage.node(), {6.0f, 0.0f, 0.0f}, kSecond)
                          .setOnComplete(stage.countCompletion());
@@ -367,8 +367,8 @@ TEST(TweenCancel, ByIdStopsOnlyThatTween) {
     ASSERT_NE(position.id(), 0u);
 
     stage.engine.runFrames(30);
-    EXPECT_TRUE(tween::cancel(position.id()));
-    EXPECT_FALSE(tween::cancel(position.id())) << "already cancelled";
+    EXPECT_TRUE(position.cancel());
+    EXPECT_FALSE(position.cancel()) << "already cancelled";
     EXPECT_FALSE(position.running());
     EXPECT_TRUE(scale.running());
     EXPECT_TRUE(tween::isTweening(stage.mover));
@@ -377,7 +377,7 @@ TEST(TweenCancel, ByIdStopsOnlyThatTween) {
     expectNear(stage.node().localPosition(), {3.0f, 0.0f, 0.0f});
     EXPECT_EQ(stage.node().localScale(), glm::vec3(2.0f));
     EXPECT_EQ(stage.completions, 1);
-    EXPECT_FALSE(tween::cancel(scale.id())) << "finished";
+    EXPECT_FALSE(scale.cancel()) << "finished";
 }
 
 TEST(TweenCancel, FromTheHandleAndInsideACallbackOfTheSameFrame) {
@@ -480,7 +480,7 @@ TEST(TweenLiveness, WithoutAnEngineNothingStarts) {
     EXPECT_FALSE(handle.running());
     EXPECT_EQ(log.countLevel(LogLevel::Error), 1u);
     EXPECT_FALSE(tween::isTweening(token));
-    EXPECT_FALSE(tween::cancel(handle.id()));
+    EXPECT_FALSE(handle.cancel());
 }
 
 // --- Callbacks ----------------------------------------------------------------------------------

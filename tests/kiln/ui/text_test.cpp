@@ -6,6 +6,7 @@
 #include "kiln/render/sprite_batch.h"
 #include "kiln/render/texture.h"
 #include "kiln/ui/font.h"
+#include "kiln/ui/fonts.h"
 #include "kiln/ui/text_layout.h"
 #include "support/temp_assets.h"
 #include "ui_fixture.h"
@@ -15,9 +16,10 @@ namespace {
 
 class TextTest : public UiTest {
 protected:
+    // The engine's own copy of the default font, the one its texts draw with.
     TextTest() {
         std::string error;
-        font = ui::Font::fromAssets(AssetReader(ORBEL_ASSETS_DIR), ui::Font::kDefaultAsset, error);
+        font = ui::Fonts::of(engine).font(ui::Font::kDefaultAsset, error);
         EXPECT_TRUE(font) << error;
     }
     float width(const std::string& text, float size) const {
@@ -186,6 +188,20 @@ TEST_F(TextTest, MissingDefaultFontLogsOnceAndDrawsNothing) {
     EXPECT_EQ(text.font(), nullptr);
     EXPECT_EQ(capture.countContaining("Label"), 1u) << ::testing::PrintToString(capture.texts());
     EXPECT_TRUE(text.layout({0, 0, 100, 100}).glyphs.empty());
+}
+
+TEST_F(TextTest, EachEngineReadsAFontOnceAndKeepsItToItself) {
+    std::string error;
+    EXPECT_EQ(ui::Fonts::of(engine).font(ui::Font::kDefaultAsset, error), font);
+    Engine other(uiEngineConfig(ORBEL_ASSETS_DIR));
+    const auto own = ui::Fonts::of(other).font(ui::Font::kDefaultAsset, error);
+    ASSERT_NE(own, nullptr) << error;
+    EXPECT_NE(own, font) << "glyphs baked for one engine's GL objects stay with it";
+    EXPECT_EQ(ui::Fonts::of(other).font("fonts/none.ttf", error), nullptr);
+    EXPECT_EQ(error, "assets/fonts/none.ttf: no such file");
+    error.clear();
+    EXPECT_EQ(ui::Fonts::of(other).font("fonts/none.ttf", error), nullptr);
+    EXPECT_EQ(error, "assets/fonts/none.ttf: no such file") << "the same error, not read again";
 }
 
 TEST_F(TextTest, FontFileThatIsNotAFontIsRefused) {

@@ -192,7 +192,7 @@ protected:
         wall.node().setLocalScale({40, 40, 1});
         auto& walls = wall.addComponent<MeshRenderer>();
         walls.setMesh(primitives::box());
-        auto red = std::make_shared<Material>(Shader::find("Unlit"));
+        auto red = std::make_shared<Material>(Shader::builtin("Unlit"));
         red->setColor("_Color", {1, 0, 0, 1});
         walls.setSharedMaterial(red);
     }

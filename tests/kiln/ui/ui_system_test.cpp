@@ -27,7 +27,7 @@ TEST_F(PointerOverUiTest, MouseOverAGraphicIsOverUi) {
     engine.input().pushMouseMove(kOnPanel);
     engine.frame();
     EXPECT_TRUE(ui().isPointerOverUi(ui::UiSystem::kMousePointer));
-    EXPECT_TRUE(ui::isPointerOverUi(ui::UiSystem::kPrimaryPointer));  // no finger: the mouse
+    EXPECT_TRUE(ui().isPointerOverUi(ui::UiSystem::kPrimaryPointer));  // no finger: the mouse
     engine.input().pushMouseMove(kOffPanel);
     engine.frame();
     EXPECT_FALSE(ui().isPointerOverUi(ui::UiSystem::kMousePointer));

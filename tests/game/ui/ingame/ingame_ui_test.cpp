@@ -44,6 +44,39 @@ TEST_F(IngameUITest, BindingSubscribesInitsThenFollowsTheEventsAndHides) {
     EXPECT_FALSE(ingame->IsShowing());
 }
 
+TEST_F(IngameUITest, TheBallCounterShowsTheFirstPanelsNeedGreenOnceMetAndBumpsOnAChange) {
+    loadScreens();
+    // A level announcing itself, with its first panel 10 m past the finish line.
+    kiln::SceneObject& levelObject = engine->createObject("Level");
+    Level& level = levelObject.addComponent<Level>();
+    kiln::SceneNode& start = engine->createObject("Start", &levelObject.node()).node();
+    kiln::SceneNode& finish = engine->createObject("Finish", &levelObject.node()).node();
+    level.trFinishLine = kiln::Ref<kiln::SceneNode>(&finish);
+    for (const auto& [z, required] : {std::pair{10.0f, 28}, {30.0f, 40}}) {
+        kiln::SceneObject& panel = engine->createObject("Panel", &levelObject.node());
+        panel.node().setPosition({0, 0, z});
+        panel.addComponent<BreakableGlass>().requiredBalls = required;
+    }
+    Level::onLevelLoaded.raise(start);
+    levelObject.setActive(false);  // the level's own start-up is not under test here
+
+    const kiln::ui::Text& counter = *hud().txtBall;
+    PlayerData::onBaallsUpdated.raise(18);
+    EXPECT_EQ(counter.text(), "18 / 28");
+    EXPECT_EQ(counter.color(), glm::vec4(1.0f)) << "white until the panel's count is met";
+    PlayerData::onBaallsUpdated.raise(28);
+    EXPECT_EQ(counter.text(), "28 / 28");
+    EXPECT_GT(counter.color().g, counter.color().r + 0.3f) << "green once met";
+
+    ingame->ShowUI();
+    const kiln::SceneNode& pill = *counter.node().parent();
+    PlayerData::onBaallsUpdated.raise(56);
+    engine->runFor(0.15f);
+    EXPECT_GT(pill.localScale().x, 1.15f) << "the counter swells on a change";
+    engine->runFor(0.3f);
+    EXPECT_FLOAT_EQ(pill.localScale().x, 1.0f) << "and settles back";
+}
+
 struct TextCase {
     const char* name;
     void (IngameUIView::*operation)(int);

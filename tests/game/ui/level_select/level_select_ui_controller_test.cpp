@@ -36,7 +36,7 @@ protected:
                 std::filesystem::path(ORBEL_ASSETS_DIR) / "sprites/ui/coin.png", to,
                 std::filesystem::copy_options::overwrite_existing);
         }
-        kiln::preferences().setInt("currentLevel", kSavedLevel);
+        engine->preferences().setInt("currentLevel", kSavedLevel);
         engine->input().setScreenSize({1080, 1920});
         mainCamera();
         // Five levels, the first three scenes listed again, with the game's flow around them; the

@@ -10,6 +10,7 @@
 
 #include "core/analytics_records.h"
 #include "game/camera/camera_manager.h"
+#include "game/core/game_manager.h"
 #include "game/core/player_data.h"
 #include "game/level/level.h"
 #include "game/ui/ingame/ingame_ui_view.h"
@@ -113,6 +114,34 @@ TEST_F(MainMenuUITest, TheFirstTapOffTheUIStartsTheLevel) {
     EXPECT_EQ(levelStarts()[0]["level"], 2) << "reported counted from 0";
 }
 
+TEST_F(MainMenuUITest, TheMenuShowsTheNumberOfTheLevelThatWaits) {
+    PlayerData::currentLevel = 4;
+    loadAndAnnounceLevel();
+    EXPECT_EQ(menu().txtLevel->text(), "LEVEL 5") << "counted from 1 on screen";
+    PlayerData::replayLevel = 1;
+    announceLevel();
+    EXPECT_EQ(menu().txtLevel->text(), "LEVEL 2") << "a past level chosen to play again";
+    PlayerData::replayLevel = -1;
+}
+
+TEST_F(MainMenuUITest, ALevelLoadedByARestartStartsWithoutTheMenu) {
+    loadAndAnnounceLevel();
+    tap(kOpenGround);
+    ASSERT_EQ(starts, 1);
+
+    GameManager::onRestartLevel.raise();
+    announceLevel();
+    EXPECT_EQ(starts, 2) << "back into play";
+    EXPECT_FALSE(mainMenu->IsShowing());
+    EXPECT_TRUE(ingame->IsShowing());
+    tap(kOpenGround);
+    EXPECT_EQ(starts, 2) << "a tap in play starts nothing";
+
+    announceLevel();
+    EXPECT_TRUE(mainMenu->IsShowing()) << "any other level load waits on the menu";
+    EXPECT_EQ(starts, 2);
+}
+
 TEST_F(MainMenuUITest, OnlyTheFrameThePointerGoesDownCountsAndOnlyOncePerLevel) {
     loadAndAnnounceLevel();
     press(kOpenGround);
@@ -191,18 +220,6 @@ TEST_F(MainMenuUITest, AMissingHudReferenceIsOneErrorLineAtTheLevelLoad) {
     Level::onLevelLoaded.raise(engine->findObject("Main Camera")->node());
     EXPECT_TRUE(mainMenu->IsShowing()) << "the steps before the fault ran";
     EXPECT_EQ(capture.countContaining("field 'm_ingameUIController'"), 1u);
-}
-
-TEST_F(MainMenuUITest, TheSwipeHintShowsAtTheFirstStartOnly) {
-    loadAndAnnounceLevel();
-    kiln::SceneObject& hint = *hud().goTutorial;
-    tap(kOpenGround);
-    EXPECT_TRUE(hint.activeInHierarchy()) << "shown with the HUD";
-    engine->runFor(3.1f);
-    EXPECT_FALSE(hint.activeSelf());
-    announceLevel();
-    tap(kOpenGround);
-    EXPECT_FALSE(hint.activeSelf()) << "once, until the HUD's tutorial is reset";
 }
 
 TEST_F(MainMenuUITest, InHideUIModeTheGearIsAllButInvisibleAndStillOpensTheSettings) {

@@ -1,6 +1,6 @@
 // The post-game screen on the game's own template: binding order, the 2-second timing after
 // each deciding event, the win and lose panels with their texts, the tap button on the win panel
-// only, a loss replacing a pending win, and the star rating.
+// only, one result per level whatever comes after it, and the star rating.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,11 +10,13 @@
 #include "game/level/breakable_glass.h"
 #include "game/level/finish_line.h"
 #include "game/level/gumball_machine.h"
+#include "game/level/level.h"
 #include "game/ui/post_game/post_game_ui_view.h"
 #include "game/ui/post_game/star_rating_by_health.h"
 #include "game/ui/post_game/three_star_rating_ui.h"
 #include "kiln/anim/animator.h"
 #include "kiln/base/log.h"
+#include "kiln/base/preferences.h"
 #include "ui/screen_fixture.h"
 
 namespace {
@@ -37,6 +39,11 @@ protected:
         PostGameUIController::onClickedContinue.remove(&PostGameUITest::OnContinue);
     }
     static void OnContinue(bool p_isWon) { continues.push_back(p_isWon); }
+    // A fresh level: the next deciding event decides it.
+    void loadLevel() {
+        kiln::SceneNode& start = engine->createObject("Start").node();
+        Level::onLevelLoaded.raise(start);
+    }
 
     PostGameUIModel& screen() const { return modelOf<PostGameUIView>("PostGameUIView"); }
     bool winShows() const { return screen().goWin->activeSelf(); }
@@ -82,6 +89,8 @@ TEST_P(DecidingEventTest, ThePanelShowsTwoSecondsAfterTheEvent) {
     PlayerData::currentLevel = 2;
     PlayerData::moneyCollectedPerLevel = 35;
     PlayerData::currentMoney = 1250;
+    engine->preferences().setInt("currentMoney", 1215);  // saved before the level's 35
+    ASSERT_TRUE(engine->preferences().save());
     kiln::LogCapture capture;
     GetParam().raise();
     EXPECT_EQ(capture.count("DEADS"), GetParam().shows && !GetParam().won ? 1u : 0u);
@@ -97,7 +106,8 @@ TEST_P(DecidingEventTest, ThePanelShowsTwoSecondsAfterTheEvent) {
     EXPECT_EQ(siblingPosition(), lastPosition()) << "above every other screen";
     EXPECT_EQ(screen().txtLevel->text(), "Level 3") << "the level just played, from 1";
     EXPECT_EQ(screen().txtMoneyCollectedOnCurrentLevel->text(), "35");
-    EXPECT_EQ(screen().txtCurrentMoney->text(), "1250");
+    EXPECT_EQ(screen().txtCurrentMoney->text(), GetParam().won ? "1250" : "1215")
+        << "a lost level's coins are not kept";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -119,6 +129,7 @@ TEST_F(PostGameUITest, OnTheWinPanelBothButtonsContinueWithAWin) {
     for (const char* which : {"play", "tap"}) {
         SCOPED_TRACE(which);
         kiln::LogCapture capture;
+        loadLevel();
         GumballMachine::onDone.raise();
         engine->runFor(2.05f);
         ASSERT_TRUE(postGame->IsShowing());
@@ -144,38 +155,71 @@ TEST_F(PostGameUITest, OnTheLosePanelOnlyThePlayButtonContinues) {
     EXPECT_FALSE(postGame->IsShowing());
 }
 
-TEST_F(PostGameUITest, ALossDuringAPendingWinReplacesIt) {
-    loadScreens();
-    GumballMachine::onDone.raise();
-    engine->runFor(1.0f);
-    PlayerData::onPlayerReduceHP.raise(0);
-    EXPECT_FALSE(postGame->m_isWon) << "the task that started last decides";
-    EXPECT_FALSE(tapEnabled());
+// What decides a level first, then what comes after it while the panel is pending or showing.
+struct LaterEventCase {
+    const char* name;
+    void (*first)();
+    void (*later)();
+    bool won;
+    const char* warning;
+};
 
-    engine->runFor(1.05f);  // the win task ends first
-    EXPECT_TRUE(postGame->IsShowing());
-    EXPECT_TRUE(winShows());
-    tap(screen().parentDisplay->object());
-    EXPECT_TRUE(continues.empty()) << "the tap button stays off";
-
-    engine->runFor(1.0f);  // 2 seconds after the loss
-    EXPECT_TRUE(loseShows());
-    EXPECT_FALSE(winShows());
-    tap(screen().btnPlay->gameObject());
-    EXPECT_EQ(continues, std::vector<bool>{false});
+void PrintTo(const LaterEventCase& c, std::ostream* os) {
+    *os << c.name;
 }
 
-TEST_F(PostGameUITest, ContinuingHidesAtOnceAndAPendingTaskShowsTheScreenAgain) {
+class LaterEventTest : public PostGameUITest,
+                       public ::testing::WithParamInterface<LaterEventCase> {};
+
+TEST_P(LaterEventTest, TheFirstResultStandsAndContinueCarriesIt) {
+    const LaterEventCase& c = GetParam();
+    loadScreens();
+    loadLevel();
+    c.first();
+    kiln::LogCapture capture;
+    engine->runFor(1.0f);
+    c.later();  // while the panel is pending
+    engine->runFor(1.05f);
+    ASSERT_TRUE(postGame->IsShowing());
+    EXPECT_EQ(winShows(), c.won);
+    EXPECT_EQ(loseShows(), !c.won);
+    EXPECT_EQ(tapEnabled(), c.won);
+    c.later();  // while it shows
+    engine->runFor(2.5f);
+    EXPECT_EQ(winShows(), c.won) << "the panel never changes";
+    EXPECT_EQ(capture.countContaining(c.warning), 2u);
+    EXPECT_EQ(capture.count("DEADS"), 0u) << "an ignored loss is not announced";
+    tap(screen().btnPlay->gameObject());
+    EXPECT_EQ(continues, std::vector<bool>{c.won}) << "what is saved is what the screen says";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Events, LaterEventTest,
+    ::testing::Values(LaterEventCase{"hitPointsAfterTheWin", [] { GumballMachine::onDone.raise(); },
+                                     [] { PlayerData::onPlayerReduceHP.raise(0); }, true,
+                                     "The level is already won; a later loss is ignored"},
+                      LaterEventCase{"winAfterAPanelsGameOver",
+                                     [] { BreakableGlass::onGameOver.raise(); },
+                                     [] { GumballMachine::onDone.raise(); }, false,
+                                     "The level is already lost; a later win is ignored"},
+                      LaterEventCase{"emptyFinishTwice",
+                                     [] { FinishLine::onReachedFinishLineEmpty.raise(); },
+                                     [] { FinishLine::onReachedFinishLineEmpty.raise(); }, false,
+                                     "The level is already lost; a later loss is ignored"}),
+    [](const ::testing::TestParamInfo<LaterEventCase>& info) {
+        return std::string(info.param.name);
+    });
+
+TEST_F(PostGameUITest, ContinuingHidesAtOnceAndNothingLaterShowsTheScreenAgain) {
     loadScreens();
     FinishLine::onReachedFinishLineEmpty.raise();
-    engine->runFor(1.0f);
-    BreakableGlass::onGameOver.raise();
-    engine->runFor(1.05f);
+    engine->runFor(2.05f);
     tap(screen().btnPlay->gameObject());
     EXPECT_FALSE(postGame->IsShowing());
-    engine->runFor(1.0f);
-    EXPECT_TRUE(postGame->IsShowing()) << "every trigger shows the screen once";
-    EXPECT_TRUE(loseShows());
+    BreakableGlass::onGameOver.raise();
+    engine->runFor(2.5f);
+    EXPECT_FALSE(postGame->IsShowing()) << "the level had its result";
+    EXPECT_EQ(continues, std::vector<bool>{false});
 }
 
 TEST_F(PostGameUITest, WithoutListenersContinuingStillHides) {

@@ -75,7 +75,7 @@ TEST_P(SettingsSwitchTest, AClickFlipsTheSettingAndTheNextRunShowsIt) {
     tap((screen().*GetParam().button)->gameObject());
     EXPECT_FALSE(onShows());
     EXPECT_TRUE(offShows());
-    EXPECT_FALSE(SettingsSwitches::IsOn(GetParam().preference));
+    EXPECT_FALSE(SettingsSwitches::IsOn(engine->preferences(), GetParam().preference));
 
     // The next run reads the saved preference.
     engine.reset();
@@ -89,14 +89,14 @@ TEST_P(SettingsSwitchTest, AClickFlipsTheSettingAndTheNextRunShowsIt) {
     for (const char* name :
          {SettingsSwitches::kHapticPreference, SettingsSwitches::kSoundPreference,
           SettingsSwitches::kMusicPreference}) {
-        others += SettingsSwitches::IsOn(name) ? 1 : 0;
+        others += SettingsSwitches::IsOn(engine->preferences(), name) ? 1 : 0;
     }
     EXPECT_EQ(others, 2) << "the other switches keep their own state";
 
     settings->ShowUI();
     tap((screen().*GetParam().button)->gameObject());
     EXPECT_TRUE(onShows());
-    EXPECT_TRUE(SettingsSwitches::IsOn(GetParam().preference));
+    EXPECT_TRUE(SettingsSwitches::IsOn(engine->preferences(), GetParam().preference));
 }
 
 INSTANTIATE_TEST_SUITE_P(

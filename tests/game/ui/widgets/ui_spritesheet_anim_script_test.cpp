@@ -20,8 +20,8 @@ protected:
     // The game's own sheet, copied into the test's assets folder.
     void shipTheSheet() {
         ship({"resources/tick-icon_spritesheet.json", "resources/tick-icon_spritesheet.png"});
-        sheet = kiln::RenderAssets::of(env.assets().path())
-                    .spriteSheet(UI_spritesheet_anim_script::kSpriteSheetResource);
+        sheet = kiln::RenderAssets::of(*engine).spriteSheet(
+            UI_spritesheet_anim_script::kSpriteSheetResource);
         ASSERT_NE(sheet, nullptr);
     }
 
