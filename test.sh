@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything and runs the whole test suite, each test case in its own process; then builds
 # the engine, game and tests again under AddressSanitizer and UndefinedBehaviorSanitizer and runs
-# the whole suite once more (the sanitizer pass; benchmarks are left out of that build).
+# the whole suite once more, a process per test suite (the sanitizer pass; benchmarks are left out
+# of that build).
 set -euo pipefail
 cd "$(dirname "$0")"
 ./tools/install-deps.sh

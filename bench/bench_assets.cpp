@@ -2,6 +2,8 @@
 // from a pack image in memory, packing the whole folder, and the full --check-assets pass.
 #include <benchmark/benchmark.h>
 
+#include <nlohmann/json.hpp>
+
 #include "app/all_types.h"
 #include "app/check_assets.h"
 #include "kiln/assets/asset_pack.h"

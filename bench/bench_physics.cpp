@@ -29,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/scratch_data_folder.h"
 #include "game/ball/inside_ball_handler.h"
 #include "game/game_types.h"
 #include "kiln/assets/project_settings.h"
@@ -184,9 +185,9 @@ void ShellSpheres_kiln_world(benchmark::State& state) {
 void ShellSpheres_kiln(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     // The layers: the outer sphere meets the slope, the inner mesh meets the balls.
-    const std::filesystem::path assets =
-        std::filesystem::temp_directory_path() / "orbel-bench-physics";
-    std::filesystem::create_directories(assets);
+    // A folder of this run's own holds the project settings (and, unused, the user data).
+    const ScratchDataFolder scratch{"bench-physics"};
+    const std::filesystem::path& assets = scratch.path();
     std::ofstream(assets / "project.json") << R"({"layers": ["Outer", "Inner", "Balls"],
         "ignoreCollisions": [["Outer", "Balls"], ["Outer", "Inner"]]})";
     kiln::EngineConfig config;

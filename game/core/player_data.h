@@ -21,6 +21,8 @@ public:
 
     // The glass ball's full hit points.
     static constexpr int MAX_HP = 4;
+    // Damage far beyond the full hit points: a dead zone or a fall drops any ball to zero.
+    static constexpr float kDeadlyDamage = 100.0f;
 
     // After every direct damage, with the hit points left (0 to MAX_HP).
     static inline kiln::Event<int> onPlayerReduceHP;

@@ -7,11 +7,6 @@
 #include "kiln/core/type_registry.h"
 #include "kiln/physics/collider.h"
 
-namespace {
-// Far more than the ball's full hit points, so that any ball drops to zero.
-constexpr float kDeadlyDamage = 100.0f;
-}  // namespace
-
 void DeadZone::describe(kiln::TypeBuilder<DeadZone>& type) {
     (void)type;  // nothing for the designer to set: the trigger volume is the dead zone
 }
@@ -25,7 +20,7 @@ void DeadZone::OnTriggerEnter(kiln::Collider& other) {
     if (IsDead) return;
     // Set before the damage, so that the events raised inside it find the zones already spent.
     IsDead = true;
-    PlayerData::DoDirectDamage(kDeadlyDamage);
+    PlayerData::DoDirectDamage(PlayerData::kDeadlyDamage);
 }
 
 void DeadZone::OnLevelLoaded(kiln::SceneNode& p_startingPos) {

@@ -5,11 +5,6 @@
 #include "kiln/core/scene_node.h"
 #include "kiln/core/type_registry.h"
 
-namespace {
-// Far more than the ball's full hit points, so that any ball drops to zero.
-constexpr float kDeadlyDamage = 100.0f;
-}  // namespace
-
 void FreeFallChecker::describe(kiln::TypeBuilder<FreeFallChecker>& type) {
     type.field("yLimit", &FreeFallChecker::yLimit);
 }
@@ -21,7 +16,7 @@ FreeFallChecker::FreeFallChecker()
 void FreeFallChecker::Update() {
     if (node().position().y > yLimit || m_isDead) return;
     m_isDead = true;
-    PlayerData::DoFallDamage(kDeadlyDamage);
+    PlayerData::DoFallDamage(PlayerData::kDeadlyDamage);
 }
 
 void FreeFallChecker::ResetValues(kiln::SceneNode& p_startingPos) {

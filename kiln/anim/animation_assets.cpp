@@ -1,5 +1,7 @@
 #include "kiln/anim/animation_assets.h"
 
+#include <nlohmann/json.hpp>
+
 #include "kiln/anim/animator_controller.h"
 #include "kiln/assets/asset_path.h"
 #include "kiln/assets/asset_reader.h"

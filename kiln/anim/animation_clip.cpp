@@ -4,11 +4,11 @@
 #include <cmath>
 #include <glm/glm.hpp>
 
+#include "kiln/core/time.h"
+
 namespace kiln {
 
 namespace {
-// Play time is summed from float frame durations; moments this close count as the same.
-constexpr double kTimeEpsilon = 1e-6;
 constexpr double kMaxPassesPerSpan = 1000.0;
 }  // namespace
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 #include "kiln/assets/asset_reader.h"
 #include "kiln/base/log.h"

@@ -23,10 +23,6 @@ namespace {
 std::size_t thisThread() {
     return std::hash<std::thread::id>{}(std::this_thread::get_id());
 }
-
-// Timers compare against accumulated float frame times; this absorbs their rounding so that
-// three frames of 1/60 s count as the 0.05 s they are.
-constexpr double kTimeEpsilon = 1e-6;
 }  // namespace
 
 Engine::Engine(EngineConfig config)

@@ -8,10 +8,6 @@
 
 namespace kiln {
 
-namespace {
-constexpr double kTimeEpsilon = 1e-6;
-}
-
 void Engine::invoke(Component& component, std::string_view method, float delay) {
     const TypeInfo* type = component.typeInfo();
     const auto* call = type ? type->findMethod(method) : nullptr;

@@ -5,6 +5,10 @@
 
 namespace kiln {
 
+// Game time is summed from float frame durations; moments this close count as the same, so that
+// sixty frames of 1/60 s end a one-second wait or tween, and three of them the 0.05 s they are.
+constexpr double kTimeEpsilon = 1e-6;
+
 struct Time {
     float deltaTime = 0.0f;  // scaled duration of this frame (fixedDeltaTime in FixedUpdate)
     float unscaledDeltaTime = 0.0f;  // real duration of this frame

@@ -12,12 +12,6 @@
 
 namespace kiln {
 
-namespace {
-// Frame durations add up in floating point; this absorbs the rounding so that sixty frames of
-// 1/60 s end a one-second tween (the engine's timers use the same margin).
-constexpr double kTimeEpsilon = 1e-6;
-}  // namespace
-
 struct Tweens::Record {
     TweenId id = 0;
     std::shared_ptr<detail::Liveness> life;

@@ -80,4 +80,10 @@ private:
     glm::vec4 screenRect_{0.0f};
 };
 
+// Whether a point lies in a rectangle given as (x, y, width, height), its edges included.
+inline bool rectContains(glm::vec4 rect, glm::vec2 point) {
+    return point.x >= rect.x && point.x <= rect.x + rect.z && point.y >= rect.y &&
+           point.y <= rect.y + rect.w;
+}
+
 }  // namespace kiln::ui

@@ -7,6 +7,7 @@
 #include "kiln/core/scene_object.h"
 #include "kiln/core/type_registry.h"
 #include "kiln/input/input.h"
+#include "kiln/ui/rect_node.h"
 #include "kiln/ui/ui_system.h"
 
 namespace kiln::ui {
@@ -14,11 +15,6 @@ namespace {
 
 // Below this speed (units per second) a fling has stopped.
 constexpr float kRestingSpeed = 1.0f;
-
-bool contains(glm::vec4 rect, glm::vec2 point) {
-    return point.x >= rect.x && point.x <= rect.x + rect.z && point.y >= rect.y &&
-           point.y <= rect.y + rect.w;
-}
 
 }  // namespace
 
@@ -65,7 +61,7 @@ float ScrollRect::pixelsPerUnit() const {
 
 bool ScrollRect::isOverViewport(glm::vec2 screenPoint) const {
     const RectNode* viewport = gameObject().getComponent<RectNode>();
-    if (!viewport || !contains(viewport->screenRect(), screenPoint)) return false;
+    if (!viewport || !rectContains(viewport->screenRect(), screenPoint)) return false;
     // Whatever is drawn over the list (a dialog, a close button) keeps the press for itself.
     const std::vector<Graphic*> hits = UiSystem::of(gameObject().engine()).raycast(screenPoint);
     if (hits.empty()) return false;

@@ -22,11 +22,6 @@
 namespace kiln::ui {
 namespace {
 
-bool contains(glm::vec4 rect, glm::vec2 point) {
-    return point.x >= rect.x && point.x <= rect.x + rect.z && point.y >= rect.y &&
-           point.y <= rect.y + rect.w;
-}
-
 // The axis-aligned box of `local` mapped by offset + scale × point.
 glm::vec4 placeRect(glm::vec4 local, glm::vec2 offset, glm::vec2 scale) {
     const glm::vec2 a = offset + scale * glm::vec2(local);
@@ -289,8 +284,8 @@ std::vector<UiSystem::Hit> UiSystem::hitsAt(glm::vec2 screenPoint) const {
         for (auto element = frame->elements.rbegin(); element != frame->elements.rend();
              ++element) {
             if (element->catchesPointer && element->graphic &&
-                contains(element->canvasRect, *point) &&
-                (!element->clip || contains(*element->clip, *point))) {
+                rectContains(element->canvasRect, *point) &&
+                (!element->clip || rectContains(*element->clip, *point))) {
                 hits.push_back({element->graphic.get(), &*frame});
             }
         }

@@ -22,7 +22,6 @@
 
 namespace {
 
-constexpr glm::ivec2 kScreen = orbel_test::kPhoneScreen;
 using PoolType = VFXDisplayer::PoolType;
 
 struct EffectCauses {
@@ -102,7 +101,7 @@ TEST_F(EffectsRunTest, ARunWithCoinsHitsAndSplashesMakesNoNewEffectObjectsOnceTh
         ASSERT_NE(coin, nullptr);
         coin->setPosition({0.0f, coin->position().y, coin->position().z});
     }
-    script->tap(engine->time().frameCount + 2, glm::vec2(kScreen) * glm::vec2(0.5f, 0.45f));
+    script->tap(engine->time().frameCount + 2, orbel_test::kPlayTap);
     for (int k = 0; k < 15; ++k) {
         script->drag(engine->time().frameCount + 20 + 40 * static_cast<std::uint64_t>(k),
                      {540, 400}, {540, 1500}, 10);

@@ -18,6 +18,9 @@
 namespace orbel_test {
 
 constexpr glm::ivec2 kPhoneScreen{1080, 1920};
+// A tap there on the main menu, open ground clear of the gear and the levels button, starts
+// the level.
+constexpr glm::vec2 kPlayTap{0.5f * kPhoneScreen.x, 0.45f * kPhoneScreen.y};
 
 // The engine on the game's assets and `env`'s preferences (which registered every type the
 // game's files name); the project settings are still to be loaded.

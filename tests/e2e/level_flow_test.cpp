@@ -32,8 +32,6 @@
 
 namespace {
 
-constexpr glm::ivec2 kScreen = orbel_test::kPhoneScreen;
-
 class LevelFlowTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -50,7 +48,7 @@ protected:
 
     // The first tap starts the level; the HUD's restart button is then on screen.
     void startLevel() {
-        script->tap(engine->time().frameCount + 2, glm::vec2(kScreen) * glm::vec2(0.5f, 0.45f));
+        script->tap(engine->time().frameCount + 2, orbel_test::kPlayTap);
         engine->runFor(0.5f);
         ASSERT_FALSE(mainMenu->IsShowing());
     }

@@ -23,8 +23,6 @@
 
 namespace {
 
-constexpr glm::ivec2 kScreen = orbel_test::kPhoneScreen;
-
 using orbel_test::listedLevels;
 
 class LevelListLoadTest : public ::testing::TestWithParam<int> {

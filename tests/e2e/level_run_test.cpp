@@ -50,7 +50,6 @@
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
-constexpr glm::ivec2 kScreen = orbel_test::kPhoneScreen;
 // Seconds of sideways drift the steering player allows for (see playSteering).
 constexpr float kDriftDamping = 0.5f;
 
@@ -128,7 +127,7 @@ protected:
     // every 40 frames pushes the ball on, drifting `side` pixels to the right.
     void playRun(float side) {
         const std::uint64_t now = engine->time().frameCount;
-        script->tap(now + 2, glm::vec2(kScreen) * glm::vec2(0.5f, 0.45f));
+        script->tap(now + 2, orbel_test::kPlayTap);
         for (int k = 0; k < 60; ++k) {
             script->drag(now + 20 + 40 * static_cast<std::uint64_t>(k), {540, 400},
                          {540 + side, 1500}, 10);
@@ -141,7 +140,7 @@ protected:
     // the ball, by where the ball is; the middle itself when empty) as far as the ball is from it.
     bool playSteering(const std::function<bool()>& done, float seconds,
                       const std::function<float(glm::vec3)>& line = {}) {
-        script->tap(engine->time().frameCount + 2, glm::vec2(kScreen) * glm::vec2(0.5f, 0.45f));
+        script->tap(engine->time().frameCount + 2, orbel_test::kPlayTap);
         engine->runFor(0.2f);
         const double until = engine->time().time + seconds;
         while (!done() && engine->time().time < until) {
@@ -326,7 +325,7 @@ TEST_F(LevelRunTest, AScriptedPlayerStartsTheLevelAndSwipesTheBallOverTheRampToT
     const std::uint64_t now = engine->time().frameCount;
     // A tap on open ground starts the level; then quick swipes up the screen push the ball on,
     // alternately a little to either side.
-    script->tap(now + 2, glm::vec2(kScreen) * glm::vec2(0.5f, 0.45f));
+    script->tap(now + 2, orbel_test::kPlayTap);
     for (int k = 0; k < 60; ++k) {
         const float side = k % 2 ? 60.0f : -60.0f;
         script->drag(now + 20 + 40 * static_cast<std::uint64_t>(k), {540, 400}, {540 + side, 1500},
@@ -388,7 +387,7 @@ TEST_F(LevelRunTest, ColouredBallsLetOutAtTheFinishRollOnBrisklyAndLandOnTheTrac
     ASSERT_NE(inside, nullptr);
     inside->startTask(inside->AddBallInside(20));
     const std::uint64_t now = engine->time().frameCount;
-    script->tap(now + 2, glm::vec2(kScreen) * glm::vec2(0.5f, 0.45f));
+    script->tap(now + 2, orbel_test::kPlayTap);
     for (int k = 0; k < 10; ++k) {
         script->drag(now + 20 + 40 * static_cast<std::uint64_t>(k), {540, 400}, {540, 1500}, 10);
     }
@@ -456,7 +455,7 @@ TEST_F(LevelRunTest, AFullSpeedRunMeetsASlowSideWallTouchAndSpeedDamage) {
     Obstacle::onHitPlayer.add(&hits, &HitRecorder::OnHit);
     kiln::LogCapture capture;
     const std::uint64_t now = engine->time().frameCount;
-    script->tap(now + 2, glm::vec2(kScreen) * glm::vec2(0.5f, 0.45f));
+    script->tap(now + 2, orbel_test::kPlayTap);
     script->drag(now + 20, {750, 1200}, {400, 1200}, 10);  // a drift to the left
     for (int k = 0; k < 40; ++k) {
         script->drag(now + 200 + 30 * static_cast<std::uint64_t>(k), {540, 400}, {540, 1500}, 10);

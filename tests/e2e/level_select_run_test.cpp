@@ -19,6 +19,7 @@
 #include "game/ui/main_menu/main_menu_ui_model.h"
 #include "game/ui/post_game/post_game_ui_model.h"
 #include "game_test_env.h"
+#include "headless_game.h"
 #include "kiln/anim/anim_types.h"
 #include "kiln/base/log.h"
 #include "kiln/base/preferences.h"
@@ -32,7 +33,6 @@
 
 namespace {
 
-constexpr glm::ivec2 kScreen{1080, 1920};
 constexpr int kLevels = 40;
 constexpr int kSavedLevel = 5;
 constexpr int kSavedMoney = 100;
@@ -46,7 +46,7 @@ protected:
         engine->preferences().setInt("currentLevel", kSavedLevel);
         engine->preferences().setInt("currentMoney", kSavedMoney);
         engine->preferences().save();
-        engine->input().setScreenSize(kScreen);
+        engine->input().setScreenSize(orbel_test::kPhoneScreen);
         script = std::make_unique<kiln::ScriptedInput>(engine->input());
         engine->setInputPump([this](kiln::Input&, std::uint64_t frame) { script->feed(frame); });
         ASSERT_TRUE(engine->loadProjectSettings());
@@ -153,7 +153,7 @@ TEST_F(LevelSelectRunTest, AnEarlierLevelChosenFromTheMainMenuIsWonWithoutLosing
     // Played: a tap starts it; the ball's run is stood in for by what the level raises on the way
     // (a coin of the level collected, the gumball machine done), as a full run is played in
     // LevelRunTest.
-    tapAt(glm::vec2(kScreen) * glm::vec2(0.5f, 0.45f));
+    tapAt(orbel_test::kPlayTap);
     auto* coin = engine->findObjectOfType<Coin>();
     ASSERT_NE(coin, nullptr);
     Collectible::onCollideWithPlayer.raise(coin, coin->amount);

@@ -10,6 +10,7 @@
 #include "game/level/level.h"
 #include "game/ui/main_menu/main_menu_ui_controller.h"
 #include "game_test_env.h"
+#include "headless_game.h"
 #include "kiln/anim/anim_types.h"
 #include "kiln/assets/asset_pack.h"
 #include "kiln/assets/project_settings.h"
@@ -20,8 +21,6 @@
 #include "kiln/render/render_system.h"
 
 namespace {
-
-constexpr glm::ivec2 kScreen{1080, 1920};
 
 struct Progress {
     int gameStarted = 0;
@@ -46,7 +45,7 @@ TEST(PackedLevelRun, TheFirstLevelPlaysFromAPackImage) {
     kiln::Engine engine(config);
     engine.addSystem(std::make_unique<kiln::AudioSystem>(
         engine.assets(), kiln::AudioSettings{.output = kiln::AudioOutput::Silent}));
-    engine.input().setScreenSize(kScreen);
+    engine.input().setScreenSize(orbel_test::kPhoneScreen);
     kiln::ScriptedInput script(engine.input());
     engine.setInputPump([&](kiln::Input&, std::uint64_t frame) { script.feed(frame); });
 
@@ -64,7 +63,7 @@ TEST(PackedLevelRun, TheFirstLevelPlaysFromAPackImage) {
 
     // A tap on open ground starts the level; swipes up the screen push the ball down the track.
     const std::uint64_t now = engine.time().frameCount;
-    script.tap(now + 2, glm::vec2(kScreen) * glm::vec2(0.5f, 0.45f));
+    script.tap(now + 2, orbel_test::kPlayTap);
     for (std::uint64_t k = 0; k < 8; ++k) {
         script.drag(now + 20 + 40 * k, {540, 400}, {540, 1500}, 10);
     }

@@ -30,7 +30,6 @@
 
 namespace {
 
-constexpr glm::ivec2 kScreen = orbel_test::kPhoneScreen;
 using Strings = std::vector<std::string>;
 using kiln::HapticPulse;
 
@@ -51,7 +50,7 @@ protected:
 
     // A tap on open ground starts the level.
     void startLevel() {
-        script->tap(engine->time().frameCount + 2, glm::vec2(kScreen) * glm::vec2(0.5f, 0.45f));
+        script->tap(engine->time().frameCount + 2, orbel_test::kPlayTap);
         engine->runFor(0.3f);
     }
     Strings effects() const {

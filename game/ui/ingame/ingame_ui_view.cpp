@@ -19,7 +19,7 @@ constexpr float kBumpSeconds = 0.3f;
 constexpr float kBumpGrowth = 0.25f;
 
 // The listener's handlers on the model's buttons.
-const kiln::SourceLinks<IngameUIModel, IngameUIView::IListener> kListenerLinks{
+const kiln::SourceLinks<IngameUIModel, IngameUIView::IListener> kIngameListenerLinks{
     {&IngameUIModel::onClickRestart, &IngameUIView::IListener::OnClickRestart},
 };
 }  // namespace
@@ -44,11 +44,11 @@ kiln::Ref<IngameUIModel> IngameUIView::UIModel() const {
 }
 
 void IngameUIView::Subscribe(IListener& p_listener) {
-    kListenerLinks.link(BoundModel<IngameUIModel>(), p_listener);
+    kIngameListenerLinks.link(BoundModel<IngameUIModel>(), p_listener);
 }
 
 void IngameUIView::Unsubscribe(IListener& p_listener) {
-    kListenerLinks.unlink(BoundModel<IngameUIModel>(), p_listener);
+    kIngameListenerLinks.unlink(BoundModel<IngameUIModel>(), p_listener);
 }
 
 void IngameUIView::SetLevelText(int p_currentLevel) {

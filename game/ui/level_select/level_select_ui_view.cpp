@@ -5,7 +5,7 @@
 
 namespace {
 // The listener's handlers on the model's buttons.
-const kiln::SourceLinks<LevelSelectUIModel, LevelSelectUIView::IListener> kListenerLinks{
+const kiln::SourceLinks<LevelSelectUIModel, LevelSelectUIView::IListener> kLevelSelectListenerLinks{
     {&LevelSelectUIModel::onCloseClicked, &LevelSelectUIView::IListener::OnClickClose},
 };
 }  // namespace
@@ -26,11 +26,11 @@ LevelSelectUIModel* LevelSelectUIView::UIModel() const {
 }
 
 void LevelSelectUIView::Subscribe(IListener& p_listener) {
-    kListenerLinks.link(BoundModel<LevelSelectUIModel>(), p_listener);
+    kLevelSelectListenerLinks.link(BoundModel<LevelSelectUIModel>(), p_listener);
 }
 
 void LevelSelectUIView::Unsubscribe(IListener& p_listener) {
-    kListenerLinks.unlink(BoundModel<LevelSelectUIModel>(), p_listener);
+    kLevelSelectListenerLinks.unlink(BoundModel<LevelSelectUIModel>(), p_listener);
 }
 
 void LevelSelectUIView::ParentLevelButtonToScrollRect(LevelButton& p_button) {

@@ -13,7 +13,7 @@ using coded_overlay::label;
 using coded_overlay::stretch;
 
 // Above the game's canvases and the screen fader.
-constexpr int kSortingOrder = 1000;
+constexpr int kErrorScreenSortingOrder = 1000;
 
 }  // namespace
 
@@ -23,7 +23,7 @@ LoadErrorScreen& LoadErrorScreen::Show(kiln::Engine& engine, const std::string& 
         shown->SetMessage(sceneName);
         return *shown;
     }
-    SceneObject& canvas = coded_overlay::canvas(engine, "Load Error", kSortingOrder);
+    SceneObject& canvas = coded_overlay::canvas(engine, "Load Error", kErrorScreenSortingOrder);
     SceneObject& panel = engine.createObject("Panel", &canvas.node());
     stretch(panel, {0, 0}, {1, 1});
     panel.addComponent<ui::Image>().setColor({0.06f, 0.07f, 0.1f, 0.96f});

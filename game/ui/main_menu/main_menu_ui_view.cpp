@@ -8,7 +8,7 @@
 
 namespace {
 // The listener's handlers on the model's buttons.
-const kiln::SourceLinks<MainMenuUIModel, MainMenuUIView::IListener> kListenerLinks{
+const kiln::SourceLinks<MainMenuUIModel, MainMenuUIView::IListener> kMainMenuListenerLinks{
     {&MainMenuUIModel::onClickSettings, &MainMenuUIView::IListener::OnClickSettings},
 };
 }  // namespace
@@ -28,11 +28,11 @@ kiln::Ref<MainMenuUIModel> MainMenuUIView::UIModel() const {
 }
 
 void MainMenuUIView::Subscribe(IListener& p_listener) {
-    kListenerLinks.link(BoundModel<MainMenuUIModel>(), p_listener);
+    kMainMenuListenerLinks.link(BoundModel<MainMenuUIModel>(), p_listener);
 }
 
 void MainMenuUIView::Unsubscribe(IListener& p_listener) {
-    kListenerLinks.unlink(BoundModel<MainMenuUIModel>(), p_listener);
+    kMainMenuListenerLinks.unlink(BoundModel<MainMenuUIModel>(), p_listener);
 }
 
 void MainMenuUIView::SetLevelText(int p_level) {

@@ -5,7 +5,7 @@
 
 namespace {
 // The listener's handlers on the model's callbacks, linked in this order.
-const kiln::SourceLinks<PauseUIModel, PauseUIView::IListener> kListenerLinks{
+const kiln::SourceLinks<PauseUIModel, PauseUIView::IListener> kPauseListenerLinks{
     {&PauseUIModel::onClickResume, &PauseUIView::IListener::OnClickResume},
     {&PauseUIModel::onClickRestart, &PauseUIView::IListener::OnClickRestart},
 };
@@ -25,9 +25,9 @@ kiln::Ref<PauseUIModel> PauseUIView::UIModel() const {
 }
 
 void PauseUIView::Subscribe(IListener& p_listener) {
-    kListenerLinks.link(BoundModel<PauseUIModel>(), p_listener);
+    kPauseListenerLinks.link(BoundModel<PauseUIModel>(), p_listener);
 }
 
 void PauseUIView::Unsubscribe(IListener& p_listener) {
-    kListenerLinks.unlink(BoundModel<PauseUIModel>(), p_listener);
+    kPauseListenerLinks.unlink(BoundModel<PauseUIModel>(), p_listener);
 }

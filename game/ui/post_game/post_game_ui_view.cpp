@@ -7,7 +7,7 @@
 
 namespace {
 // The listener's handlers on the model's buttons.
-const kiln::SourceLinks<PostGameUIModel, PostGameUIView::IListener> kListenerLinks{
+const kiln::SourceLinks<PostGameUIModel, PostGameUIView::IListener> kPostGameListenerLinks{
     {&PostGameUIModel::onClickPlay, &PostGameUIView::IListener::OnClickPlay},
 };
 }  // namespace
@@ -32,11 +32,11 @@ kiln::Ref<PostGameUIModel> PostGameUIView::UIModel() const {
 }
 
 void PostGameUIView::Subscribe(IListener& p_listener) {
-    kListenerLinks.link(BoundModel<PostGameUIModel>(), p_listener);
+    kPostGameListenerLinks.link(BoundModel<PostGameUIModel>(), p_listener);
 }
 
 void PostGameUIView::Unsubscribe(IListener& p_listener) {
-    kListenerLinks.unlink(BoundModel<PostGameUIModel>(), p_listener);
+    kPostGameListenerLinks.unlink(BoundModel<PostGameUIModel>(), p_listener);
 }
 
 void PostGameUIView::DisableTap() {

@@ -8,7 +8,7 @@
 namespace {
 
 // Above the game's canvases and the screen fader, below the load error screen.
-constexpr int kSortingOrder = 900;
+constexpr int kNoticeSortingOrder = 900;
 constexpr const char* kHideTask = "HideLater";
 
 }  // namespace
@@ -17,7 +17,8 @@ SaveFailedNotice& SaveFailedNotice::Show(kiln::Engine& engine) {
     using coded_overlay::label;
     SaveFailedNotice* notice = engine.findObjectOfType<SaveFailedNotice>();
     if (!notice) {
-        kiln::SceneObject& canvas = coded_overlay::canvas(engine, "Save Failed", kSortingOrder);
+        kiln::SceneObject& canvas =
+            coded_overlay::canvas(engine, "Save Failed", kNoticeSortingOrder);
         // A save fails as a won level ends; the strip stays up while the next one loads.
         canvas.keepAcrossSceneLoads();
         kiln::SceneObject& strip = engine.createObject("Strip", &canvas.node());

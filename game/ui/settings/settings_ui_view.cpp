@@ -6,7 +6,7 @@
 namespace {
 
 // The listener's handlers on the model's buttons, linked in this order.
-const kiln::SourceLinks<SettingsUIModel, SettingsUIView::IListener> kListenerLinks{
+const kiln::SourceLinks<SettingsUIModel, SettingsUIView::IListener> kSettingsListenerLinks{
     {&SettingsUIModel::onTapticClicked, &SettingsUIView::IListener::OnClickHaptic},
     {&SettingsUIModel::onSoundSornced, &SettingsUIView::IListener::OnClickSound},
     {&SettingsUIModel::onMusicClicked, &SettingsUIView::IListener::OnClickMusic},
@@ -41,11 +41,11 @@ kiln::Ref<SettingsUIModel> SettingsUIView::UIModel() const {
 }
 
 void SettingsUIView::Subscribe(IListener& p_listener) {
-    kListenerLinks.link(BoundModel<SettingsUIModel>(), p_listener);
+    kSettingsListenerLinks.link(BoundModel<SettingsUIModel>(), p_listener);
 }
 
 void SettingsUIView::Unsubscribe(IListener& p_listener) {
-    kListenerLinks.unlink(BoundModel<SettingsUIModel>(), p_listener);
+    kSettingsListenerLinks.unlink(BoundModel<SettingsUIModel>(), p_listener);
 }
 
 void SettingsUIView::ToggleToptic(bool p_state) {

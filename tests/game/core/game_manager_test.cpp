@@ -250,8 +250,6 @@ TEST_F(GameManagerTest, WithoutTheSceneLoaderTheActiveSceneIsTheLevelAndFadesInA
     EXPECT_FALSE(levelLoaded("level_a"));
 }
 
-}  // namespace
-
 struct ReplayCase {
     const char* what;
     int chosen;  // the saved level is 2 of levels a, b, c
@@ -340,3 +338,5 @@ TEST_F(GameManagerTest, ALevelPastTheSavedOneOrASecondChoiceOnTheWayIsRefused) {
     ASSERT_TRUE(runUntil([&] { return levelLoaded("level_a") && screenClear(); }));
     EXPECT_FALSE(levelLoaded("level_b"));
 }
+
+}  // namespace

@@ -241,10 +241,10 @@ TEST_P(ScreensDrawTest, TheLevelSelectOverTheMainMenu) {
     run(0.2f);
     auto shown = picture("level_select.png");
     ASSERT_NE(shown, nullptr);
-    // Three rows of four: the first row and a half open, the rest under locks.
+    // Rows of four from the top of the list: the first row and a half open, the rest under locks.
     EXPECT_GT(countPixels(*shown, 0.62f, 0.84f, openTile), 6000) << "levels 1 to 6";
     EXPECT_GT(countPixels(*shown, 0.62f, 0.72f, lockedTile), 2000) << "levels 7 and 8, locked";
-    EXPECT_LT(countPixels(*shown, 0.49f, 0.61f, openTile), 100) << "the last row all locked";
+    EXPECT_LT(countPixels(*shown, 0.49f, 0.61f, openTile), 100) << "the third row all locked";
     EXPECT_GT(countPixels(*shown, 0.49f, 0.61f, lockedTile), 4000) << "levels 9 to 12";
     EXPECT_GT(countPixels(*shown, 0.88f, 0.94f, red), 500) << "the close button";
 }

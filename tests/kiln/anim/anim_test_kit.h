@@ -10,6 +10,7 @@
 #include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -24,6 +25,18 @@
 #include "support/temp_assets.h"
 
 namespace kiln::testing {
+
+// Names a table's case in test listings instead of dumping its bytes. It lives in the anonymous
+// namespace that holds the test files' Case structs, where gtest's printer looks for it.
+namespace {
+template <class Case>
+requires requires(const Case& c) {
+    c.what;
+}
+void PrintTo(const Case& c, std::ostream* out) {
+    *out << c.what;
+}
+}  // namespace
 
 // Journals every animation event it receives with the frame and its animator's state time.
 class Listener : public Component {

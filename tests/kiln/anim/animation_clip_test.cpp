@@ -11,15 +11,6 @@
 namespace kiln::testing {
 namespace {
 
-// Names a table's case in test listings instead of dumping its bytes.
-template <class Case>
-requires requires(const Case& c) {
-    c.what;
-}
-void PrintTo(const Case& c, std::ostream* out) {
-    *out << c.what;
-}
-
 AnimationCurve curveOf(AnimatedProperty property, std::vector<Keyframe> keys) {
     AnimationCurve curve;
     curve.property = property;

@@ -16,15 +16,6 @@
 namespace kiln::testing {
 namespace {
 
-// Names a table's case in test listings instead of dumping its bytes.
-template <class Case>
-requires requires(const Case& c) {
-    c.what;
-}
-void PrintTo(const Case& c, std::ostream* out) {
-    *out << c.what;
-}
-
 constexpr const char* kPickup = R"({
     "triggers": ["trigPickUp"],
     "states": [{"name": "Idle", "clip": "spin"}, {"name": "PickUp", "clip": "rise"},

@@ -14,15 +14,6 @@
 namespace kiln::testing {
 namespace {
 
-// Names a table's case in test listings instead of dumping its bytes.
-template <class Case>
-requires requires(const Case& c) {
-    c.what;
-}
-void PrintTo(const Case& c, std::ostream* out) {
-    *out << c.what;
-}
-
 using Names = std::vector<std::string>;
 
 // A coin with a mesh and a label below it, an animator and an event listener on the coin.

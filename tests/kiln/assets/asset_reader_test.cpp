@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <nlohmann/json.hpp>
 
 #include "kiln/assets/asset_pack.h"
 #include "support/temp_dir.h"

@@ -24,7 +24,7 @@ struct Events {
 
 // Listens through one Subscriptions member and journals what it hears, and its own OnEnable
 // and OnDisable, so the order of the links against those callbacks shows.
-class Listener : public Component {
+class SubscribedListener : public Component {
 public:
     std::string tag = "l";
     void OnEnable() override {
@@ -39,8 +39,8 @@ public:
 private:
     Subscriptions m_subscriptions{this,
                                   {
-                                      {Events::scored, &Listener::OnScored},
-                                      {Events::reset, &Listener::OnReset},
+                                      {Events::scored, &SubscribedListener::OnScored},
+                                      {Events::reset, &SubscribedListener::OnReset},
                                   }};
 };
 
@@ -96,7 +96,7 @@ protected:
 
 TEST_F(SubscriptionsTest, LinksFollowEnableAndDisableAroundTheComponentsOwnCallbacks) {
     SceneObject& object = engine.createObject("listener");
-    Listener& listener = object.addComponent<Listener>();
+    SubscribedListener& listener = object.addComponent<SubscribedListener>();
     // Already linked when OnEnable runs, still linked when OnDisable runs.
     EXPECT_THAT(journal, ElementsAre("l.OnEnable scored=1"));
 
@@ -117,7 +117,7 @@ TEST_F(SubscriptionsTest, LinksFollowEnableAndDisableAroundTheComponentsOwnCallb
 
 TEST_F(SubscriptionsTest, ADestroyedListenerLeavesNoLinkBehind) {
     SceneObject& object = engine.createObject("listener");
-    object.addComponent<Listener>();
+    object.addComponent<SubscribedListener>();
     engine.Destroy(object);
     engine.frame();
     EXPECT_EQ(Events::scored.size(), 0u);
@@ -126,7 +126,7 @@ TEST_F(SubscriptionsTest, ADestroyedListenerLeavesNoLinkBehind) {
 
 TEST_F(SubscriptionsTest, AListenerDestroyedMidRaiseIsNotCalledAndLeavesNoLink) {
     Destroyer& destroyer = engine.createObject("destroyer").addComponent<Destroyer>();
-    Listener& victim = engine.createObject("victim").addComponent<Listener>();
+    SubscribedListener& victim = engine.createObject("victim").addComponent<SubscribedListener>();
     destroyer.victim = &victim;
     journal.clear();
 

@@ -13,8 +13,9 @@
 namespace kiln::test {
 namespace {
 
-constexpr float kShellRadius = 0.46f;
-constexpr float kBallRadius = 0.042f;
+// The glass ball's inner shell and its coloured balls.
+constexpr float kGlassShellRadius = 0.46f;
+constexpr float kColouredBallRadius = 0.042f;
 
 class HeldSpheresTest : public WorldFixture {
 protected:
@@ -26,7 +27,7 @@ protected:
         body.linearVelocity = velocity;
         BodyId id = in.createBody(body);
         ColliderDef collider;
-        collider.shape = ColliderShape::sphere(kBallRadius);
+        collider.shape = ColliderShape::sphere(kColouredBallRadius);
         collider.material = material;
         ballCollider = in.createCollider(collider, id);
         EXPECT_TRUE(in.holdInShell(id, shell));
@@ -74,7 +75,7 @@ TEST_F(HeldSpheresTest, NoSpeedStepOrJoltCarriesABallOutOfTheShell) {
         PhysicsWorld fresh(settings);
         PhysicsMaterial lively;
         lively.bounciness = 0.8f;
-        BodyId glass = floatingShell(fresh, {0, 0, 0}, kShellRadius, lively);
+        BodyId glass = floatingShell(fresh, {0, 0, 0}, kGlassShellRadius, lively);
         std::vector<BodyId> balls = heap(fresh, {0, 0, 0}, 60, lively);
         float worst = 0.0f;
         for (int i = 0; i < 100; ++i) {
@@ -89,18 +90,19 @@ TEST_F(HeldSpheresTest, NoSpeedStepOrJoltCarriesABallOutOfTheShell) {
             worst = std::max(worst, farthest(fresh, balls, fresh.bodyPose(glass).position));
         }
         // The solver may leave a ball at the wall, never past it (beyond the world's rounding).
-        EXPECT_LE(worst, kShellRadius - kBallRadius + 1e-4f * (1.0f + 500.0f * c.step)) << c.name;
+        EXPECT_LE(worst, kGlassShellRadius - kColouredBallRadius + 1e-4f * (1.0f + 500.0f * c.step))
+            << c.name;
         for (BodyId id : balls) EXPECT_EQ(fresh.shellHolding(id), shell) << c.name;
     }
 }
 
 TEST_F(HeldSpheresTest, AShellTeleportedAwayTakesItsBallsAlongInside) {
-    BodyId glass = floatingShell(world, {0, 2, 0}, kShellRadius);
+    BodyId glass = floatingShell(world, {0, 2, 0}, kGlassShellRadius);
     std::vector<BodyId> balls = heap(world, {0, 2, 0}, 20);
     simulate(0.2f);
     world.setBodyPose(glass, {{40, 2, 0}});
     stepOnce();
-    EXPECT_LE(farthest(world, balls, {40, 2, 0}), kShellRadius - kBallRadius + 1e-4f);
+    EXPECT_LE(farthest(world, balls, {40, 2, 0}), kGlassShellRadius - kColouredBallRadius + 1e-4f);
 }
 
 TEST_F(HeldSpheresTest, BallsInAStillShellComeToRestHeapedAtItsBottom) {
@@ -108,7 +110,7 @@ TEST_F(HeldSpheresTest, BallsInAStillShellComeToRestHeapedAtItsBottom) {
     PhysicsMaterial glass;
     glass.staticFriction = glass.dynamicFriction = 0.3f;
     glass.bounciness = 0.3f;
-    BodyId carrier = floatingShell(world, centre, kShellRadius, glass);
+    BodyId carrier = floatingShell(world, centre, kGlassShellRadius, glass);
     world.setUseGravity(carrier, false);
     std::vector<BodyId> balls = heap(world, centre, 80, glass);
     simulate(5.0f);
@@ -126,12 +128,13 @@ TEST_F(HeldSpheresTest, BallsInAStillShellComeToRestHeapedAtItsBottom) {
             tightest = std::min(tightest, glm::distance(at, world.bodyPose(other).position));
         }
     }
-    EXPECT_NEAR(lowest, centre.y - (kShellRadius - kBallRadius), 0.005f) << "on the floor";
+    EXPECT_NEAR(lowest, centre.y - (kGlassShellRadius - kColouredBallRadius), 0.005f)
+        << "on the floor";
     EXPECT_LT(middle.y, centre.y - 0.2f) << "heaped low";
     EXPECT_NEAR(middle.x, centre.x, 0.05f);
     EXPECT_NEAR(middle.z, centre.z, 0.05f);
     EXPECT_LT(fastest, 0.05f) << "at rest";
-    EXPECT_GT(tightest, 2.0f * kBallRadius * 0.95f) << "sunk into each other";
+    EXPECT_GT(tightest, 2.0f * kColouredBallRadius * 0.95f) << "sunk into each other";
 }
 
 TEST_F(HeldSpheresTest, ABouncyBallComesBackOffTheWallAndADeadOneDoesNot) {
@@ -139,7 +142,7 @@ TEST_F(HeldSpheresTest, ABouncyBallComesBackOffTheWallAndADeadOneDoesNot) {
     PhysicsMaterial bouncy;
     bouncy.bounciness = 1.0f;
     PhysicsMaterial dead;
-    floatingShell(world, {0, 0, 0}, kShellRadius, bouncy);
+    floatingShell(world, {0, 0, 0}, kGlassShellRadius, bouncy);
     BodyId lively = heldBall(world, {0, 0, 0.2f}, bouncy, {0, 0, 4});
     BodyId dull = heldBall(world, {0, 0, -0.2f}, dead, {0, 0, -4});
     simulate(0.1f);
@@ -153,8 +156,8 @@ TEST_F(HeldSpheresTest, ATurningShellRubsARoughBallRoundAndLeavesASlickOneBelow)
         PhysicsMaterial surface;
         surface.staticFriction = surface.dynamicFriction = friction;
         PhysicsWorld fresh;
-        BodyId glass = floatingShell(fresh, {0, 0, 0}, kShellRadius, surface);
-        BodyId ball = heldBall(fresh, {0, -(kShellRadius - kBallRadius), 0}, surface);
+        BodyId glass = floatingShell(fresh, {0, 0, 0}, kGlassShellRadius, surface);
+        BodyId ball = heldBall(fresh, {0, -(kGlassShellRadius - kColouredBallRadius), 0}, surface);
         for (int i = 0; i < 10; ++i) {
             fresh.setAngularVelocity(glass, {0, 0, 6});  // turning on the spot
             fresh.step();
@@ -170,7 +173,7 @@ TEST_F(HeldSpheresTest, ATurningShellRubsARoughBallRoundAndLeavesASlickOneBelow)
 }
 
 TEST_F(HeldSpheresTest, TheBallsNeverWeighOnTheGlassBall) {
-    BodyId glass = floatingShell(world, {0, 2, 0}, kShellRadius);
+    BodyId glass = floatingShell(world, {0, 2, 0}, kGlassShellRadius);
     heap(world, {0, 2, 0}, 40);
     world.setLinearVelocity(glass, {0, 0, 5});
     simulate(1.0f);
@@ -182,7 +185,7 @@ TEST_F(HeldSpheresTest, TheBallsNeverWeighOnTheGlassBall) {
 TEST_F(HeldSpheresTest, TheSameRunGivesTheSameBallsBitForBit) {
     auto run = [this] {
         PhysicsWorld fresh;
-        BodyId glass = floatingShell(fresh, {0, 1, 0}, kShellRadius);
+        BodyId glass = floatingShell(fresh, {0, 1, 0}, kGlassShellRadius);
         std::vector<BodyId> balls = heap(fresh, {0, 1, 0}, 50);
         for (int i = 0; i < 150; ++i) {
             const float t = static_cast<float>(i) * 0.02f;
@@ -207,7 +210,7 @@ TEST_F(HeldSpheresTest, TheSameRunGivesTheSameBallsBitForBit) {
 
 TEST_F(HeldSpheresTest, ABallLetGoGoesOnFromWhereItWasAsFastAsItWent) {
     world.setGravity({0, 0, 0});
-    BodyId glass = floatingShell(world, {0, 0, 0}, kShellRadius);
+    BodyId glass = floatingShell(world, {0, 0, 0}, kGlassShellRadius);
     BodyId ball = heldBall(world, {0, 0, 0}, {}, {1, 0, 0});
     world.setLinearVelocity(glass, {0, 0, 3});
     simulate(0.1f);
@@ -243,7 +246,7 @@ TEST_F(HeldSpheresTest, AHoldEndsWhenTheShellGoesOrTheBallChangesLayer) {
     };
     for (const Case& c : cases) {
         PhysicsWorld fresh;
-        floatingShell(fresh, {0, 5, 0}, kShellRadius);
+        floatingShell(fresh, {0, 5, 0}, kGlassShellRadius);
         BodyId ball = heldBall(fresh, {0, 5, 0});
         fresh.step();
         ASSERT_EQ(fresh.shellHolding(ball), shell) << c.name;
@@ -254,14 +257,14 @@ TEST_F(HeldSpheresTest, AHoldEndsWhenTheShellGoesOrTheBallChangesLayer) {
 }
 
 TEST_F(HeldSpheresTest, OnlyASphereOfADynamicBodyAndAHollowSphereMakeAHold) {
-    floatingShell(world, {0, 0, 0}, kShellRadius);
+    floatingShell(world, {0, 0, 0}, kGlassShellRadius);
     BodyDef def;
     BodyId box = world.createBody(def);
     ColliderDef boxCollider;
     boxCollider.shape = ColliderShape::box(glm::vec3(0.05f));
     world.createCollider(boxCollider, box);
     EXPECT_FALSE(world.holdInShell(box, shell));
-    BodyId ball = sphereBody({0, 0, 0}, kBallRadius);
+    BodyId ball = sphereBody({0, 0, 0}, kColouredBallRadius);
     const ColliderId notAShell = staticBox({3, 0, 0}, glm::vec3(1));
     EXPECT_FALSE(world.holdInShell(ball, notAShell));
     CollisionMatrix apart;

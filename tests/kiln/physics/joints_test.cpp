@@ -1,13 +1,10 @@
 // Hinge joints: a hinged body swings about its axis like the pendulum it is.
 #include <cmath>
-#include <numbers>
 
 #include "world_fixture.h"
 
 namespace kiln::test {
 namespace {
-
-constexpr float kPi = std::numbers::pi_v<float>;
 
 using Hinges = WorldFixture;
 

@@ -1,6 +1,5 @@
 // Bodies under gravity, drag, pushes and freezes, measured against the laws of motion.
 #include <cmath>
-#include <numbers>
 
 #include "kiln/base/assert.h"
 #include "kiln/base/log.h"
@@ -10,7 +9,6 @@ namespace kiln::test {
 namespace {
 
 constexpr float kG = 9.81f;
-constexpr float kPi = std::numbers::pi_v<float>;
 
 using Motion = WorldFixture;
 

@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 #include <vector>
 
 #include "kiln/math/rotation.h"
 #include "kiln/physics/physics_world.h"
 
 namespace kiln::test {
+
+constexpr float kPi = std::numbers::pi_v<float>;
 
 class WorldFixture : public ::testing::Test {
 protected:

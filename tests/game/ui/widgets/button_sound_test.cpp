@@ -11,20 +11,20 @@
 namespace {
 
 // Records the designer-bound calls a click makes.
-std::vector<std::string> journal;
+std::vector<std::string> clickJournal;
 
 class ClickProbe : public kiln::Component {
 public:
     static void describe(kiln::TypeBuilder<ClickProbe>& type) {
         type.method("Clicked", &ClickProbe::Clicked);
     }
-    void Clicked() { journal.push_back("clicked"); }
+    void Clicked() { clickJournal.push_back("clicked"); }
 };
 
 class ButtonSoundTest : public orbel_test::UiFixture {
 protected:
     void SetUp() override {
-        journal.clear();
+        clickJournal.clear();
         kiln::TypeRegistry::global().add<ClickProbe>("ClickProbe");
     }
 
@@ -51,11 +51,11 @@ TEST_F(ButtonSoundTest, ItIsAButtonWithTheButtonsFieldsAndClicks) {
     loadScene(R"({"onClick": [{"target": "Probe", "method": "Clicked"}]})");
     engine->frame();
     clickAt({540, 960});
-    EXPECT_EQ(journal, std::vector<std::string>{"clicked"});
+    EXPECT_EQ(clickJournal, std::vector<std::string>{"clicked"});
 
     play->setInteractable(false);
     clickAt({540, 960});
-    EXPECT_EQ(journal, std::vector<std::string>{"clicked"}) << "not interactable";
+    EXPECT_EQ(clickJournal, std::vector<std::string>{"clicked"}) << "not interactable";
 }
 
 TEST_F(ButtonSoundTest, ItsFieldsLoadAsTheButtonsDo) {
