@@ -168,9 +168,37 @@ TEST_P(RendererTest, DrawCallsFollowMeshAndMaterialPairsNotObjects) {
     EXPECT_EQ(renderer->stats().instances, 60);
 }
 
+// Materials of one shader that differ only in colour are one run, each instance carrying its own
+// material's colour times its renderer's tint; anything else that differs splits the run.
+TEST_P(RendererTest, MaterialsThatDifferOnlyInColourDrawTogether) {
+    auto shader = Shader::builtin("Unlit");
+    auto red = std::make_shared<Material>(shader);
+    red->setColor("_Color", {1, 0, 0, 1});
+    auto green = red->instantiate();
+    green->setColor("_Color", {0, 1, 0, 1});
+    DrawList list;
+    list.add(*box, *red, at({-1.9f, 0, 0}, glm::vec3(1.5f)));
+    list.add(*box, *green, at({1.9f, 0, 0}, glm::vec3(1.5f)), 1u, true, {0.5f, 0.5f, 0.5f, 1});
+    Image image = draw(list);
+    EXPECT_EQ(renderer->stats().drawCalls, 1);
+    EXPECT_TRUE(pixelIs(image, kWidth / 4, kHeight / 2, {255, 0, 0, 255}, 2));
+    EXPECT_TRUE(pixelIs(image, 3 * kWidth / 4, kHeight / 2, {0, 128, 0, 255}, 2));
+
+    // White as well, but another texture.
+    auto textured = red->instantiate();
+    textured->setTexture(
+        "_MainTex",
+        std::make_shared<Texture>("white", 1, 1, std::vector<std::uint8_t>{255, 255, 255, 255}));
+    list.add(*box, *textured, at({0, 0, 0}, glm::vec3(0.5f)));
+    image = draw(list);
+    EXPECT_EQ(renderer->stats().drawCalls, 2);
+    EXPECT_TRUE(pixelIs(image, kWidth / 4, kHeight / 2, {255, 0, 0, 255}, 2));
+}
+
 TEST_P(RendererTest, ShadowPassDrawsCastersByMesh) {
     auto lit = std::make_shared<Material>(Shader::builtin("Lit"));
     auto other = lit->instantiate();
+    other->setFloat("_Glossiness", 0.9f);
     DrawList list;
     for (int i = 0; i < 20; ++i)
         list.add(*sphere, i % 2 ? *lit : *other, at({i * 0.2f - 2.0f, 0, 0}));
