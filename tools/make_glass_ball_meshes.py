@@ -192,8 +192,10 @@ def write_piece(path, triangles):
 
 def piece_object(name, mesh, centroid):
     # Kinematic with its collider off until the copy is shown: ShatteredGlassPiece lets it go.
+    # Shards meet the road but neither each other nor the coloured balls.
     return {
         "name": name,
+        "layer": "Shards",
         "position": [round(c, 5) for c in centroid],
         "components": [
             {"type": "Rigidbody", "fields": {"mass": 0.04, "angularDrag": 0.5,

@@ -83,43 +83,66 @@ glm::vec3 rightOf(glm::vec3 forward) {
     return {forward.z, 0.0f, -forward.x};
 }
 
-kiln::LayerMask floorLayers(const kiln::Engine& engine) {
-    return engine.project().layerMask({"Ground", "Ramp", "Water"});
-}
+// Where the road lies under points of the look, seen by ray casts from a little above each point
+// down to a drop deeper than any the ball could roll down between two rows. Made once for each
+// look: the casts are most of its work.
+class FloorProbe {
+public:
+    explicit FloorProbe(kiln::Engine& engine)
+        : physics_(engine.system<kiln::PhysicsSystem>()),
+          layers_(engine.project().layerMask({"Ground", "Ramp", "Water"})) {}
 
-// The road under `point`, looked for from a little above it down to a drop deeper than any the
-// ball could roll down between two rows.
-std::optional<kiln::RaycastHit> floorBelow(kiln::Engine& engine, glm::vec3 point) {
-    constexpr float kAbove = 3.0f;
-    constexpr float kBelow = 5.0f;
-    // Looking makes nothing: a scene with no physics has no road to see.
-    kiln::PhysicsSystem* physics = engine.system<kiln::PhysicsSystem>();
-    if (!physics) return std::nullopt;
-    return physics->raycast(point + glm::vec3(0.0f, kAbove, 0.0f), {0.0f, -1.0f, 0.0f},
-                            kAbove + kBelow, floorLayers(engine), false);
-}
+    std::optional<kiln::RaycastHit> below(glm::vec3 point) const {
+        constexpr float kAbove = 3.0f;
+        constexpr float kBelow = 5.0f;
+        // Looking makes nothing: a scene with no physics has no road to see.
+        if (!physics_) return std::nullopt;
+        return physics_->raycast(point + glm::vec3(0.0f, kAbove, 0.0f), {0.0f, -1.0f, 0.0f},
+                                 kAbove + kBelow, layers_, false);
+    }
 
-// Whether a ball centred at `point` comes within `margin` of the collider.
-bool touches(const kiln::Collider& collider, glm::vec3 point, float margin) {
-    const kiln::SceneNode& node = collider.node();
-    const kiln::ColliderShape shape = collider.shape();
-    const glm::vec3 scale = glm::abs(node.lossyScale());
-    if (shape.kind == kiln::ShapeKind::Box) {
-        const glm::vec3 local = node.inverseTransformPoint(point) - collider.center();
-        for (int axis = 0; axis < 3; ++axis) {
-            const float slack = margin / std::max(scale[axis], 1e-3f);
-            if (std::abs(local[axis]) > shape.halfExtents[axis] + slack) return false;
+private:
+    kiln::PhysicsSystem* physics_;
+    kiln::LayerMask layers_;
+};
+
+// Whether a ball centred at a point comes within a margin of one collider; the collider's frame
+// is read once for the many cells it is asked about.
+class Reach {
+public:
+    explicit Reach(const kiln::Collider& collider)
+        : shape_(collider.shape()),
+          centre_(collider.center()),
+          scale_(glm::abs(collider.node().lossyScale())),
+          toLocal_(collider.node().worldToLocal()),
+          worldCentre_(collider.node().transformPoint(centre_)) {}
+
+    bool touches(glm::vec3 point, float margin) const {
+        if (shape_.kind == kiln::ShapeKind::Box) {
+            const glm::vec3 local = glm::vec3(toLocal_ * glm::vec4(point, 1.0f)) - centre_;
+            for (int axis = 0; axis < 3; ++axis) {
+                const float slack = margin / std::max(scale_[axis], 1e-3f);
+                if (std::abs(local[axis]) > shape_.halfExtents[axis] + slack) return false;
+            }
+            return true;
         }
-        return true;
+        const float largest = std::max({scale_.x, scale_.y, scale_.z});
+        float reach = shape_.radius;
+        if (shape_.kind == kiln::ShapeKind::Capsule) reach = std::max(reach, shape_.height * 0.5f);
+        if (shape_.kind == kiln::ShapeKind::ConvexMesh ||
+            shape_.kind == kiln::ShapeKind::TriangleMesh) {
+            reach = 1.0f;
+        }
+        return glm::distance(worldCentre_, point) <= reach * largest + margin;
     }
-    const float largest = std::max({scale.x, scale.y, scale.z});
-    float reach = shape.radius;
-    if (shape.kind == kiln::ShapeKind::Capsule) reach = std::max(reach, shape.height * 0.5f);
-    if (shape.kind == kiln::ShapeKind::ConvexMesh || shape.kind == kiln::ShapeKind::TriangleMesh) {
-        reach = 1.0f;
-    }
-    return glm::distance(node.transformPoint(collider.center()), point) <= reach * largest + margin;
-}
+
+private:
+    kiln::ColliderShape shape_;
+    glm::vec3 centre_;
+    glm::vec3 scale_;
+    glm::mat4 toLocal_;
+    glm::vec3 worldCentre_;
+};
 
 }  // namespace
 
@@ -163,8 +186,9 @@ void RoadView::layRows(kiln::Engine& engine, glm::vec3 ballPosition) {
     rows_.clear();
     glm::vec3 origin = ballPosition;
     glm::vec3 forward = heading_;
+    const FloorProbe floor(engine);
     for (int r = 0; r < kRows; ++r) {
-        if (const auto hit = floorBelow(engine, origin)) {
+        if (const auto hit = floor.below(origin)) {
             if (auto along = flatUnit(hit->collider->node().forward())) {
                 if (glm::dot(*along, forward) < 0.0f) along = -*along;
                 if (glm::dot(*along, forward) >= kMostTurnCos) forward = *along;
@@ -180,10 +204,11 @@ void RoadView::layRows(kiln::Engine& engine, glm::vec3 ballPosition) {
 
 void RoadView::scanFloor(kiln::Engine& engine) {
     constexpr float kNoFloor = std::numeric_limits<float>::quiet_NaN();
+    const FloorProbe probe(engine);
     for (int r = 0; r < kRows; ++r) {
         const float rowHeight = rows_[static_cast<std::size_t>(r)].origin.y;
         for (int c = 0; c < kCols; ++c) {
-            const auto hit = floorBelow(engine, cellPoint(r, c));
+            const auto hit = probe.below(cellPoint(r, c));
             const bool floor = hit && hit->normal.y > 0.7f && hit->point.y < rowHeight + 2.0f;
             heights_[static_cast<std::size_t>(r * kCols + c)] = floor ? hit->point.y : kNoFloor;
         }
@@ -193,10 +218,11 @@ void RoadView::scanFloor(kiln::Engine& engine) {
         const Pool* pool = ref.get();
         if (!pool) continue;
         for (const kiln::Collider* volume : pool->gameObject().getComponents<kiln::Collider>()) {
+            const Reach water(*volume);
             for (int r = 0; r < kRows; ++r) {
                 for (int c = 0; c < kCols; ++c) {
                     float& height = heights_[static_cast<std::size_t>(r * kCols + c)];
-                    if (std::isnan(height) && touches(*volume, cellPoint(r, c), 0.0f)) {
+                    if (std::isnan(height) && water.touches(cellPoint(r, c), 0.0f)) {
                         height = volume->node().position().y;
                     }
                 }
@@ -271,6 +297,7 @@ void RoadView::addWhereTouching(const kiln::Collider& collider, float cost) {
     const glm::vec3 ball = rows_.front().origin;
     const float sight = kRows * kRowStep + 5.0f;
     if (glm::length(flat(collider.node().position() - ball)) > sight + 10.0f) return;
+    const Reach reach(collider);
     for (int r = 0; r < kRows; ++r) {
         for (int c = 0; c < kCols; ++c) {
             float& cell = grid_.at(r, c);
@@ -278,7 +305,7 @@ void RoadView::addWhereTouching(const kiln::Collider& collider, float cost) {
             if (cell >= CostGrid::kBlocked || std::isnan(floor)) continue;
             glm::vec3 centre = cellPoint(r, c);
             centre.y = floor + kBallRadius;
-            if (touches(collider, centre, kClearance)) cell += cost;
+            if (reach.touches(centre, kClearance)) cell += cost;
         }
     }
 }

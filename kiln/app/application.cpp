@@ -66,6 +66,9 @@ bool Application::attach(Engine& engine) {
     const glm::ivec2 pixels = window_ ? window_->drawableSize() : settings_.size;
     renderSystem_ =
         &engine.addSystem(std::make_unique<RenderSystem>(engine, renderer_.get(), pixels));
+    // Nothing is ever drawn, so nothing comes into view: the scene is not walked for a picture
+    // that is never made.
+    if (!renderer_) renderSystem_->setWalkWithoutRenderer(false);
     engine.input().setScreenSize(pixels);
     AudioSettings audio;
     audio.output = settings_.audio;

@@ -1,7 +1,7 @@
 // Application: the frame loop around an Engine, in one of three modes:
 //   Windowed   an SDL window with a GL context; input from SDL; F11 toggles fullscreen;
 //   Offscreen  the same renderer with no display (SDL's offscreen driver through Mesa's EGL);
-//   NoGraphics no window and no GL at all; the render system still runs without drawing.
+//   NoGraphics no window and no GL at all; the render system neither draws nor walks the scene.
 // The application adds the audio and haptics systems to the engine as well. Losing focus or going
 // to the background pauses game time, holds the sound and saves the preferences; getting focus
 // back resumes. A phone ending the game saves first; a phone short of memory has the engine drop

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace kiln {
@@ -16,14 +17,15 @@ class FlatMap {
 
 public:
     // The entry for `key`, or nullptr.
-    Value* find(Key key) {
+    const Value* find(Key key) const {
         if (size_ == 0) return nullptr;
         for (std::size_t i = home(key);; i = (i + 1) & mask_) {
-            Slot& slot = slots_[i];
+            const Slot& slot = slots_[i];
             if (!slot.used) return nullptr;
             if (slot.key == key) return &slot.value;
         }
     }
+    Value* find(Key key) { return const_cast<Value*>(std::as_const(*this).find(key)); }
     // The entry for `key`, made from `fresh` if it was missing; `inserted` says which.
     Value& insert(Key key, const Value& fresh, bool& inserted) {
         if ((size_ + 1) * 4 > slots_.size() * 3) grow();

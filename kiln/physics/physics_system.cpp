@@ -140,18 +140,21 @@ void PhysicsSystem::followProjectSettings() {
 
 // --- Membership --------------------------------------------------------------------------------
 
-bool PhysicsSystem::hasBodyAbove(const SceneNode& node) {
+Rigidbody* PhysicsSystem::bodyOn(const SceneObject& object) const {
+    Rigidbody* const* found = bodyOn_.find(&object);
+    return found ? *found : nullptr;
+}
+
+bool PhysicsSystem::hasBodyAbove(const SceneNode& node) const {
     for (const SceneNode* at = node.parent(); at; at = at->parent()) {
-        const Rigidbody* body = at->object().getComponent<Rigidbody>();
-        if (body && !body->id_.empty()) return true;
+        if (bodyOn(at->object())) return true;
     }
     return false;
 }
 
 Rigidbody* PhysicsSystem::nearestBody(const Collider& collider) const {
     for (const SceneNode* at = &collider.node(); at; at = at->parent()) {
-        Rigidbody* body = at->object().getComponent<Rigidbody>();
-        if (body && !body->id_.empty()) return body;
+        if (Rigidbody* body = bodyOn(at->object())) return body;
     }
     return nullptr;
 }
@@ -192,6 +195,8 @@ void PhysicsSystem::add(Rigidbody& body) {
     def.continuousCollision = body.continuousCollision_;
     def.userData = reinterpret_cast<std::uintptr_t>(&body);
     body.id_ = world_.createBody(def);
+    bool inserted = false;
+    bodyOn_.insert(&body.gameObject(), &body, inserted);
     body.written_ = def.pose;
     body.depth_ = depthOf(body.node());
     body.nested_ = hasBodyAbove(body.node());
@@ -212,6 +217,14 @@ void PhysicsSystem::remove(Rigidbody& body) {
     if (body.id_.empty()) return;
     BodyId id = body.id_;
     body.id_ = {};
+    if (bodyOn(body.gameObject()) == &body) {
+        bodyOn_.erase(&body.gameObject());
+        // A second body on the same object (a wiring fault) takes its place.
+        for (Rigidbody* other : body.gameObject().getComponents<Rigidbody>()) {
+            bool inserted = false;
+            if (!other->id_.empty()) bodyOn_.insert(&other->gameObject(), other, inserted);
+        }
+    }
     eraseAt(bodies_, body);
     unsorted_ = true;
     // Colliders whose objects are going inactive with the body leave now, rather than standing

@@ -18,6 +18,7 @@
 
 #include "kiln/core/engine_system.h"
 #include "kiln/physics/collision_matrix.h"
+#include "kiln/physics/flat_map.h"
 #include "kiln/physics/physics_world.h"
 
 namespace kiln {
@@ -78,8 +79,10 @@ public:
 
 private:
     void followProjectSettings();
+    // The body taking part on the collider's object or the nearest ancestor with one.
     Rigidbody* nearestBody(const Collider& collider) const;
-    static bool hasBodyAbove(const SceneNode& node);
+    bool hasBodyAbove(const SceneNode& node) const;
+    Rigidbody* bodyOn(const SceneObject& object) const;
     ColliderDef definitionOf(const Collider& collider, const Rigidbody* body, Pose& pose,
                              glm::vec3& scale) const;
     void placeCollider(Collider& collider, const Rigidbody* body, Pose& pose,
@@ -93,6 +96,8 @@ private:
     Engine& engine_;
     PhysicsWorld world_;
     std::vector<Rigidbody*> bodies_;
+    // The bodies taking part by their objects: colliders look for theirs up the tree every step.
+    FlatMap<const SceneObject*, Rigidbody*> bodyOn_;
     std::vector<Collider*> colliders_;
     std::vector<HingeJoint*> joints_;
     std::vector<ContactEvent> pending_;

@@ -118,6 +118,7 @@ void PhysicsWorld::step() {
     float dt = w.settings.fixedStep;
     w.held.check(w);
     w.flush();
+    w.broadphase.tidyRayTree();
     w.integrate(dt);
     w.beginStep();
     w.held.noteStarts(w);
@@ -193,10 +194,10 @@ void PhysicsWorld::destroyBody(BodyId id) {
     }
     if (record->heldBy != kNone) w.held.forget(*record);
     record->inWorld = false;
-    // The body's compound may still hold shapes of colliders that now stand alone; it goes once
+    // The body's own shape may still hold shapes of colliders that now stand alone; it goes once
     // nothing can look at it.
     bullet::BuiltShape keep;
-    keep.shape = std::move(record->compound);
+    keep.shape = std::move(record->ownShape);
     w.retiredShapes.push_back(std::move(keep));
     record->rigid.reset();
     releaseSlot(*record, w.freeBodies);

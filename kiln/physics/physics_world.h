@@ -101,8 +101,8 @@ public:
     // and the body stops where the sphere first meets something solid that stands still or is
     // moved by the game (static and kinematic colliders), so no speed takes it through a thin
     // wall. Other bodies the solver moves are not swept against: they move too. It needs a body
-    // whose shape is one centred convex collider (a sphere, box, capsule or convex mesh); any
-    // other shape is not swept, with one error line when the body is built.
+    // of one convex collider (a sphere, box, capsule or convex mesh); a body of several colliders
+    // or of a triangle mesh is not swept, with one error line when the body is built.
     bool continuousCollision(BodyId body) const;
     void setContinuousCollision(BodyId body, bool on);
 

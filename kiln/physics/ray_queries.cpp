@@ -1,6 +1,10 @@
 // Ray casts against the world's colliders, nearest hit first, by layer and with or without
-// triggers.
+// triggers. Boxes and spheres, most of what a ray meets, are met in closed form; the library's
+// general cast, a convex sweep of a point, costs ten times as much for them. As with the library,
+// a ray that starts inside a solid does not meet it.
 #include <algorithm>
+#include <cmath>
+#include <optional>
 
 #include "kiln/physics/bullet/bullet_math.h"
 #include "kiln/physics/bullet/world_callbacks.h"
@@ -30,6 +34,60 @@ struct NearestHit : btCollisionWorld::RayResultCallback {
     const ColliderRecord* best = nullptr;
     btVector3 normal{0, 0, 0};
 };
+
+// Where along the segment `from` + t·`along` (t in [0, 1]) it first enters a shape, and the
+// shape's outward normal there.
+struct Entry {
+    float fraction;
+    btVector3 normal;
+};
+
+// The box of half extents `half` about the origin, the segment given in the box's frame.
+std::optional<Entry> enterBox(const btVector3& from, const btVector3& along,
+                              const btVector3& half) {
+    float enter = -BT_LARGE_FLOAT;
+    float leave = BT_LARGE_FLOAT;
+    int axis = -1;
+    float side = 0.0f;
+    for (int i = 0; i < 3; ++i) {
+        if (std::abs(along[i]) < 1e-12f) {
+            if (std::abs(from[i]) > half[i]) return std::nullopt;
+            continue;
+        }
+        float near = (-half[i] - from[i]) / along[i];
+        float far = (half[i] - from[i]) / along[i];
+        float faceSide = -1.0f;  // the face at -half is met first going up the axis
+        if (near > far) {
+            std::swap(near, far);
+            faceSide = 1.0f;
+        }
+        if (near > enter) {
+            enter = near;
+            axis = i;
+            side = faceSide;
+        }
+        leave = std::min(leave, far);
+        if (enter > leave) return std::nullopt;
+    }
+    if (axis < 0 || enter < 0.0f || enter > 1.0f) return std::nullopt;
+    btVector3 normal(0, 0, 0);
+    normal[axis] = side;
+    return Entry{enter, normal};
+}
+
+std::optional<Entry> enterSphere(const btVector3& from, const btVector3& along,
+                                 const btVector3& centre, float radius) {
+    const btVector3 offset = from - centre;
+    const float a = along.length2();
+    const float b = offset.dot(along);
+    const float c = offset.length2() - radius * radius;
+    if (c <= 0.0f || b >= 0.0f) return std::nullopt;  // starts inside, or heads away
+    const float discriminant = b * b - a * c;
+    if (discriminant < 0.0f) return std::nullopt;
+    const float t = (-b - std::sqrt(discriminant)) / a;
+    if (t > 1.0f) return std::nullopt;
+    return Entry{t, (offset + along * t) / radius};
+}
 
 struct RayVisitor : btBroadphaseRayCallback {
     RayVisitor(const PhysicsWorld::Impl& world, const btVector3& from, const btVector3& to,
@@ -84,7 +142,28 @@ struct RayVisitor : btBroadphaseRayCallback {
         if (record->def.isTrigger && !triggers) return;
         hit.current = record;
         hit.currentPose = pose;
-        btCollisionWorld::rayTestSingle(from, to, object, shape, pose, hit);
+        std::optional<Entry> entry;
+        switch (shape->getShapeType()) {
+            case BOX_SHAPE_PROXYTYPE: {
+                const btTransform toBox = pose.inverse();
+                entry = enterBox(toBox * from.getOrigin(),
+                                 toBox.getBasis() * (to.getOrigin() - from.getOrigin()),
+                                 static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin());
+                if (entry) entry->normal = pose.getBasis() * entry->normal;
+                break;
+            }
+            case SPHERE_SHAPE_PROXYTYPE:
+                entry = enterSphere(from.getOrigin(), to.getOrigin() - from.getOrigin(),
+                                    pose.getOrigin(),
+                                    static_cast<const btSphereShape*>(shape)->getRadius());
+                break;
+            default:
+                btCollisionWorld::rayTestSingle(from, to, object, shape, pose, hit);
+                return;
+        }
+        if (!entry) return;
+        btCollisionWorld::LocalRayResult result(object, nullptr, entry->normal, entry->fraction);
+        hit.addSingleResult(result, true);
     }
 
     const PhysicsWorld::Impl& world;

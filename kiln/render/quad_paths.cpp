@@ -39,27 +39,34 @@ QuadPaths::~QuadPaths() {
     if (gpu::available()) glDeleteBuffers(1, &buffer_);
 }
 
-void QuadPaths::drawParticles(const ParticleDraw& draw, const RenderCamera& camera,
-                              MaterialBinding& binding, RenderStats& stats) {
-    const ParticleEmitter& e = *draw.emitter;
-    if (e.particles().empty() || !draw.material->shader()) return;
-    const Shader& shader = *draw.material->shader();
+void QuadPaths::drawParticles(std::span<const ParticleDraw* const> draws,
+                              const RenderCamera& camera, MaterialBinding& binding,
+                              RenderStats& stats) {
+    if (draws.empty() || !draws.front()->material->shader()) return;
+    const Material& material = *draws.front()->material;
+    const Shader& shader = *material.shader();
     if (!binding.useProgram(shader)) return;
-    // Back to front within the system, so soft edges blend in the right order.
+    // Back to front across the emitters, so soft edges blend in the right order.
     particleOrder_.clear();
     const glm::vec3 fwd = camera.forward();
-    for (std::uint32_t i = 0; i < e.particles().size(); ++i) {
-        particleOrder_.emplace_back(glm::dot(e.particles()[i].position - camera.position, fwd), i);
+    for (const ParticleDraw* draw : draws) {
+        const auto& particles = draw->emitter->particles();
+        for (std::uint32_t i = 0; i < particles.size(); ++i) {
+            particleOrder_.push_back(
+                {glm::dot(particles[i].position - camera.position, fwd), draw, i});
+        }
     }
-    std::sort(particleOrder_.begin(), particleOrder_.end(),
-              [](const auto& a, const auto& b) { return a.first > b.first; });
+    if (particleOrder_.empty()) return;
+    std::stable_sort(particleOrder_.begin(), particleOrder_.end(),
+                     [](const Ordered& a, const Ordered& b) { return a.depth > b.depth; });
     staging_.clear();
-    for (const auto& [depth, index] : particleOrder_) {
-        const Particle& p = e.particles()[index];
+    for (const Ordered& at : particleOrder_) {
+        const ParticleEmitter& e = *at.draw->emitter;
+        const Particle& p = e.particles()[at.index];
         staging_.push_back({glm::vec4(p.position, e.sizeOf(p)), glm::vec4(0.0f), e.colorOf(p)});
     }
     uploadStream(buffer_, staging_.data(), staging_.size() * sizeof(QuadInstance));
-    binding.applyMaterial(*draw.material, shader);
+    binding.applyMaterial(material, shader);
     MaterialBinding::applyState(shader.state());
     MaterialBinding::setCull(CullMode::None);
     glBindVertexArray(quad_->vertexArray());

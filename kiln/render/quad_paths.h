@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <glm/mat4x4.hpp>
 #include <memory>
-#include <utility>
+#include <span>
 #include <vector>
 
 #include "kiln/render/draw_calls.h"
@@ -27,8 +27,8 @@ public:
     QuadPaths(const QuadPaths&) = delete;
     QuadPaths& operator=(const QuadPaths&) = delete;
 
-    // One emitter's particles, back to front, with its material.
-    void drawParticles(const ParticleDraw& draw, const RenderCamera& camera,
+    // The particles of emitters sharing one material, all of them back to front, in one draw.
+    void drawParticles(std::span<const ParticleDraw* const> draws, const RenderCamera& camera,
                        MaterialBinding& binding, RenderStats& stats);
     // The batch through `viewProj`, one draw per run of quads sharing a texture; with `depth`
     // off it draws on top of everything.
@@ -41,7 +41,12 @@ private:
     // Looked up with the renderer, and let go with it, while its GL context is still there.
     std::shared_ptr<const Shader> spriteShader_;
     std::vector<QuadInstance> staging_;
-    std::vector<std::pair<float, std::uint32_t>> particleOrder_;
+    struct Ordered {
+        float depth;
+        const ParticleDraw* draw;
+        std::uint32_t index;
+    };
+    std::vector<Ordered> particleOrder_;
 };
 
 }  // namespace kiln

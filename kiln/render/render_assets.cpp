@@ -102,6 +102,15 @@ std::shared_ptr<Material> RenderAssets::material(std::string_view path, std::str
     return material;
 }
 
+std::shared_ptr<Material> RenderAssets::inlineMaterial(const nlohmann::json& json,
+                                                       std::string& error) {
+    std::string text = json.dump();
+    if (auto it = inlineMaterials_.find(text); it != inlineMaterials_.end()) return it->second;
+    auto material = parseMaterial(json, "inline material", error);
+    if (material) inlineMaterials_.emplace(std::move(text), material);
+    return material;
+}
+
 std::shared_ptr<Material> RenderAssets::parseMaterial(const nlohmann::json& json,
                                                       const std::string& where,
                                                       std::string& error) {
@@ -178,6 +187,7 @@ int RenderAssets::releaseUnused() {
     };
     // Materials and sheets hold textures: they go first, so their textures can follow.
     dropUnused(materials_);
+    dropUnused(inlineMaterials_);
     dropUnused(sheets_);
     dropUnused(textures_);
     dropUnused(meshes_);

@@ -49,6 +49,11 @@ public:
     // A material written inline (the same shape as a material file). `where` names it in errors.
     std::shared_ptr<Material> parseMaterial(const nlohmann::json& json, const std::string& where,
                                             std::string& error);
+    // A material written inline in a scene or template, shared like a material file by every
+    // inline material of the same content: the track's many pieces of one colour are one
+    // material and draw together. A renderer that changes its material takes its own copy
+    // (MeshRenderer::material()), so sharing never shows.
+    std::shared_ptr<Material> inlineMaterial(const nlohmann::json& json, std::string& error);
     // Sprite sheets by resource name (see SpriteSheet::loadResource); errors are logged.
     std::shared_ptr<SpriteSheet> spriteSheet(std::string_view resourceName);
     // A built-in shader by name (see Shader::builtin), one per cache, so that the materials of
@@ -68,6 +73,8 @@ private:
     std::map<std::string, std::shared_ptr<Mesh>, std::less<>> meshes_;
     std::map<std::string, std::shared_ptr<Texture>, std::less<>> textures_;
     std::map<std::string, std::shared_ptr<Material>, std::less<>> materials_;
+    // By the inline material's text, its keys in order.
+    std::map<std::string, std::shared_ptr<Material>, std::less<>> inlineMaterials_;
     std::map<std::string, std::shared_ptr<SpriteSheet>, std::less<>> sheets_;
     std::map<std::string, std::shared_ptr<const Shader>, std::less<>> shaders_;
 };

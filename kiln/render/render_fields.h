@@ -1,6 +1,7 @@
 // How render assets are written in scene and template files: meshes, materials and textures
-// by asset path under assets/ (see RenderAssets), a material also inline as an object.
-// Copies made by instantiation share the same asset.
+// by asset path under assets/ (see RenderAssets), a material also inline as an object (inline
+// materials of the same content are one shared material). Copies made by instantiation share the
+// same asset.
 #pragma once
 
 #include <memory>
@@ -53,8 +54,7 @@ struct FieldCodec<std::shared_ptr<Material>> : ValueCodec<std::shared_ptr<Materi
     static void load(std::shared_ptr<Material>& out, const Json& json, LoadContext& context) {
         if (json.is_object()) {
             std::string error;
-            auto material =
-                RenderAssets::of(context.engine()).parseMaterial(json, "inline material", error);
+            auto material = RenderAssets::of(context.engine()).inlineMaterial(json, error);
             if (!material) return context.error(error);
             out = std::move(material);
             return;

@@ -43,6 +43,7 @@ const Material& RenderSystem::plainParticleMaterial() {
 void RenderSystem::render() {
     list_.clear();
     drawn_.clear();
+    if (!renderer_ && !walkWithoutRenderer_) return;
     const RenderComponents& enabled = RenderComponents::of(engine_);
     for (MeshRenderer* r : enabled.renderers.items()) {
         const Material* material = r->drawnMaterial();

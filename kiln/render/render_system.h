@@ -2,7 +2,8 @@
 // walks the enabled renderers, particle systems, cameras and the light of its engine, fills one
 // DrawList, and has the Renderer draw it for every base camera and its overlay stack. It also
 // tells objects when their renderer comes into view. Without a Renderer (the no-GL mode) it does
-// all of that except the drawing, so visibility still works in tests.
+// all of that except the drawing, so visibility still works in tests, unless the walk is turned
+// off: a run that never draws anything needs no walk, and no renderer comes into view there.
 #pragma once
 
 #include <glm/vec2.hpp>
@@ -30,6 +31,9 @@ public:
 
     void render() override;
 
+    // Whether render() walks the scene when there is no Renderer (on unless turned off).
+    void setWalkWithoutRenderer(bool walk) { walkWithoutRenderer_ = walk; }
+
     void setScreenSize(glm::ivec2 pixels) { screenSize_ = glm::max(pixels, glm::ivec2(1)); }
     glm::ivec2 screenSize() const { return screenSize_; }
     Renderer* renderer() const { return renderer_; }
@@ -51,6 +55,7 @@ private:
     std::unique_ptr<Material> plainParticles_;
     std::vector<MeshRenderer*> drawn_;  // parallel to the list's items
     std::vector<char> seen_;
+    bool walkWithoutRenderer_ = true;
     bool warnedNoCamera_ = false;
     int camerasDrawn_ = 0;
 };

@@ -62,9 +62,17 @@ struct Renderer::Impl {
         float depth;
         const DrawItem* item;
     };
-    std::vector<const DrawItem*> opaque;
+    // An opaque item and the material its run is drawn with: the first of the frame's materials
+    // that differ from its own at most in a colour the instances carry.
+    struct Batched {
+        const DrawItem* item;
+        const Material* drawnWith;
+    };
+    std::vector<Batched> opaque;
     std::vector<Sorted> transparent;
+    std::vector<std::pair<const Material*, const Material*>> drawnWith;  // this pass's, by item's
     std::vector<std::pair<float, const ParticleDraw*>> particleOrder;
+    std::vector<const ParticleDraw*> particleRun;
     std::set<GLenum> reportedErrors;
 
     Impl() { glGenBuffers(1, &instanceBuffer); }
@@ -86,33 +94,79 @@ struct Renderer::Impl {
         drawInstanced(stats, mesh, count, false);
     }
 
-    // Draws `items` in order, one instanced call per run of equal mesh and material.
+    // The material `material`'s opaque items are drawn with this pass (see Batched).
+    const Material* batchMaterial(const Material& material) {
+        if (!material.shader()->state().colorPerInstance) return &material;
+        for (const auto& [seen, with] : drawnWith) {
+            if (seen == &material) return with;
+        }
+        const Material* with = &material;
+        for (const auto& [seen, firstWith] : drawnWith) {
+            if (firstWith == seen && sameButColour(*seen, material)) {
+                with = seen;
+                break;
+            }
+        }
+        drawnWith.emplace_back(&material, with);
+        return with;
+    }
+
+    static bool sameButColour(const Material& a, const Material& b) {
+        if (a.shader() != b.shader() || a.renderQueue() != b.renderQueue() ||
+            a.properties().size() != b.properties().size()) {
+            return false;
+        }
+        return std::all_of(a.properties().begin(), a.properties().end(), [&](const auto& p) {
+            if (p.name == kColour) return true;
+            return std::any_of(b.properties().begin(), b.properties().end(), [&](const auto& q) {
+                return q.name == p.name && q.value == p.value;
+            });
+        });
+    }
+
+    // Draws `n` items in order, one instanced call per run of equal mesh and material. `get(i)`
+    // gives the i-th item and the material it is drawn with. With `batched` (the opaque items,
+    // see Batched) the instances of a colour-per-instance shader carry their materials' colours.
     template <class Get>
-    void drawSequence(std::size_t n, Get get) {
+    void drawSequence(std::size_t n, bool batched, Get get) {
         instances.clear();
         for (std::size_t i = 0; i < n; ++i) {
-            const DrawItem& it = *get(i);
-            instances.push_back({it.world, it.color});
+            const auto [it, with] = get(i);
+            const bool tinted = batched && with->shader()->state().colorPerInstance;
+            instances.push_back(
+                {it->world, tinted ? it->color * it->material->getColor(kColour) : it->color});
         }
         if (instances.empty()) return;
         uploadStream(instanceBuffer, instances.data(), instances.size() * sizeof(MeshInstance));
         std::size_t start = 0;
         while (start < n) {
-            const DrawItem& first = *get(start);
+            const auto [first, with] = get(start);
             std::size_t end = start + 1;
-            while (end < n && get(end)->mesh == first.mesh &&
-                   get(end)->material == first.material) {
+            while (end < n && get(end).first->mesh == first->mesh && get(end).second == with) {
                 ++end;
             }
-            const Shader& shader = *first.material->shader();
+            const Shader& shader = *with->shader();
             if (binding.useProgram(shader)) {
-                binding.applyMaterial(*first.material, shader);
+                binding.applyMaterial(*with, shader);
+                if (batched && shader.state().colorPerInstance) whiteColour(shader);
                 MaterialBinding::applyState(shader.state());
-                drawMeshRun(*first.mesh, start, static_cast<int>(end - start), shader.state().cull);
+                drawMeshRun(*first->mesh, start, static_cast<int>(end - start),
+                            shader.state().cull);
             }
             start = end;
         }
     }
+
+    // The run's instances carry the colour: the material's own is set to white for it, and
+    // the binding applies the material afresh next time.
+    void whiteColour(const Shader& shader) {
+        if (const Shader::Uniform* colour = shader.uniform(kColour)) {
+            glUniform4f(colour->location, 1.0f, 1.0f, 1.0f, 1.0f);
+        }
+        binding.forgetMaterial();
+    }
+
+    static constexpr const char* kColour = "_Color";
 };
 
 Renderer::Renderer() : impl_(std::make_unique<Impl>()) {}
@@ -191,6 +245,7 @@ void Renderer::render(const RenderCamera& camera, const DrawList& list,
     const glm::vec3 fwd = camera.forward();
     m.opaque.clear();
     m.transparent.clear();
+    m.drawnWith.clear();
     for (const DrawItem& it : list.items()) {
         if (!(it.layerBit & camera.layerMask) || !it.material->shader()) {
             ++m.stats.culled;
@@ -206,18 +261,18 @@ void Renderer::render(const RenderCamera& camera, const DrawList& list,
         if (it.material->renderQueue() >= 2500) {
             m.transparent.push_back({glm::dot(c - camera.position, fwd), &it});
         } else {
-            m.opaque.push_back(&it);
+            m.opaque.push_back({&it, m.batchMaterial(*it.material)});
         }
     }
-    std::sort(m.opaque.begin(), m.opaque.end(), [](const DrawItem* a, const DrawItem* b) {
-        const int qa = a->material->renderQueue();
-        const int qb = b->material->renderQueue();
+    std::sort(m.opaque.begin(), m.opaque.end(), [](const Impl::Batched& a, const Impl::Batched& b) {
+        const int qa = a.drawnWith->renderQueue();
+        const int qb = b.drawnWith->renderQueue();
         if (qa != qb) return qa < qb;
-        if (a->material->shader() != b->material->shader()) {
-            return a->material->shader() < b->material->shader();
+        if (a.drawnWith->shader() != b.drawnWith->shader()) {
+            return a.drawnWith->shader() < b.drawnWith->shader();
         }
-        if (a->material != b->material) return a->material < b->material;
-        return a->mesh < b->mesh;
+        if (a.drawnWith != b.drawnWith) return a.drawnWith < b.drawnWith;
+        return a.item->mesh < b.item->mesh;
     });
     std::stable_sort(m.transparent.begin(), m.transparent.end(), [](const auto& a, const auto& b) {
         const int qa = a.item->material->renderQueue();
@@ -226,8 +281,13 @@ void Renderer::render(const RenderCamera& camera, const DrawList& list,
         return a.depth > b.depth;
     });
 
-    m.drawSequence(m.opaque.size(), [&](std::size_t i) { return m.opaque[i]; });
-    m.drawSequence(m.transparent.size(), [&](std::size_t i) { return m.transparent[i].item; });
+    m.drawSequence(m.opaque.size(), true, [&](std::size_t i) {
+        return std::pair(m.opaque[i].item, m.opaque[i].drawnWith);
+    });
+    m.drawSequence(m.transparent.size(), false, [&](std::size_t i) {
+        const DrawItem* item = m.transparent[i].item;
+        return std::pair(item, item->material);
+    });
 
     m.particleOrder.clear();
     for (const ParticleDraw& p : list.particles()) {
@@ -239,8 +299,18 @@ void Renderer::render(const RenderCamera& camera, const DrawList& list,
     }
     std::sort(m.particleOrder.begin(), m.particleOrder.end(),
               [](const auto& a, const auto& b) { return a.first > b.first; });
-    for (const auto& [depth, p] : m.particleOrder)
-        m.quads.drawParticles(*p, camera, m.binding, m.stats);
+    // Emitters of one material next to each other in that order draw together.
+    for (std::size_t start = 0; start < m.particleOrder.size();) {
+        m.particleRun.clear();
+        const Material* material = m.particleOrder[start].second->material;
+        std::size_t end = start;
+        for (; end < m.particleOrder.size() && m.particleOrder[end].second->material == material;
+             ++end) {
+            m.particleRun.push_back(m.particleOrder[end].second);
+        }
+        m.quads.drawParticles(m.particleRun, camera, m.binding, m.stats);
+        start = end;
+    }
 
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);

@@ -1,6 +1,7 @@
 // Renderer: draws DrawLists through OpenGL 3.3 core or OpenGL ES 3.0, with only the calls both
 // have. Opaque items are sorted by shader, material and mesh, and each run of one mesh with one
-// material is a single instanced draw call; transparent items draw back to front, merging only
+// material is a single instanced draw call (materials of Lit or Unlit that differ only in _Color
+// count as one: the instances carry the colour); transparent items draw back to front, merging only
 // neighbours that share mesh and material. One directional light casts a shadow map. Sprites draw
 // on top in screen pixels.
 //

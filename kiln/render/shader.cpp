@@ -44,15 +44,17 @@ GLuint compile(GLenum stage, std::string_view body, const std::string& shaderNam
 std::shared_ptr<const Shader> makeBuiltin(std::string_view name) {
     const glm::vec4 white(1.0f);
     if (name == "Lit") {
+        ShaderState state;
+        state.colorPerInstance = true;
         return std::make_shared<Shader>(
-            "Lit", expandedShaderSource("mesh.vert"), expandedShaderSource("lit.frag"),
-            ShaderState{},
+            "Lit", expandedShaderSource("mesh.vert"), expandedShaderSource("lit.frag"), state,
             std::vector<MaterialProperty>{
                 {"_Color", white}, {"_MainTex", Texture::white()}, {"_Glossiness", 0.3f}});
     }
     if (name == "Unlit") {
         ShaderState state;
         state.castsShadows = true;
+        state.colorPerInstance = true;
         return std::make_shared<Shader>(
             "Unlit", expandedShaderSource("mesh.vert"), expandedShaderSource("unlit.frag"), state,
             std::vector<MaterialProperty>{{"_Color", white}, {"_MainTex", Texture::white()}});

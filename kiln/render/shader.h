@@ -28,6 +28,9 @@ struct ShaderState {
     CullMode cull = CullMode::Back;
     bool depthWrite = true;
     bool castsShadows = true;
+    // The shader uses _Color only as a factor of the instance colour, so opaque materials that
+    // differ in nothing else draw together, each instance carrying its material's colour.
+    bool colorPerInstance = false;
     bool transparent() const { return queue >= 2500; }
 };
 

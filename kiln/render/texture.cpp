@@ -21,6 +21,37 @@
 
 namespace kiln {
 
+namespace {
+
+// The next level of a mipmap chain: each texel the mean of the (up to) four below it. Made here
+// rather than by glGenerateMipmap, which a software GL runs as a draw of its own, tens of
+// milliseconds for each picture the first frames show.
+std::vector<std::uint8_t> halved(const std::vector<std::uint8_t>& rgba, int width, int height) {
+    const int w = std::max(1, width / 2);
+    const int h = std::max(1, height / 2);
+    std::vector<std::uint8_t> out(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+    // An odd last row or column counts twice rather than reading past the edge.
+    auto at = [&](int x, int y, int c) -> unsigned {
+        const std::size_t texel =
+            static_cast<std::size_t>(std::min(y, height - 1)) * static_cast<std::size_t>(width) +
+            static_cast<std::size_t>(std::min(x, width - 1));
+        return rgba[texel * 4 + static_cast<std::size_t>(c)];
+    };
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            for (int c = 0; c < 4; ++c) {
+                const unsigned sum = at(2 * x, 2 * y, c) + at(2 * x + 1, 2 * y, c) +
+                                     at(2 * x, 2 * y + 1, c) + at(2 * x + 1, 2 * y + 1, c);
+                out[(static_cast<std::size_t>(y) * w + x) * 4 + c] =
+                    static_cast<std::uint8_t>((sum + 2) / 4);
+            }
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
 Texture::Texture(std::string name, int width, int height, std::vector<std::uint8_t> rgba)
     : name_(std::move(name)), width_(width), height_(height), rgba_(std::move(rgba)) {
     if (width <= 0 || height <= 0 ||
@@ -139,7 +170,15 @@ void Texture::upload() const {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  rgba_.data());
-    glGenerateMipmap(GL_TEXTURE_2D);
+    std::vector<std::uint8_t> level;
+    const std::vector<std::uint8_t>* above = &rgba_;
+    for (int w = width_, h = height_, n = 1; w > 1 || h > 1; ++n) {
+        level = halved(*above, w, h);
+        w = std::max(1, w / 2);
+        h = std::max(1, h / 2);
+        glTexImage2D(GL_TEXTURE_2D, n, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, level.data());
+        above = &level;
+    }
     handle_ = {id, gpu::generation()};
     samplingDirty_ = true;
     glTexture();

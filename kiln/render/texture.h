@@ -1,5 +1,5 @@
-// Texture: an RGBA8 image kept on the CPU and uploaded on first use. Rows run bottom to top
-// (row 0 is v = 0), as texture coordinates do.
+// Texture: an RGBA8 image kept on the CPU and uploaded on first use, with its mipmaps (halved
+// on the CPU). Rows run bottom to top (row 0 is v = 0), as texture coordinates do.
 #pragma once
 
 #include <cstdint>

@@ -249,4 +249,15 @@ BuiltShape buildShape(const ColliderShape& description, glm::vec3 scale, ShapeCa
     return out;
 }
 
+std::unique_ptr<btConvexHullShape> movedHull(const btConvexHullShape& hull,
+                                             const btTransform& placement) {
+    auto moved = std::make_unique<btConvexHullShape>();
+    for (int i = 0; i < hull.getNumPoints(); ++i) {
+        moved->addPoint(placement * hull.getScaledPoint(i), false);
+    }
+    moved->recalcLocalAabb();
+    moved->setMargin(hull.getMargin());
+    return moved;
+}
+
 }  // namespace kiln::bullet

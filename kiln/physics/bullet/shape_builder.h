@@ -3,6 +3,7 @@
 #pragma once
 
 #include <BulletCollision/CollisionShapes/btCollisionShape.h>
+#include <BulletCollision/CollisionShapes/btConvexHullShape.h>
 #include <BulletCollision/CollisionShapes/btTriangleIndexVertexArray.h>
 #include <LinearMath/btMatrix3x3.h>
 
@@ -56,5 +57,10 @@ private:
 // a millimetre.
 BuiltShape buildShape(const ColliderShape& description, glm::vec3 scale, ShapeCache& cache,
                       std::string& error);
+
+// A copy of `hull`, its scaling applied, with every point carried by `placement` and the same
+// margin: the hull as it lies in another frame.
+std::unique_ptr<btConvexHullShape> movedHull(const btConvexHullShape& hull,
+                                             const btTransform& placement);
 
 }  // namespace kiln::bullet

@@ -348,25 +348,38 @@ std::vector<ColliderRecord*> PhysicsWorld::Impl::solidColliders(BodyRecord& reco
 std::uint32_t PhysicsWorld::Impl::assembleShape(BodyRecord& record,
                                                 const std::vector<ColliderRecord*>& solids,
                                                 bool& uniformMaterial) {
-    // A single centred collider goes in as it is, anything else as a compound.
+    // A single centred collider goes in as it is, a single hull off its centre of mass (a shard
+    // of broken glass) as a copy moved onto it, anything else as a compound. A compound of one
+    // child would cost every contact of the body a second narrowphase pass.
     btCollisionShape* shape = &emptyShape;
-    record.compound.reset();
+    record.ownShape.reset();
     record.children.clear();
     std::uint32_t alone = kNone;
     uniformMaterial = true;
-    if (solids.size() == 1 && solids[0]->built.centroid.fuzzyZero()) {
-        shape = solids[0]->built.shape.get();
-        solids[0]->inBodyFrame.setIdentity();
-        alone = solids[0]->slot;
-    } else if (!solids.empty()) {
-        record.compound = std::make_unique<btCompoundShape>(solids.size() > 8);
+    if (solids.size() == 1) {
+        ColliderRecord& only = *solids[0];
+        only.inBodyFrame = record.principalInverse * toBt(only.def.pose);
+        if (only.built.centroid.fuzzyZero()) {
+            shape = only.built.shape.get();
+            only.inBodyFrame.setIdentity();
+            alone = only.slot;
+        } else if (only.built.shape->getShapeType() == CONVEX_HULL_SHAPE_PROXYTYPE) {
+            record.ownShape = bullet::movedHull(
+                static_cast<const btConvexHullShape&>(*only.built.shape), only.inBodyFrame);
+            shape = record.ownShape.get();
+            alone = only.slot;
+        }
+    }
+    if (alone == kNone && !solids.empty()) {
+        auto compound = std::make_unique<btCompoundShape>(solids.size() > 8);
         for (ColliderRecord* collider : solids) {
             collider->inBodyFrame = record.principalInverse * toBt(collider->def.pose);
-            record.compound->addChildShape(collider->inBodyFrame, collider->built.shape.get());
+            compound->addChildShape(collider->inBodyFrame, collider->built.shape.get());
             record.children.push_back(collider->slot);
             uniformMaterial = uniformMaterial && collider->def.material == solids[0]->def.material;
         }
-        shape = record.compound.get();
+        shape = compound.get();
+        record.ownShape = std::move(compound);
     }
     record.rigid->setCollisionShape(shape);
     return alone;
@@ -444,8 +457,8 @@ void PhysicsWorld::Impl::rebuildBody(BodyRecord& record) {
                              : 0.0f;
     if (record.continuous && !parts.empty() && record.innerRadius == 0.0f) {
         log::error(
-            "physics: continuous collision needs a body whose shape is one centred convex "
-            "collider; this body's motion is not swept");
+            "physics: continuous collision needs a body of one convex collider; this body's "
+            "motion is not swept");
     }
     applyContinuousCollision(record);
 

@@ -25,7 +25,7 @@ inline constexpr int kMaxObjects = 65536;
 
 // Hung on every collision object the world makes, so the library's callbacks can find their way
 // back: to the body for a body's own object, and to the collider when the object's shape is one
-// collider's alone (a static or trigger collider, or a body of one centred collider).
+// collider's alone (a static or trigger collider, or a body of one solid collider).
 struct ObjectTag {
     PhysicsWorld::Impl* world = nullptr;
     std::uint32_t body = kNone;
@@ -74,7 +74,9 @@ struct BodyRecord {
     float innerRadius = 0.0f;
     std::uint64_t userData = 0;
     ChunkPool<btRigidBody>::Ptr rigid;
-    std::unique_ptr<btCompoundShape> compound;
+    // The shape made for this body alone, when no collider's own shape will do: a compound of
+    // its colliders, or one hull moved onto the body's centre of mass.
+    std::unique_ptr<btCollisionShape> ownShape;
     // From the body's own frame to its centre-of-mass frame, which is the library's body frame;
     // its inverse, and whether it is the identity (one centred collider), for the hot paths.
     btTransform principal = btTransform::getIdentity();
@@ -131,6 +133,18 @@ namespace bullet {
 // Its continuous collision sweeps a body's motion only against what stands still or is moved by
 // the game: a body the solver moves moves too, so a sweep against where it was would stop a ball
 // behind its neighbour in a crowd rolling together.
+// The sweep-and-prune broadphase and the tree the library keeps beside it for ray casts and the
+// sweeps of continuous collision. The library never tends that tree: bodies moving through it
+// leave it ever less balanced, and every cast pays for it. One pass a step, as the library's own
+// tree broadphase makes, keeps it in shape.
+class Broadphase : public bt32BitAxisSweep3 {
+public:
+    using bt32BitAxisSweep3::bt32BitAxisSweep3;
+    void tidyRayTree() {
+        if (m_raycastAccelerator) m_raycastAccelerator->m_sets[0].optimizeIncremental(1);
+    }
+};
+
 class World : public btDiscreteDynamicsWorld {
 public:
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
@@ -221,7 +235,7 @@ struct PhysicsWorld::Impl {
     WorldSettings settings;
     btDefaultCollisionConfiguration configuration;
     btCollisionDispatcher dispatcher;
-    bt32BitAxisSweep3 broadphase;
+    bullet::Broadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     bullet::World world;
     std::unique_ptr<btOverlapFilterCallback> pairFilter;

@@ -69,10 +69,11 @@ TEST(Application, NoGraphicsRunsTheSceneWithoutGl) {
     buildDemoScene(engine);
     EXPECT_EQ(app.run(), 0);
     EXPECT_EQ(engine.time().frameCount, 5u);
-    // Visibility still works with nothing drawn.
+    // Nothing is drawn, so the scene is not walked for a picture: no renderer comes into view.
     const auto renderers = engine.findObjectsOfType<MeshRenderer>();
     ASSERT_FALSE(renderers.empty());
-    EXPECT_TRUE(renderers.front()->isVisible());
+    for (const MeshRenderer* renderer : renderers) EXPECT_FALSE(renderer->isVisible());
+    EXPECT_TRUE(app.renderSystem()->drawList().items().empty());
 }
 
 // A replay or the autopilot in place of the player: called at the start of every frame with the

@@ -16,10 +16,12 @@ constexpr float kWallZ = 5.0f;
 // A glass panel's wall: 8 cm thick, thinner than what a coloured ball crosses in one step.
 constexpr float kWallHalfThickness = 0.04f;
 
-std::shared_ptr<const TriangleMesh> octahedron(float reach) {
+// Round `middle`, which need not be the body's origin: a piece of a broken ball lies off it.
+std::shared_ptr<const TriangleMesh> octahedron(float reach, glm::vec3 middle = glm::vec3(0.0f)) {
     auto mesh = std::make_shared<TriangleMesh>();
     mesh->vertices = {{reach, 0, 0},  {-reach, 0, 0}, {0, reach, 0},
                       {0, -reach, 0}, {0, 0, reach},  {0, 0, -reach}};
+    for (glm::vec3& v : mesh->vertices) v += middle;
     return mesh;
 }
 
@@ -99,7 +101,10 @@ INSTANTIATE_TEST_SUITE_P(
         ThrowCase{"ColouredBallAtASheet", ColliderShape::sphere(0.042f), 0.042f, 13.0f, true},
         ThrowCase{"SmallBox", ColliderShape::box({0.05f, 0.05f, 0.05f}), 0.05f, 20.0f, false},
         ThrowCase{"SmallCapsule", ColliderShape::capsule(0.03f, 0.12f, 0), 0.03f, 20.0f, false},
-        ThrowCase{"Shard", ColliderShape::convexMesh(octahedron(0.08f)), 0.08f, 25.0f, false}),
+        ThrowCase{"Shard", ColliderShape::convexMesh(octahedron(0.08f)), 0.08f, 25.0f, false},
+        ThrowCase{"ShardOffItsOrigin",
+                  ColliderShape::convexMesh(octahedron(0.08f, {0.05f, 0.02f, 0.0f})), 0.08f, 25.0f,
+                  false}),
     [](const ::testing::TestParamInfo<ThrowCase>& info) { return std::string(info.param.name); });
 
 class SweepTest : public test::WorldFixture {
@@ -176,9 +181,7 @@ TEST_F(SweepTest, ABodyOfSeveralCollidersSaysItCannotBeSwept) {
         world.createCollider(part, pair);
     }
     stepOnce();
-    EXPECT_EQ(log.countContaining("continuous collision needs a body whose shape is one centred "
-                                  "convex collider"),
-              1u);
+    EXPECT_EQ(log.countContaining("continuous collision needs a body of one convex collider"), 1u);
 }
 
 }  // namespace

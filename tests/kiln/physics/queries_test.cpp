@@ -123,6 +123,79 @@ TEST_F(RayCasts, FollowABodyAsItMoves) {
     EXPECT_NEAR(hit->point.y, y + 0.5f, 1e-3f);
 }
 
+// Boxes and spheres are met in closed form, other convex shapes by the library's general cast.
+// A box must be met where the hull of its corners is, a sphere on its surface where the ray first
+// comes to it, and neither from inside.
+struct SolidCase {
+    const char* name;
+    glm::vec3 origin;  // from the solids' middles
+    glm::vec3 direction;
+    bool hitsBox;
+    bool hitsBall;
+};
+
+class RaySolids : public WorldFixture, public ::testing::WithParamInterface<SolidCase> {};
+
+TEST_P(RaySolids, MeetBoxesAndSpheresOnTheirSurfaces) {
+    const SolidCase& c = GetParam();
+    const glm::quat turned = glm::angleAxis(0.5f, glm::normalize(glm::vec3(0.3f, 1.0f, 0.2f)));
+    const glm::vec3 half(1.0f, 0.5f, 2.0f);
+    auto hull = std::make_shared<TriangleMesh>();
+    for (int corner = 0; corner < 8; ++corner) {
+        hull->vertices.push_back(
+            half * glm::vec3(corner & 1 ? 1 : -1, corner & 2 ? 1 : -1, corner & 4 ? 1 : -1));
+    }
+    // The same box twice, 100 m apart, as a box and as the hull of its corners; a ball further on.
+    const glm::vec3 boxAt(0, 0, 0), hullAt(100, 0, 0), ballAt(0, 0, 100);
+    const float radius = 1.2f;
+    ColliderDef box;
+    box.shape = ColliderShape::box(half);
+    box.pose = {boxAt, turned};
+    world.createCollider(box);
+    ColliderDef corners;
+    corners.shape = ColliderShape::convexMesh(hull);
+    corners.pose = {hullAt, turned};
+    world.createCollider(corners);
+    ColliderDef ball;
+    ball.shape = ColliderShape::sphere(radius);
+    ball.pose = {ballAt};
+    world.createCollider(ball);
+
+    const auto onBox = world.rayCast(boxAt + c.origin, c.direction, 20.0f);
+    const auto onHull = world.rayCast(hullAt + c.origin, c.direction, 20.0f);
+    const auto onBall = world.rayCast(ballAt + c.origin, c.direction, 20.0f);
+    ASSERT_EQ(onBox.has_value(), c.hitsBox);
+    ASSERT_EQ(onHull.has_value(), c.hitsBox);
+    ASSERT_EQ(onBall.has_value(), c.hitsBall);
+    const glm::vec3 unit = glm::normalize(c.direction);
+    if (onBox) {
+        EXPECT_NEAR(onBox->distance, onHull->distance, 2e-3f);
+        EXPECT_GT(glm::dot(onBox->normal, onHull->normal), 0.999f);
+        const glm::vec3 rest = glm::abs(glm::inverse(turned) * (onBox->point - boxAt)) / half;
+        EXPECT_NEAR(std::max({rest.x, rest.y, rest.z}), 1.0f, 1e-4f) << "on the box's surface";
+        EXPECT_LT(glm::dot(onBox->normal, unit), 0.0f);
+    }
+    if (onBall) {
+        const glm::vec3 out = onBall->point - ballAt;
+        EXPECT_NEAR(glm::length(out), radius, 1e-4f);
+        EXPECT_NEAR(glm::dot(onBall->normal, out / radius), 1.0f, 1e-4f);
+        // The first of the two points where the ray's line crosses the sphere.
+        const glm::vec3 beyond = onBall->point + unit * 1e-3f;
+        EXPECT_LT(glm::length(beyond - ballAt), radius);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RayCasts, RaySolids,
+    ::testing::Values(SolidCase{"FromAbove", {0.2f, 5, 0.3f}, {0, -1, 0}, true, true},
+                      SolidCase{"Slanting", {-4, 3, -3}, {1, -0.7f, 0.9f}, true, true},
+                      SolidCase{"FromBelow", {0.3f, -6, 0.4f}, {0, 1, 0.1f}, true, true},
+                      SolidCase{"BesideTheBallOnly", {1.2f, 5, 0.6f}, {0, -1, 0}, true, false},
+                      SolidCase{"Passing", {3, 5, 0}, {0, -1, 0}, false, false},
+                      SolidCase{"AwayFromIt", {0, 5, 0}, {0, 1, 0}, false, false},
+                      SolidCase{"FromInside", {0.1f, 0.1f, 0.2f}, {0, -1, 0}, false, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(RayCasts, HitTriangleMeshes) {
     auto mesh = std::make_shared<TriangleMesh>();
     mesh->vertices = {{-5, 0, -5}, {5, 0, -5}, {5, 0, 5}, {-5, 0, 5}};

@@ -53,6 +53,23 @@ TEST_F(RenderAssetsTest, InlineMaterialsReadEveryKindOfProperty) {
     EXPECT_EQ(material->getTexture("_Crack_Map_bw"), assets.texture("demo/crack_bw.png", error));
 }
 
+TEST_F(RenderAssetsTest, InlineMaterialsOfOneContentAreOneMaterial) {
+    auto inline_ = [&](const char* text) {
+        auto material = assets.inlineMaterial(nlohmann::json::parse(text), error);
+        EXPECT_NE(material, nullptr) << error;
+        return material;
+    };
+    const auto blue = inline_(R"({"shader": "Lit", "properties": {"_Color": [0, 0, 1, 1]}})");
+    // The same content written with its keys in another order and other spacing.
+    EXPECT_EQ(inline_(R"({"properties": {"_Color": [0,0,1,1]}, "shader": "Lit"})"), blue);
+    EXPECT_NE(inline_(R"({"shader": "Lit", "properties": {"_Color": [0, 0, 1, 0.5]}})"), blue);
+    EXPECT_NE(inline_(R"({"shader": "Unlit", "properties": {"_Color": [0, 0, 1, 1]}})"), blue);
+    EXPECT_EQ(assets.inlineMaterial(nlohmann::json::parse(R"({"shader": "Nope"})"), error),
+              nullptr);
+    EXPECT_NE(error.find("inline material: /shader: no shader named 'Nope'"), std::string::npos)
+        << error;
+}
+
 struct BadMaterial {
     const char* name;
     const char* json;

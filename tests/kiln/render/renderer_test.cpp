@@ -168,9 +168,37 @@ TEST_P(RendererTest, DrawCallsFollowMeshAndMaterialPairsNotObjects) {
     EXPECT_EQ(renderer->stats().instances, 60);
 }
 
+// Materials of one shader that differ only in colour are one run, each instance carrying its own
+// material's colour times its renderer's tint; anything else that differs splits the run.
+TEST_P(RendererTest, MaterialsThatDifferOnlyInColourDrawTogether) {
+    auto shader = Shader::builtin("Unlit");
+    auto red = std::make_shared<Material>(shader);
+    red->setColor("_Color", {1, 0, 0, 1});
+    auto green = red->instantiate();
+    green->setColor("_Color", {0, 1, 0, 1});
+    DrawList list;
+    list.add(*box, *red, at({-1.9f, 0, 0}, glm::vec3(1.5f)));
+    list.add(*box, *green, at({1.9f, 0, 0}, glm::vec3(1.5f)), 1u, true, {0.5f, 0.5f, 0.5f, 1});
+    Image image = draw(list);
+    EXPECT_EQ(renderer->stats().drawCalls, 1);
+    EXPECT_TRUE(pixelIs(image, kWidth / 4, kHeight / 2, {255, 0, 0, 255}, 2));
+    EXPECT_TRUE(pixelIs(image, 3 * kWidth / 4, kHeight / 2, {0, 128, 0, 255}, 2));
+
+    // White as well, but another texture.
+    auto textured = red->instantiate();
+    textured->setTexture(
+        "_MainTex",
+        std::make_shared<Texture>("white", 1, 1, std::vector<std::uint8_t>{255, 255, 255, 255}));
+    list.add(*box, *textured, at({0, 0, 0}, glm::vec3(0.5f)));
+    image = draw(list);
+    EXPECT_EQ(renderer->stats().drawCalls, 2);
+    EXPECT_TRUE(pixelIs(image, kWidth / 4, kHeight / 2, {255, 0, 0, 255}, 2));
+}
+
 TEST_P(RendererTest, ShadowPassDrawsCastersByMesh) {
     auto lit = std::make_shared<Material>(Shader::builtin("Lit"));
     auto other = lit->instantiate();
+    other->setFloat("_Glossiness", 0.9f);
     DrawList list;
     for (int i = 0; i < 20; ++i)
         list.add(*sphere, i % 2 ? *lit : *other, at({i * 0.2f - 2.0f, 0, 0}));
@@ -299,26 +327,37 @@ TEST_P(RendererTest, ShadowDarkensTheFloorBehindABox) {
     EXPECT_EQ(renderer->stats().shadowDrawCalls, 2);
 }
 
-TEST_P(RendererTest, ParticlesDrawAsOneCallPerSystem) {
+// Emitters of one material draw in one call, their particles back to front together: the nearest
+// shows on top.
+TEST_P(RendererTest, ParticlesDrawAsOneCallPerMaterial) {
     ParticleSettings s;
     s.burstCount = 50;
     s.rate = 0.0f;
     s.speed = 0.0f;
     s.size = 1.0f;
     s.fadeOut = false;
-    s.startColor = {1, 1, 0, 1};
-    ParticleEmitter emitter(s);
-    emitter.play();
-    emitter.update(0.0f, glm::mat4(1.0f));
-    auto material = std::make_shared<Material>(Shader::builtin("Particle"));
+    auto emitterAt = [&](float z, glm::vec4 colour) {
+        s.startColor = colour;
+        auto emitter = std::make_unique<ParticleEmitter>(s);
+        emitter->play();
+        emitter->update(0.0f, glm::translate(glm::mat4(1.0f), glm::vec3(0.0f, 0.0f, z)));
+        return emitter;
+    };
+    const auto nearYellow = emitterAt(0.0f, {1, 1, 0, 1});
+    const auto farRed = emitterAt(1.0f, {1, 0, 0, 1});
+    const auto farthestBlue = emitterAt(2.0f, {0, 0, 1, 1});
+    auto sparks = std::make_shared<Material>(Shader::builtin("Particle"));
+    auto smoke = std::make_shared<Material>(Shader::builtin("Particle"));
     DrawList list;
-    list.addParticles(emitter, *material);
+    list.addParticles(*nearYellow, *sparks);
+    list.addParticles(*farthestBlue, *smoke);
+    list.addParticles(*farRed, *sparks);
     const Image image = draw(list);
-    EXPECT_EQ(renderer->stats().drawCalls, 1);
-    EXPECT_EQ(renderer->stats().instances, 50);
+    EXPECT_EQ(renderer->stats().drawCalls, 2);
+    EXPECT_EQ(renderer->stats().instances, 150);
     EXPECT_TRUE(pixelIs(image, kWidth / 2, kHeight / 2, {255, 255, 0, 255}, 6));
-    emitter.stop(true);
-    EXPECT_TRUE(pixelIs(draw(list), kWidth / 2, kHeight / 2, {0, 0, 0, 255}));
+    nearYellow->stop(true);
+    EXPECT_TRUE(pixelIs(draw(list), kWidth / 2, kHeight / 2, {255, 0, 0, 255}, 6));
 }
 
 TEST_P(RendererTest, SpritesUseBottomLeftPixels) {
