@@ -1,19 +1,20 @@
 #!/usr/bin/env python3
 """Makes the levels after the hand-made dozen and certifies them with the autopilot: a level is
-kept only if the autopilot wins it from a fresh save with every seed and a plainly wrong player
+kept only if the autopilot wins it from a fresh save with every seed (the game's own default seed
+among them, the one a plain `orbel --autoplay` plays with) and a plainly wrong player
 (always the leftmost gate, `orbel --autoplay-gates leftmost`) loses it, so that its gate choices
 matter. A refused level is made again from the maker's next seed; the certifier says which it
 refused and why.
 
-    tools/certify_levels.py [--levels 13-48] [--seeds 1,2,3] [--orbel PATH] [-j N]
+    tools/certify_levels.py [--levels 13-48] [--seeds 5489,1,2] [--orbel PATH] [-j N]
         makes and certifies the levels (descriptions in assets/levels, scenes and skies by
         tools/make_level.py), plays the hand-made ones for the table too, and writes the table of
         every level into docs/levels.md and the difficulty curve into docs/difficulty.png
-    tools/certify_levels.py --check --levels 13,30,48 --seeds 1
+    tools/certify_levels.py --check --levels 13,30,48 --seeds 5489
         plays the committed levels as they are and exits 1 if one is not certified
-    tools/certify_levels.py --whole-list
+    tools/certify_levels.py --whole-list [--seeds 5489,1,2]
         plays the whole list in order from a fresh save (orbel --no-render --autoplay --levels
-        COUNT) and exits 1 unless every level is won
+        COUNT) with each seed and exits 1 unless every level is won at the first try
 
 Level N (from 13) is made at difficulty (N - 13) / 35 from the maker's seeds N * 1000 on.
 """
@@ -42,6 +43,10 @@ TABLE_END = "<!-- end of the certifier's table -->"
 CERTIFY_TRIES = 40
 # The least margin a level keeps: the balls the autopilot brings over the first panel's count.
 LEAST_MARGIN = 1.1
+# The seed the game plays with when none is given (app/command_line.h): what a plain
+# `orbel --autoplay` plays must be among what is certified.
+GAME_SEED = 5489
+SEEDS = f"{GAME_SEED},1,2"
 
 
 def difficulty_of(number):
@@ -284,25 +289,29 @@ def play_whole_list(orbel, seed):
     return levels, failed, count
 
 
-def whole_list(orbel, seed):
-    levels, failed, count = play_whole_list(orbel, seed)
-    for level in levels:
-        print(f"level {level['number']:2d} {level['scene']}: {level['result']}, "
-              f"{level['balls']} balls, {level['seconds']:.1f} s")
-    print(f"{len(levels)} levels played ({count} in the list, then the first again from the "
-          f"save): " + (f"not won at the first try: {', '.join(map(str, failed))}" if failed
-                        else "every one won at the first try, in order"))
-    return 1 if failed else 0
+def whole_list(orbel, seeds):
+    failures = 0
+    for seed in seeds:
+        levels, failed, count = play_whole_list(orbel, seed)
+        for level in levels:
+            print(f"seed {seed}: level {level['number']:2d} {level['scene']}: {level['result']}, "
+                  f"{level['balls']} balls, {level['seconds']:.1f} s")
+        print(f"seed {seed}: {len(levels)} levels played ({count} in the list, then the first "
+              f"again from the save): " +
+              (f"not won at the first try: {', '.join(map(str, failed))}" if failed
+               else "every one won at the first try, in order"))
+        failures += bool(failed)
+    return 1 if failures else 0
 
 
 def certify_in_the_list(orbel, records, seeds, log):
-    """The made levels played in the whole list from a fresh save: each starts there after all
-    the levels before it, with the game's random numbers and the autopilot's pauses where they
-    have got to. A made level not won at the first try there is made again from its next seed,
-    and the list played again."""
+    """The made levels played in the whole list from a fresh save with each seed: each starts
+    there after all the levels before it, with the game's random numbers and the autopilot's
+    pauses where they have got to. A made level not won at the first try there is made again from
+    its next seed, and the list played again."""
     by_number = {r["number"]: r for r in records}
     for _ in range(CERTIFY_TRIES):
-        _, failed, _ = play_whole_list(orbel, seeds[0])
+        failed = sorted({n for seed in seeds for n in play_whole_list(orbel, seed)[1]})
         made = [n for n in failed if n in by_number and n >= FIRST_MADE]
         if not made:
             if failed:
@@ -321,7 +330,7 @@ def certify_in_the_list(orbel, records, seeds, log):
 def main(argv):
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--levels", default=f"1-{LAST_MADE}")
-    parser.add_argument("--seeds", default="1,2,3")
+    parser.add_argument("--seeds", default=SEEDS)
     parser.add_argument("--orbel", default=os.path.join(ROOT, "build", "release", "app", "orbel"))
     parser.add_argument("-j", type=int, default=6)
     parser.add_argument("--check", action="store_true")
@@ -330,7 +339,7 @@ def main(argv):
     seeds = [int(s) for s in args.seeds.split(",")]
     numbers = numbers_of(args.levels)
     if args.whole_list:
-        return whole_list(args.orbel, seeds[0])
+        return whole_list(args.orbel, seeds)
 
     def log(line):
         print(line, flush=True)

@@ -44,6 +44,9 @@ constexpr float kCruise = 13.0f;   // m/s
 constexpr float kAimTime = 0.45f;  // seconds ahead
 constexpr float kNearestAim = 3.0f;
 constexpr float kFarthestAim = 8.0f;
+// The aim comes nearer where the route turns before it: the ball keeps within this many columns
+// of the route on its way to the aim, and so goes through the gate the route goes through.
+constexpr int kAimSlack = 1;
 // Velocity errors below this are left alone; a single swipe step corrects at most kMostChange.
 constexpr float kDeadband = 0.4f;  // m/s
 constexpr float kMostChange = 1.5f;
@@ -213,8 +216,11 @@ void Autopilot::steer(kiln::Input& input, OrbelController& ball) {
     const glm::vec3 at = ball.node().position();
     const glm::vec3 velocity = flat(ball.RigidBody().velocity());
     const float aimAhead = std::clamp(glm::length(velocity) * kAimTime, kNearestAim, kFarthestAim);
-    const int aimRow = std::clamp(static_cast<int>(std::lround(aimAhead / RoadView::kRowStep)), 1,
-                                  RoadView::kRows - 1);
+    const int aimRow = autopilot::straightAimRow(
+        route_,
+        std::clamp(static_cast<int>(std::lround(aimAhead / RoadView::kRowStep)), 1,
+                   RoadView::kRows - 1),
+        kAimSlack);
     const glm::vec3 aim = road_.cellPoint(aimRow, route_[static_cast<std::size_t>(aimRow)]);
     glm::vec3 toAim = flat(aim - at);
     toAim = glm::length(toAim) > 1e-3f ? glm::normalize(toAim) : road_.heading();

@@ -62,6 +62,11 @@ constexpr float kRewardPerBall = 2.0f;
 constexpr float kGateSight = 80.0f;
 constexpr std::size_t kGateRowsWeighed = 4;
 constexpr int kSearchEvery = 4;  // looks
+// How long an obstacle's places are remembered: a little longer than a sweeper's blade takes to
+// go across and back, so that the whole of its sweep is known by the time the ball comes to it.
+constexpr int kSweepMemory = 20;  // looks
+// Places nearer than this to one already weighed add nothing: a cell is half a metre across.
+constexpr float kSamePlace = 0.25f;
 
 template <class T>
 std::vector<kiln::Ref<T>> refsTo(const std::vector<T*>& found) {
@@ -169,6 +174,8 @@ void RoadView::findTrackElements(kiln::Engine& engine) {
 }
 
 void RoadView::look(kiln::Engine& engine, const OrbelController& ball) {
+    ++looks_;
+    if (lastBall_.get() != &ball) sightings_.clear();
     if (lastBall_.get() != &ball || ++looksSinceSearch_ >= kSearchEvery) {
         findTrackElements(engine);
         lastBall_ = kiln::Ref<const OrbelController>(&ball);
@@ -293,11 +300,19 @@ void RoadView::addLaneTo(glm::vec3 point, glm::vec3 forward, float length, float
     }
 }
 
-void RoadView::addWhereTouching(const kiln::Collider& collider, float cost) {
+void RoadView::addWhereTouching(const kiln::Collider& collider, float cost, const Sweep& sweep) {
     const glm::vec3 ball = rows_.front().origin;
     const float sight = kRows * kRowStep + 5.0f;
     if (glm::length(flat(collider.node().position() - ball)) > sight + 10.0f) return;
     const Reach reach(collider);
+    // A ball at a point touches the collider moved by a shift where it touches the collider as
+    // it is at the point moved back.
+    const float room = kClearance + sweep.stride;
+    auto touches = [&](glm::vec3 point) {
+        if (reach.touches(point, room)) return true;
+        return std::any_of(sweep.shifts.begin(), sweep.shifts.end(),
+                           [&](glm::vec3 shift) { return reach.touches(point - shift, room); });
+    };
     for (int r = 0; r < kRows; ++r) {
         for (int c = 0; c < kCols; ++c) {
             float& cell = grid_.at(r, c);
@@ -305,9 +320,37 @@ void RoadView::addWhereTouching(const kiln::Collider& collider, float cost) {
             if (cell >= CostGrid::kBlocked || std::isnan(floor)) continue;
             glm::vec3 centre = cellPoint(r, c);
             centre.y = floor + kBallRadius;
-            if (reach.touches(centre, kClearance)) cell += cost;
+            if (touches(centre)) cell += cost;
         }
     }
+}
+
+const RoadView::Sweep& RoadView::sweptBy(const kiln::Collider& collider) {
+    Sightings& seen = sightings_[&collider];
+    // A collider made where a destroyed one was is seen afresh.
+    if (seen.collider.get() != &collider) {
+        seen = Sightings{};
+        seen.collider = kiln::Ref<const kiln::Collider>(&collider);
+    }
+    if (seen.look == looks_) return seen.sweep;
+    seen.look = looks_;
+    const glm::vec3 now = collider.node().position();
+    seen.places.push_back(now);
+    if (seen.places.size() > static_cast<std::size_t>(kSweepMemory))
+        seen.places.erase(seen.places.begin());
+    Sweep& sweep = seen.sweep;
+    sweep = Sweep{};
+    for (std::size_t i = 0; i < seen.places.size(); ++i) {
+        if (i > 0) {
+            sweep.stride =
+                std::max(sweep.stride, glm::distance(seen.places[i], seen.places[i - 1]));
+        }
+        const glm::vec3 shift = seen.places[i] - now;
+        auto near = [&](glm::vec3 other) { return glm::distance(shift, other) < kSamePlace; };
+        if (!near(glm::vec3(0.0f)) && std::none_of(sweep.shifts.begin(), sweep.shifts.end(), near))
+            sweep.shifts.push_back(shift);
+    }
+    return sweep;
 }
 
 void RoadView::scoreObstacles() {
@@ -325,14 +368,18 @@ void RoadView::scoreObstacles() {
         }
         for (const kiln::Collider* collider :
              obstacle->gameObject().getComponents<kiln::Collider>()) {
-            addWhereTouching(*collider, cost);
+            addWhereTouching(*collider, cost, sweptBy(*collider));
         }
     }
+    // What has not been seen for a while has gone, or been left behind.
+    std::erase_if(sightings_, [&](const auto& entry) {
+        return entry.second.look < looks_ - kSweepMemory || !entry.second.collider.get();
+    });
     for (const kiln::Ref<Fan>& ref : elements_.fans) {
         const Fan* fan = ref.get();
         if (!fan) continue;
         for (const kiln::Collider* volume : fan->gameObject().getComponents<kiln::Collider>()) {
-            addWhereTouching(*volume, kFanCost);
+            addWhereTouching(*volume, kFanCost, Sweep{});
         }
     }
 }
@@ -417,7 +464,7 @@ void RoadView::scoreGates(const OrbelController& ball) {
                 // side by side share an edge, and the first one touched is the one that counts.
                 for (const kiln::Collider* frame :
                      ahead[i].gates[g]->gameObject().getComponents<kiln::Collider>()) {
-                    addWhereTouching(*frame, kWorseGateCost);
+                    addWhereTouching(*frame, kWorseGateCost, Sweep{});
                 }
             }
         }

@@ -1,12 +1,14 @@
 // RoadView: the road ahead of the glass ball as the player sees it, scored cell by cell for the
 // route planner. The rows follow the road: each is laid across the road piece under it, one metre
 // after the other. A cell is blocked where a ray cast down finds no road (an edge, a gap) or a
-// step up (a wall); obstacles, side walls and fans cost by what they do to the ball; the best
+// step up (a wall); obstacles, side walls and fans cost by what they do to the ball, a moving
+// obstacle (a sweeper's blade) over all the ground it has been seen to sweep; the best
 // gate of each row of gates, for the count the ball carries now, and coins and ball pick-ups
 // that lie on a safe line earn.
 #pragma once
 
 #include <glm/vec3.hpp>
+#include <unordered_map>
 #include <vector>
 
 #include "app/autopilot/gate_choice.h"
@@ -66,8 +68,16 @@ private:
     // Adds `cost` to the cells of the lane that leads to `point` along `forward`: up to `length`
     // metres before it and within `radius` metres of its line.
     void addLaneTo(glm::vec3 point, glm::vec3 forward, float length, float radius, float cost);
-    // Adds `cost` to every cell from which the ball would come within its clearance of `collider`.
-    void addWhereTouching(const kiln::Collider& collider, float cost);
+    // The ground a collider has been seen to sweep over the last looks.
+    struct Sweep {
+        std::vector<glm::vec3> shifts;  // from where it is now to the places it was at
+        float stride = 0.0f;            // the farthest it went from one look to the next
+    };
+    // Adds `cost` to every cell from which the ball would come within its clearance of `collider`,
+    // where it is now or anywhere along its `sweep` (with a stride more room: between two looks
+    // it may have gone a little beyond the places seen).
+    void addWhereTouching(const kiln::Collider& collider, float cost, const Sweep& sweep);
+    const Sweep& sweptBy(const kiln::Collider& collider);
     // What lies on the track, looked for again every few looks (pick-ups come and go).
     void findTrackElements(kiln::Engine& engine);
 
@@ -82,6 +92,17 @@ private:
     };
     TrackElements elements_;
     int looksSinceSearch_ = 0;
+
+    // Where each obstacle's colliders were at the last looks: a player who watches a sweeper
+    // keeps off the whole of its sweep, not only where its blade is this instant.
+    struct Sightings {
+        kiln::Ref<const kiln::Collider> collider;
+        std::vector<glm::vec3> places;  // the latest last
+        Sweep sweep;                    // of the distinct ones
+        int look = 0;
+    };
+    std::unordered_map<const kiln::Collider*, Sightings> sightings_;
+    int looks_ = 0;
     kiln::Ref<const OrbelController> lastBall_;
 
     GateStrategy gateStrategy_;

@@ -1,6 +1,7 @@
 #include "app/autopilot/route_planner.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace autopilot {
@@ -44,6 +45,23 @@ std::vector<int> planRoute(const CostGrid& grid, int startCol, int maxShift, flo
         if (row > 0) col = from[static_cast<std::size_t>(row * grid.cols + col)];
     }
     return route;
+}
+
+int straightAimRow(const std::vector<int>& route, int upTo, int slack) {
+    upTo = std::min(upTo, static_cast<int>(route.size()) - 1);
+    for (int aim = upTo; aim > 1; --aim) {
+        const float start = static_cast<float>(route[0]);
+        const float step = static_cast<float>(route[static_cast<std::size_t>(aim)] - route[0]) /
+                           static_cast<float>(aim);
+        bool onRoute = true;
+        for (int row = 1; row < aim && onRoute; ++row) {
+            const float line = start + step * static_cast<float>(row);
+            onRoute = std::abs(static_cast<float>(route[static_cast<std::size_t>(row)]) - line) <=
+                      static_cast<float>(slack);
+        }
+        if (onRoute) return aim;
+    }
+    return std::min(upTo, 1);
 }
 
 }  // namespace autopilot

@@ -28,4 +28,10 @@ struct CostGrid {
 // column, so that of equal lines the straighter one wins.
 std::vector<int> planRoute(const CostGrid& grid, int startCol, int maxShift, float shiftCost);
 
+// The farthest row, up to `upTo`, that the ball can head for in a straight line without leaving
+// `route` on the way by more than `slack` columns: where the route turns before it (into a gate,
+// round a crate), heading for a point past the turn cuts the corner through what the route goes
+// round.
+int straightAimRow(const std::vector<int>& route, int upTo, int slack);
+
 }  // namespace autopilot

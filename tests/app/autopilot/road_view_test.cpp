@@ -93,4 +93,32 @@ TEST_F(RoadViewTest, TheCrateCostsAndTheBestGateEarns) {
                 0.5f);
 }
 
+// A sweeper's blade going across the road: the autopilot, like a player watching it, keeps off
+// all the ground it has been seen to sweep, not only where the blade is at the last look.
+TEST_F(RoadViewTest, AMovingObstacleCostsAllTheGroundItHasSwept) {
+    kiln::SceneObject& blade = box("Blade", {-2.5f, 1.0f, 5.0f}, {1.5f, 1.0f, 0.3f}, "Default");
+    blade.addComponent<Obstacle>().damage = 1.0f;
+    // The view looks for new things on the track every few looks: it has found the blade by the
+    // time the blade sets off.
+    for (const float x : {-2.5f, -2.5f, -2.5f, -2.5f, -2.0f, -1.5f, -1.0f, -0.5f, 0.0f}) {
+        blade.node().setPosition({x, 1.0f, 5.0f});
+        view.look(*engine, *glassBall);
+    }
+    EXPECT_GT(cost(5, 0.0f), 100.0f) << "where the blade is now";
+    EXPECT_GT(cost(5, -2.5f), 100.0f) << "where it was a few looks ago";
+    EXPECT_GT(cost(5, -1.5f), 100.0f) << "between";
+    EXPECT_LT(cost(5, 2.5f), 100.0f) << "where it has not been";
+
+    // Seen once, where it stands now, it costs only there.
+    RoadView fresh;
+    fresh.look(*engine, *glassBall);
+    EXPECT_GT(fresh.grid().at(5, RoadView::kMiddleCol), 100.0f);
+    EXPECT_LT(fresh.grid().at(5, RoadView::kMiddleCol - 5), 100.0f);
+
+    // What stands still costs where it stands, however long it is watched.
+    for (int look = 0; look < 30; ++look) view.look(*engine, *glassBall);
+    EXPECT_LT(cost(5, -2.5f), 100.0f) << "swept too long ago to count";
+    EXPECT_GT(cost(5, 0.0f), 100.0f);
+}
+
 }  // namespace

@@ -66,4 +66,28 @@ TEST(RoutePlannerTest, StartsFromTheBallEvenOnABadCellAndCopesWithEmptyGrids) {
     EXPECT_EQ(planRoute(grid, 99, 1, 0.3f).front(), 6) << "a start off the grid is its side";
 }
 
+// The ball heads for a point ahead on its route, but never past a turn of the route: heading
+// past the turn into a gate (or out of it, onto the next thing) would cut the corner through
+// the gate beside it.
+TEST(RoutePlannerTest, AimsNoFartherThanTheRouteGoesStraight) {
+    using autopilot::straightAimRow;
+    struct Case {
+        std::vector<int> route;
+        int upTo;
+        int aim;
+    };
+    const std::vector<Case> cases = {
+        {{5, 5, 5, 5, 5, 5, 5, 5}, 6, 6},  // straight on: as far as asked
+        {{5, 6, 7, 8, 9, 10, 11}, 6, 6},   // a steady slant is straight too
+        {{5, 5, 5, 5, 1, 1, 1, 1}, 6, 3},  // through the gate ahead, then off: the gate first
+        {{5, 5, 5, 9, 9, 9, 9, 9}, 6, 2},  // the other way
+        {{5, 5, 5}, 6, 2},                 // a short route: its end
+        {{5, 9, 9, 9}, 3, 1},              // turning at once: the next row
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(straightAimRow(c.route, c.upTo, 1), c.aim)
+            << "route of " << c.route.size() << " rows, up to row " << c.upTo;
+    }
+}
+
 }  // namespace
