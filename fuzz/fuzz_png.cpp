@@ -3,9 +3,11 @@
 // seeds are two of the game's pictures and small files of each kind of image PNG has (grey at 1
 // and 16 bits, grey with alpha, a palette with transparency, RGB at 16 bits, interlaced RGB).
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "fuzz_support.h"
+#include "kiln/render/png_check.h"
 #include "kiln/render/texture.h"
 
 namespace {
@@ -13,12 +15,7 @@ namespace {
 // The IHDR chunk's checksum over its type and data (bytes 12 to 29 of a PNG).
 void mendHeaderChecksum(std::vector<std::uint8_t>& png) {
     if (png.size() < 33) return;
-    std::uint32_t crc = 0xFFFFFFFFu;
-    for (std::size_t i = 12; i < 29; ++i) {
-        crc ^= png[i];
-        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-    }
-    crc = ~crc;
+    const std::uint32_t crc = kiln::pngChecksum(std::span(png).subspan(12, 17));
     for (std::size_t i = 0; i < 4; ++i)
         png[29 + i] = static_cast<std::uint8_t>(crc >> (24 - 8 * i));
 }

@@ -1,7 +1,8 @@
 #include "kiln/audio/wav_check.h"
 
-#include <algorithm>
 #include <optional>
+
+#include "kiln/base/file_bytes.h"
 
 namespace kiln {
 namespace {
@@ -14,25 +15,21 @@ constexpr std::uint32_t kLowestRate = 1000;
 constexpr std::uint32_t kHighestRate = 384000;
 constexpr std::uint16_t kMostChannels = 8;
 
+// A WAV file's numbers are little-endian; its chunk ids are four characters in file order.
 std::uint16_t u16(std::span<const std::uint8_t> bytes, std::size_t at) {
-    return static_cast<std::uint16_t>(bytes[at] | bytes[at + 1] << 8);
+    return bytes::littleEndian16(bytes, at);
 }
 
 std::uint32_t u32(std::span<const std::uint8_t> bytes, std::size_t at) {
-    return u16(bytes, at) | static_cast<std::uint32_t>(u16(bytes, at + 2)) << 16;
+    return bytes::littleEndian32(bytes, at);
 }
 
-bool isId(std::span<const std::uint8_t> bytes, std::size_t at, const char (&id)[5]) {
-    return std::equal(id, id + 4, bytes.begin() + static_cast<std::ptrdiff_t>(at));
+std::uint32_t idAt(std::span<const std::uint8_t> bytes, std::size_t at) {
+    return bytes::bigEndian32(bytes, at);
 }
 
-std::string chunkName(std::span<const std::uint8_t> bytes, std::size_t at) {
-    std::string name = "'";
-    for (std::size_t i = at; i < at + 4; ++i) {
-        if (bytes[i] < 0x20 || bytes[i] > 0x7E) return "unnamed";
-        name += static_cast<char>(bytes[i]);
-    }
-    return name + "'";
+std::string chunkName(std::uint32_t id) {
+    return bytes::printableTag(id) ? bytes::tagName(id) : "unnamed";
 }
 
 // What is wrong with the 'fmt ' chunk's samples, or empty.
@@ -75,24 +72,26 @@ std::string formatProblem(std::span<const std::uint8_t> fmt) {
 }  // namespace
 
 std::string wavProblem(std::span<const std::uint8_t> file) {
-    if (file.size() < 12 || !isId(file, 0, "RIFF") || !isId(file, 8, "WAVE")) {
+    if (file.size() < 12 || idAt(file, 0) != bytes::tagOf("RIFF") ||
+        idAt(file, 8) != bytes::tagOf("WAVE")) {
         return "not a WAV file (no RIFF WAVE header)";
     }
     std::optional<std::span<const std::uint8_t>> fmt;
     for (std::size_t at = 12; at < file.size();) {
         if (file.size() - at < 8)
             return "cut short inside a chunk's header at byte " + std::to_string(at);
+        const std::uint32_t id = idAt(file, at);
         const std::uint32_t size = u32(file, at + 4);
         if (size > file.size() - at - 8) {
-            return "cut short: the " + chunkName(file, at) + " chunk at byte " +
-                   std::to_string(at) + " claims " + std::to_string(size) + " bytes, " +
+            return "cut short: the " + chunkName(id) + " chunk at byte " + std::to_string(at) +
+                   " claims " + std::to_string(size) + " bytes, " +
                    std::to_string(file.size() - at - 8) + " remain";
         }
         const auto body = file.subspan(at + 8, size);
-        if (isId(file, at, "fmt ") && !fmt) {
+        if (id == bytes::tagOf("fmt ") && !fmt) {
             if (std::string problem = formatProblem(body); !problem.empty()) return problem;
             fmt = body;
-        } else if (isId(file, at, "data")) {
+        } else if (id == bytes::tagOf("data")) {
             if (!fmt) return "its 'data' chunk comes before its 'fmt ' chunk";
             const std::uint64_t frames = size / u16(*fmt, 12);
             const std::uint64_t seconds = frames / u32(*fmt, 4);

@@ -1,8 +1,8 @@
 // The check a WAV file passes before SDL or the mixer decodes it: the RIFF WAVE header, every
 // chunk inside the file, a 'fmt ' chunk of samples the game plays (PCM of 8 to 32 bits or 32-bit
-// floats, 1 to 8 channels, a rate in kSampleRates, a block size that fits them) and a 'data' chunk
-// no longer than kLongestSeconds. Compressed formats are refused: their decoders are where
-// damaged files do harm, and the game ships none.
+// floats, 1 to 8 channels, a rate of 1000 to 384000 a second, a block size that fits them) and a
+// 'data' chunk no longer than kLongestSeconds. Compressed formats are refused: their decoders are
+// where damaged files do harm, and the game ships none.
 #pragma once
 
 #include <cstdint>

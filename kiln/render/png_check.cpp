@@ -2,55 +2,22 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <limits>
 #include <optional>
 
+#include "kiln/base/file_bytes.h"
+
 namespace kiln {
 namespace {
+
+using bytes::bigEndian32;
+using bytes::tagName;
+using bytes::tagOf;
 
 constexpr std::array<std::uint8_t, 8> kSignature = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 // Deflate packs at most 1032 bytes into one: image data this much smaller than the header's
 // size cannot be that image.
 constexpr std::uint64_t kMostDeflateRatio = 1032;
-
-std::uint32_t u32(std::span<const std::uint8_t> bytes, std::size_t at) {
-    return static_cast<std::uint32_t>(bytes[at]) << 24 |
-           static_cast<std::uint32_t>(bytes[at + 1]) << 16 |
-           static_cast<std::uint32_t>(bytes[at + 2]) << 8 | bytes[at + 3];
-}
-
-std::uint32_t crc32(std::span<const std::uint8_t> bytes) {
-    static const std::array<std::uint32_t, 256> table = [] {
-        std::array<std::uint32_t, 256> entries{};
-        for (std::uint32_t n = 0; n < 256; ++n) {
-            std::uint32_t c = n;
-            for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            entries[n] = c;
-        }
-        return entries;
-    }();
-    std::uint32_t c = 0xFFFFFFFFu;
-    for (std::uint8_t b : bytes) c = table[(c ^ b) & 0xFF] ^ (c >> 8);
-    return c ^ 0xFFFFFFFFu;
-}
-
-std::string chunkName(std::span<const std::uint8_t> type) {
-    std::string name = "'";
-    for (std::uint8_t c : type) {
-        if (c < 0x20 || c > 0x7E) {
-            char hex[16];
-            std::snprintf(hex, sizeof hex, "0x%08X", u32(type, 0));
-            return hex;
-        }
-        name += static_cast<char>(c);
-    }
-    return name + "'";
-}
-
-bool isType(std::span<const std::uint8_t> type, const char (&name)[5]) {
-    return std::equal(type.begin(), type.end(), name);
-}
 
 std::string unreadable(const std::string& why) {
     return "not a readable PNG image (" + why + ")";
@@ -77,6 +44,21 @@ std::optional<int> samplesPerPixel(int colourType, int depth) {
 
 }  // namespace
 
+std::uint32_t pngChecksum(std::span<const std::uint8_t> bytes) {
+    static const std::array<std::uint32_t, 256> table = [] {
+        std::array<std::uint32_t, 256> entries{};
+        for (std::uint32_t n = 0; n < 256; ++n) {
+            std::uint32_t c = n;
+            for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            entries[n] = c;
+        }
+        return entries;
+    }();
+    std::uint32_t c = 0xFFFFFFFFu;
+    for (std::uint8_t b : bytes) c = table[(c ^ b) & 0xFF] ^ (c >> 8);
+    return c ^ 0xFFFFFFFFu;
+}
+
 std::string pngProblem(std::span<const std::uint8_t> file) {
     // stb_image takes the length as an int.
     if (file.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
@@ -95,23 +77,24 @@ std::string pngProblem(std::span<const std::uint8_t> file) {
         if (file.size() - at < 12) {
             return unreadable(first ? "cut short before its header" : "cut short before its end");
         }
-        const std::uint32_t length = u32(file, at);
-        const auto type = file.subspan(at + 4, 4);
+        const std::uint32_t length = bigEndian32(file, at);
+        const std::uint32_t type = bigEndian32(file, at + 4);
         if (length > 0x7FFFFFFFu || length > file.size() - at - 12) {
-            return unreadable("cut short: the " + chunkName(type) + " chunk at byte " +
+            return unreadable("cut short: the " + tagName(type) + " chunk at byte " +
                               std::to_string(at) + " claims " + std::to_string(length) +
                               " bytes, " + std::to_string(file.size() - at - 12) + " remain");
         }
         const auto data = file.subspan(at + 8, length);
         if (first) {
-            if (!isType(type, "IHDR") || length != 13) {
-                return unreadable("the first chunk is " + chunkName(type) + ", not the header");
+            if (type != tagOf("IHDR") || length != 13) {
+                return unreadable("the first chunk is " + tagName(type) + ", not the header");
             }
-            if (crc32(file.subspan(at + 4, 4 + length)) != u32(file, at + 8 + length)) {
+            if (pngChecksum(file.subspan(at + 4, 4 + length)) !=
+                bigEndian32(file, at + 8 + length)) {
                 return unreadable("the header is damaged: its checksum is wrong");
             }
-            width = u32(data, 0);
-            height = u32(data, 4);
+            width = bigEndian32(data, 0);
+            height = bigEndian32(data, 4);
             depth = data[8];
             const auto perPixel = samplesPerPixel(data[9], depth);
             if (!perPixel) {
@@ -132,11 +115,11 @@ std::string pngProblem(std::span<const std::uint8_t> file) {
                        " pixels, larger than the " + std::to_string(kMaxPngSide) +
                        " pixels allowed per side";
             }
-        } else if (isType(type, "IDAT")) {
+        } else if (type == tagOf("IDAT")) {
             imageData += length;
-        } else if (isType(type, "PLTE")) {
+        } else if (type == tagOf("PLTE")) {
             palette = false;
-        } else if (isType(type, "IEND")) {
+        } else if (type == tagOf("IEND")) {
             break;
         }
         at += 12 + length;

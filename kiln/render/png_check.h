@@ -15,7 +15,10 @@ namespace kiln {
 inline constexpr int kMaxPngSide = 8192;
 
 // What is wrong with the file, as the reader would say it after the file's name ("the image is
-// 9000x20 pixels, larger than the 8192 pixels allowed per side"); empty for a sound file.
+// 9000x20 pixels, larger than the 8192 pixels allowed per side"); empty for a sound image.
 std::string pngProblem(std::span<const std::uint8_t> file);
+
+// The checksum that closes each chunk of a PNG file, over the chunk's type and data.
+std::uint32_t pngChecksum(std::span<const std::uint8_t> bytes);
 
 }  // namespace kiln

@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdio>
 #include <limits>
 #include <map>
 #include <optional>
 #include <stdexcept>
 #include <vector>
+
+#include "kiln/base/file_bytes.h"
 
 namespace kiln::ui {
 namespace {
@@ -27,27 +28,8 @@ std::string number(std::size_t value) {
     return std::to_string(value);
 }
 
-constexpr std::uint32_t tagOf(const char (&text)[5]) {
-    return static_cast<std::uint32_t>(static_cast<unsigned char>(text[0])) << 24 |
-           static_cast<std::uint32_t>(static_cast<unsigned char>(text[1])) << 16 |
-           static_cast<std::uint32_t>(static_cast<unsigned char>(text[2])) << 8 |
-           static_cast<std::uint32_t>(static_cast<unsigned char>(text[3]));
-}
-
-// "'glyf'", or the number when the tag is not printable.
-std::string tagName(std::uint32_t tag) {
-    std::string text = "'";
-    for (int shift = 24; shift >= 0; shift -= 8) {
-        const char c = static_cast<char>((tag >> shift) & 0xFF);
-        if (c < 0x20 || c > 0x7E) {
-            char hex[16];
-            std::snprintf(hex, sizeof hex, "0x%08X", tag);
-            return hex;
-        }
-        text += c;
-    }
-    return text + "'";
-}
+using bytes::tagName;
+using bytes::tagOf;
 
 // A view into one named part of the file (a table, a glyph), from `start` to the part's end.
 // Every read is checked against the part's end; positions in messages count from its start.
@@ -72,7 +54,7 @@ public:
     }
     std::uint16_t u16(std::size_t at) const {
         need(at, 2);
-        return static_cast<std::uint16_t>(part_[start_ + at] << 8 | part_[start_ + at + 1]);
+        return bytes::bigEndian16(std::span(part_, partSize_), start_ + at);
     }
     std::int16_t s16(std::size_t at) const { return static_cast<std::int16_t>(u16(at)); }
     std::uint32_t u32(std::size_t at) const {
