@@ -10,6 +10,7 @@
 #include "game/core/player_data.h"
 #include "game/core/scene_loader.h"
 #include "game/core/screen_fader.h"
+#include "game/core/skin_shop.h"
 #include "game/core/sorn_manager.h"
 #include "game/level/breakable_glass.h"
 #include "game/level/collectible.h"
@@ -54,6 +55,7 @@ void resetStaticState(kiln::Engine& made) {
     Vantorel::MainMenuUIController::onGameStarted.clear();
     Orbel::GestureController::onSwipe.clear();
     Gate::onEnterGates.clear();
+    Gate::onGateTaken.clear();
     Collectible::onCollideWithPlayer.clear();
     Obstacle::onHitPlayer.clear();
     PlayerData::onPlayerReduceHP.clear();
@@ -73,6 +75,8 @@ void resetStaticState(kiln::Engine& made) {
     Vantorel::PostGameUIController::onClickedContinue.clear();
     Vantorel::PostGameUIController::onResultShown.clear();
     GameManager::onLeavingLevel.clear();
+    GameManager::onRestartLevel.clear();
+    SkinShop::onSkinChosen.clear();
     Fan::onBallEntered.clear();
     Pool::onSplash.clear();
     SettingsSwitches::onSwitched.clear();

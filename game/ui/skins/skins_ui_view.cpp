@@ -5,7 +5,7 @@
 
 namespace {
 // The listener's handlers on the model's buttons.
-const kiln::SourceLinks<SkinsUIModel, SkinsUIView::IListener> kListenerLinks{
+const kiln::SourceLinks<SkinsUIModel, SkinsUIView::IListener> kSkinsListenerLinks{
     {&SkinsUIModel::onCloseClicked, &SkinsUIView::IListener::OnClickClose},
 };
 }  // namespace
@@ -24,11 +24,11 @@ SkinsUIModel* SkinsUIView::UIModel() const {
 }
 
 void SkinsUIView::Subscribe(IListener& p_listener) {
-    kListenerLinks.link(BoundModel<SkinsUIModel>(), p_listener);
+    kSkinsListenerLinks.link(BoundModel<SkinsUIModel>(), p_listener);
 }
 
 void SkinsUIView::Unsubscribe(IListener& p_listener) {
-    kListenerLinks.unlink(BoundModel<SkinsUIModel>(), p_listener);
+    kSkinsListenerLinks.unlink(BoundModel<SkinsUIModel>(), p_listener);
 }
 
 void SkinsUIView::AddCard(SkinCard& p_card) {
