@@ -98,11 +98,18 @@ def track_elements(obj, found):
 
 
 def panels(obj, found):
-    values = fields("BreakableGlass", obj, "Counter") if "template" in obj else {}
     if obj.get("template") == "templates/level/breakable_glass.json":
-        found.append(values.get("requiredBalls"))
+        found.append(fields("BreakableGlass", obj, "Counter").get("requiredBalls"))
     for child in obj.get("children", []):
         panels(child, found)
+    return found
+
+
+def required_balls(objects):
+    """The panels' requiredBalls of a level scene's objects, in the scene's order."""
+    found = []
+    for obj in objects:
+        panels(obj, found)
     return found
 
 
@@ -131,8 +138,8 @@ def path(objects, choose=best_gate):
     return count
 
 
-def best_path(scene):
-    return path(load(f"scenes/{scene}.json")["objects"])
+def scene_objects(scene):
+    return load(f"scenes/{scene}.json")["objects"]
 
 
 def main(reports):
@@ -141,16 +148,15 @@ def main(reports):
     print("| Level | Best path | Panels' `requiredBalls` |")
     print("|---|---|---|")
     for scene in scenes:
-        best[scene] = best_path(scene)
-        required = []
-        for obj in load(f"scenes/{scene}.json")["objects"]:
-            panels(obj, required)
+        objects = scene_objects(scene)
+        best[scene] = path(objects)
+        required = required_balls(objects)
         print(f"| {scene[len('level'):]} | {best[scene]} | {', '.join(map(str, required))} |")
     over = 0
-    for path in reports:
-        with open(path, encoding="utf-8") as f:
+    for report_path in reports:
+        with open(report_path, encoding="utf-8") as f:
             report = json.load(f)
-        print(f"\n{path}:")
+        print(f"\n{report_path}:")
         for level in report["levels"]:
             limit = best.get(level["scene"])
             mark = "" if limit is None or level["balls"] <= limit else "  MORE THAN THE BEST PATH"

@@ -82,14 +82,10 @@ def play(orbel, number, seed, gates="best", levels=1, data=None):
 
 def facts_of(number):
     """Best path, leftmost path and panels from the level's scene."""
-    with open(os.path.join(make_level.ASSETS, "scenes", scene_name(number) + ".json"),
-              encoding="utf-8") as f:
-        objects = json.load(f)["objects"]
-    panels = []
-    for obj in objects:
-        best_paths.panels(obj, panels)
+    objects = best_paths.scene_objects(scene_name(number))
     return {"best": best_paths.path(objects),
-            "leftmost": best_paths.path(objects, best_paths.leftmost_gate), "panels": panels}
+            "leftmost": best_paths.path(objects, best_paths.leftmost_gate),
+            "panels": best_paths.required_balls(objects)}
 
 
 def certify(orbel, number, seeds):
@@ -127,8 +123,7 @@ def make_and_certify(orbel, number, seeds, log, seed=None, refused=()):
         with open(path, "w", encoding="utf-8") as f:
             f.write(text)
         for target, data in make_level.outputs(path).items():
-            with open(target, "wb") as f:
-                f.write(data)
+            make_level.write(target, data)
         record, reason = certify(orbel, number, seeds)
         if reason is None:
             record.update(seed=facts["seed"], difficulty=difficulty, refused=refused)
@@ -138,11 +133,6 @@ def make_and_certify(orbel, number, seeds, log, seed=None, refused=()):
         refused.append((facts["seed"], reason))
         seed = facts["seed"] + 1
     raise RuntimeError(f"level {number}: no seed certified in {CERTIFY_TRIES} tries")
-
-
-def hand_made(orbel, number, seeds):
-    record, _ = certify(orbel, number, seeds)
-    return record
 
 
 def margin(record):
@@ -351,7 +341,7 @@ def main(argv):
                                       f"certified, margin {margin(record):.2f}"))
             return record, reason
         if number < FIRST_MADE:
-            return hand_made(args.orbel, number, seeds), None
+            return certify(args.orbel, number, seeds)[0], None
         return make_and_certify(args.orbel, number, seeds, log), None
 
     with concurrent.futures.ThreadPoolExecutor(args.j) as pool:

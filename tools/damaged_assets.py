@@ -232,7 +232,8 @@ def font_field(tag, at, value):
     """Sets a 16-bit field of a font table."""
 
     def change(font):
-        offset = struct.unpack(">I", font[font_table(font, tag) + 8:font_table(font, tag) + 12])[0]
+        record = font_table(font, tag)
+        offset = struct.unpack(">I", font[record + 8:record + 12])[0]
         font[offset + at:offset + at + 2] = struct.pack(">H", value)
 
     return change

@@ -29,7 +29,6 @@ The rules it keeps (from the level guide):
 import argparse
 import colorsys
 import json
-import math
 import os
 import random
 import sys
@@ -38,7 +37,6 @@ import tempfile
 sys.path.insert(0, os.path.dirname(__file__))
 import best_paths  # noqa: E402
 import make_level  # noqa: E402
-from level_road import ROAD_WIDTH  # noqa: E402
 
 # The most coloured balls a made level's best path may reach: far below what the glass ball holds,
 # so that the end section stays quick.
@@ -50,7 +48,6 @@ SEEDS_TRIED = 200
 SIDES = (-1, 1)
 # The road a slot's elements take, from its start on; slots stand further apart than that.
 SLOT = 14.0
-CAPACITY = 400
 
 
 class Refused(Exception):
@@ -540,8 +537,7 @@ def make_one(seed, difficulty):
         f"({round(100 * panels[0] / best)} % of the best path).")
     text = render(description)
     scene_of(text)
-    return text, {"seed": seed, "best": best, "leftmost": leftmost,
-                                 "panels": panels}
+    return text, {"seed": seed, "best": best, "leftmost": leftmost, "panels": panels}
 
 
 def make(seed, difficulty, refusals=None, tries=SEEDS_TRIED):
@@ -584,8 +580,7 @@ def main(argv):
     parser.add_argument("files", nargs="*")
     args = parser.parse_args(argv)
     if args.check:
-        paths = args.files or sorted(os.path.join(make_level.LEVELS, f)
-                                     for f in os.listdir(make_level.LEVELS) if f.endswith(".json"))
+        paths = args.files or make_level.descriptions()
         differ = check(paths)
         for path in differ:
             print(f"{os.path.relpath(path, make_level.ROOT)} is not what its seed and difficulty "

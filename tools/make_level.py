@@ -666,6 +666,17 @@ def png(width, rows):
             + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
 
 
+def descriptions():
+    """Every level description in assets/levels, in name order."""
+    return sorted(os.path.join(LEVELS, f) for f in os.listdir(LEVELS) if f.endswith(".json"))
+
+
+def write(target, data):
+    os.makedirs(os.path.dirname(target), exist_ok=True)
+    with open(target, "wb") as f:
+        f.write(data)
+
+
 def outputs(path):
     """The files a description makes: {path: bytes}."""
     level = Level(path)
@@ -678,7 +689,7 @@ def main(argv):
     check = "--check" in argv
     paths = [a for a in argv if not a.startswith("--")]
     if "--all" in argv:
-        paths += sorted(os.path.join(LEVELS, f) for f in os.listdir(LEVELS) if f.endswith(".json"))
+        paths += descriptions()
     if not paths:
         print(__doc__.strip().split("\n\n")[1], file=sys.stderr)
         return 2
@@ -695,9 +706,7 @@ def main(argv):
                 if check:
                     differ.append(os.path.relpath(target, ROOT))
                 else:
-                    os.makedirs(os.path.dirname(target), exist_ok=True)
-                    with open(target, "wb") as f:
-                        f.write(data)
+                    write(target, data)
                     print(f"wrote {os.path.relpath(target, ROOT)}")
     except DescriptionError as error:
         print(error, file=sys.stderr)

@@ -28,12 +28,12 @@ SMALL = {
 
 class CommittedScenes(unittest.TestCase):
     def test_every_scene_is_what_its_description_makes(self):
-        names = sorted(f for f in os.listdir(make_level.LEVELS) if f.endswith(".json"))
-        self.assertTrue(names, "no level descriptions found")
-        for name in names:
+        paths = make_level.descriptions()
+        self.assertTrue(paths, "no level descriptions found")
+        for path in paths:
+            name = os.path.basename(path)
             with self.subTest(level=name):
-                for target, data in make_level.outputs(
-                        os.path.join(make_level.LEVELS, name)).items():
+                for target, data in make_level.outputs(path).items():
                     with open(target, "rb") as f:
                         self.assertTrue(f.read() == data,
                                         f"{os.path.relpath(target, make_level.ROOT)} differs "

@@ -22,18 +22,18 @@ ALONE_WITHIN = 10.0
 
 
 def made_levels():
+    """(path, description) of every description the maker made."""
     found = []
-    for name in sorted(os.listdir(make_level.LEVELS)):
-        with open(os.path.join(make_level.LEVELS, name), encoding="utf-8") as f:
+    for path in make_level.descriptions():
+        with open(path, encoding="utf-8") as f:
             description = json.load(f)
         if "made" in description:
-            found.append((name, description))
+            found.append((path, description))
     return found
 
 
-def scene_objects(name):
-    with open(os.path.join(make_level.ASSETS, "scenes", name), encoding="utf-8") as f:
-        return json.load(f)["objects"]
+def scene_name(path):
+    return os.path.splitext(os.path.basename(path))[0]
 
 
 class Determinism(unittest.TestCase):
@@ -51,7 +51,7 @@ class Determinism(unittest.TestCase):
         self.assertNotEqual(first, self.made_in_a_process(28000, 0.4, 1))
 
     def test_every_shipped_made_level_is_what_its_seed_and_difficulty_make(self):
-        paths = [os.path.join(make_level.LEVELS, name) for name, _ in made_levels()]
+        paths = [path for path, _ in made_levels()]
         self.assertGreaterEqual(len(paths), 36)
         self.assertEqual(level_maker.check(paths), [])
 
@@ -84,9 +84,10 @@ class Refusals(unittest.TestCase):
 
 class TheRulesOfMadeLevels(unittest.TestCase):
     def test_the_panels_need_a_rising_share_of_the_best_path_and_the_leftmost_gates_lose(self):
-        for name, description in made_levels():
+        for path, description in made_levels():
+            name = scene_name(path)
             with self.subTest(level=name):
-                objects = scene_objects(name)
+                objects = best_paths.scene_objects(name)
                 best = best_paths.path(objects)
                 leftmost = best_paths.path(objects, best_paths.leftmost_gate)
                 first = description["finish"]["panels"][0]
@@ -96,7 +97,8 @@ class TheRulesOfMadeLevels(unittest.TestCase):
                 self.assertLess(leftmost, first)
 
     def test_every_hazard_is_shown_alone_before_anything_stands_near_one_of_its_kind(self):
-        for name, description in made_levels():
+        for path, description in made_levels():
+            name = scene_name(path)
             elements = description["elements"]
             seen = set()
             for e in elements:
