@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/ball/orbel_controller.h"
 #include "kiln/anim/animator.h"
 #include "kiln/core/scene_object.h"
 #include "kiln/core/type_registry.h"
@@ -13,8 +14,14 @@ void Ball::describe(kiln::TypeBuilder<Ball>& type) {
 
 void Ball::OnTriggerEnter(kiln::Collider& other) {
     if (!CollectBy(other)) return;
+    m_collector = kiln::Ref<OrbelController>(other.gameObject().getComponent<OrbelController>());
     animator->gameObject().setActive(true);
     txtAmount->setText("+" + std::to_string(amount));
     HideObjects();
     invoke("DestroyMe", 2.0f);
+}
+
+void Ball::LateUpdate() {
+    if (!m_collector || !animator || !animator->gameObject().activeSelf()) return;
+    animator->node().setPosition(m_collector->node().position());
 }

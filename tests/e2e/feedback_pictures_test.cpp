@@ -84,8 +84,8 @@ TEST_P(FeedbackPicturesTest, TheHintAGatesPopUpAHitAndTheTargetMet) {
     run(12);  // the pop-up has popped
     auto taken = cameraPicture("gate_popup.png");
     ASSERT_NE(taken, nullptr);
-    // Above the ball in the middle of the screen, in a gain's green.
-    EXPECT_GT(countPixels(*taken, {0.25f, 0.4f, 0.75f, 0.75f}, textGreen), 800) << "the gain";
+    // Just above the ball in the middle of the screen, under the next group, in a gain's green.
+    EXPECT_GT(countPixels(*taken, {0.25f, 0.35f, 0.75f, 0.75f}, textGreen), 800) << "the gain";
     const std::string counter = hud().txtBall->text();
     EXPECT_NE(counter.find(" / 48"), std::string::npos) << "the HUD shows the target: " << counter;
 

@@ -142,6 +142,13 @@ TEST_F(PickUpTest, ABallPickUpShowsItsAmountAndAddsThatManyBalls) {
     EXPECT_EQ(PlayerData::currentBalls, 3);
     EXPECT_EQ(PlayerData::currentMoney, 0) << "balls are not money";
 
+    // Its "+N" goes with the glass ball that took it, not left on the road for the camera that
+    // follows the ball to run into.
+    roll({0, 0, 8}, 0.8f);
+    const glm::vec3 ballAt = glassBall->node().position();
+    EXPECT_GT(ballAt.z, pickUp.node().position().z + 2.0f);
+    EXPECT_NEAR(glm::distance(pickUp.animator->node().position(), ballAt), 0.0f, 1e-3f);
+
     runUntilAfterCollection(1.95);
     EXPECT_TRUE(watched);
     runUntilAfterCollection(2.05);
