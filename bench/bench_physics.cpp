@@ -97,12 +97,11 @@ kiln::TriangleMesh innerShell(float radius = kInnerRadius) {
     return mesh;
 }
 
-// Where the balls start: a grid inside the shell, lowest first, none touching another.
-std::vector<glm::vec3> ballStarts(int count) {
+// Where `count` balls start: the first points, lowest first, of a grid of `spacing` that lie
+// within `reach` of the shell's centre.
+std::vector<glm::vec3> gridStarts(int count, float reach, float spacing) {
     std::vector<glm::vec3> points;
-    const float spacing = 2.3f * kBallRadius;
-    const float reach = kInnerRadius - 2.0f * kBallRadius;
-    for (float y = -reach; y <= reach; y += spacing) {
+    for (float y = -reach; y <= reach && static_cast<int>(points.size()) < count; y += spacing) {
         for (float x = -reach; x <= reach; x += spacing) {
             for (float z = -reach; z <= reach; z += spacing) {
                 if (x * x + y * y + z * z < reach * reach) points.push_back({x, y, z});
@@ -111,6 +110,11 @@ std::vector<glm::vec3> ballStarts(int count) {
     }
     points.resize(std::min(points.size(), static_cast<std::size_t>(count)));
     return points;
+}
+
+// The balls in the large shell, none touching another.
+std::vector<glm::vec3> ballStarts(int count) {
+    return gridStarts(count, kInnerRadius - 2.0f * kBallRadius, 2.3f * kBallRadius);
 }
 
 const glm::quat kSlopeTilt =
@@ -528,20 +532,9 @@ struct ShellPath {
     }
 };
 
-// A grid of balls in the shell, lowest first, none touching another.
+// The coloured balls in a shell of `shellRadius`, none touching another.
 std::vector<glm::vec3> marbleStarts(int count, float shellRadius) {
-    std::vector<glm::vec3> points;
-    const float spacing = 2.05f * kMarbleRadius;
-    const float reach = shellRadius - 1.05f * kMarbleRadius;
-    for (float y = -reach; y <= reach && static_cast<int>(points.size()) < count; y += spacing) {
-        for (float x = -reach; x <= reach; x += spacing) {
-            for (float z = -reach; z <= reach; z += spacing) {
-                if (x * x + y * y + z * z < reach * reach) points.push_back({x, y, z});
-            }
-        }
-    }
-    points.resize(std::min(points.size(), static_cast<std::size_t>(count)));
-    return points;
+    return gridStarts(count, shellRadius - 1.05f * kMarbleRadius, 2.05f * kMarbleRadius);
 }
 
 template <class Centre>

@@ -36,6 +36,11 @@ glm::vec3 directionOr(glm::vec3 offset, float length, glm::vec3 fallback) {
 // Normal of two spheres at one place: any fixed one keeps the result the same on every run.
 const glm::vec3 kUp{0.0f, 1.0f, 0.0f};
 
+// A contact's name from step to step: its pair, which also sorts the contacts.
+std::uint64_t pairKey(std::uint32_t a, std::uint32_t b) {
+    return (std::uint64_t{a} << 32) | b;
+}
+
 }  // namespace
 
 ContainedSpheres::ContainedSpheres(int iterations) : iterations_(std::max(1, iterations)) {}
@@ -59,9 +64,7 @@ void ContainedSpheres::step(std::span<ContainedSphere> spheres, const ShellMotio
         body.velocity -= outward * std::max(glm::dot(body.velocity, outward), 0.0f);
     }
     scatter(spheres, shell, dt);
-    lastIds_.resize(spheres.size());
-    for (std::size_t i = 0; i < spheres.size(); ++i) lastIds_[i] = spheres[i].id;
-    remember();
+    remember(spheres);
 }
 
 void ContainedSpheres::gather(std::span<const ContainedSphere> spheres, const ShellMotion& shell,
@@ -191,31 +194,29 @@ void ContainedSpheres::warmStart(std::span<const ContainedSphere> spheres) {
     std::uint32_t unchanged = 0;
     const std::size_t common = std::min(lastIds_.size(), spheres.size());
     while (unchanged < common && lastIds_[unchanged] == spheres[unchanged].id) ++unchanged;
-    auto keyOf = [](const Contact& contact) {
-        return (std::uint64_t{contact.a} << 32) | contact.b;
-    };
     std::size_t old = 0;
     for (Contact& contact : contacts_) {
         if (contact.a >= unchanged || (contact.b != kShell && contact.b >= unchanged)) continue;
-        const std::uint64_t key = keyOf(contact);
+        const std::uint64_t key = pairKey(contact.a, contact.b);
         while (old < carried_.size() && carried_[old].key < key) ++old;
         if (old == carried_.size()) break;
         if (carried_[old].key != key) continue;
         contact.pushed = carried_[old].pushed;
         const glm::vec3 rubbed = carried_[old].rubbed;
         contact.rubbed = rubbed - contact.normal * glm::dot(rubbed, contact.normal);
-        const glm::vec3 impulse = contact.normal * contact.pushed + contact.rubbed;
-        Body& first = bodies_[contact.a];
-        first.velocity -= impulse * first.inverseMass;
-        first.spin -= glm::cross(contact.normal, contact.rubbed) *
-                      (kSpinShare * first.inverseMass / first.radius);
-        if (contact.b != kShell) {
-            Body& second = bodies_[contact.b];
-            second.velocity += impulse * second.inverseMass;
-            second.spin -= glm::cross(contact.normal, contact.rubbed) *
-                           (kSpinShare * second.inverseMass / second.radius);
-        }
+        exchange(contact, contact.normal * contact.pushed + contact.rubbed,
+                 glm::cross(contact.normal, contact.rubbed));
     }
+}
+
+void ContainedSpheres::exchange(const Contact& contact, glm::vec3 impulse, glm::vec3 turn) {
+    Body& first = bodies_[contact.a];
+    first.velocity -= impulse * first.inverseMass;
+    first.spin -= turn * (kSpinShare * first.inverseMass / first.radius);
+    if (contact.b == kShell) return;
+    Body& second = bodies_[contact.b];
+    second.velocity += impulse * second.inverseMass;
+    second.spin -= turn * (kSpinShare * second.inverseMass / second.radius);
 }
 
 void ContainedSpheres::solveVelocities(const ShellMotion& shell) {
@@ -251,13 +252,7 @@ void ContainedSpheres::solveVelocities(const ShellMotion& shell) {
             if (length > most) rubbed *= most / length;
             const glm::vec3 rub = rubbed - contact.rubbed;
             contact.rubbed = rubbed;
-            const glm::vec3 turn = glm::cross(n, rub);
-            first.velocity -= rub * first.inverseMass;
-            first.spin -= turn * (kSpinShare * first.inverseMass / first.radius);
-            if (second) {
-                second->velocity += rub * second->inverseMass;
-                second->spin -= turn * (kSpinShare * second->inverseMass / second->radius);
-            }
+            exchange(contact, rub, glm::cross(n, rub));
         }
     }
 }
@@ -348,13 +343,14 @@ void ContainedSpheres::scatter(std::span<ContainedSphere> spheres, const ShellMo
     }
 }
 
-void ContainedSpheres::remember() {
+void ContainedSpheres::remember(std::span<const ContainedSphere> spheres) {
     carried_.clear();
     for (const Contact& contact : contacts_) {
         if (contact.pushed == 0.0f && contact.rubbed == glm::vec3(0.0f)) continue;
-        carried_.push_back(
-            {(std::uint64_t{contact.a} << 32) | contact.b, contact.pushed, contact.rubbed});
+        carried_.push_back({pairKey(contact.a, contact.b), contact.pushed, contact.rubbed});
     }
+    lastIds_.resize(spheres.size());
+    for (std::size_t i = 0; i < spheres.size(); ++i) lastIds_[i] = spheres[i].id;
 }
 
 }  // namespace kiln

@@ -130,11 +130,15 @@ private:
     void addContact(std::uint32_t a, std::uint32_t b, glm::vec3 normal, float gap, float approach,
                     float friction, float bounciness, float dt);
     void warmStart(std::span<const ContainedSphere> spheres);
+    // Gives the contact's pair an equal and opposite `impulse` at their surfaces (against the
+    // first, to the second; the shell takes nothing), `turn` being normal × its part across.
+    void exchange(const Contact& contact, glm::vec3 impulse, glm::vec3 turn);
     void solveVelocities(const ShellMotion& shell);
     void moveWithinShell(const ShellMotion& shell, float dt);
     void separateOverlaps();
     void scatter(std::span<ContainedSphere> spheres, const ShellMotion& shell, float dt);
-    void remember();
+    // Keeps the step's pushes, and the ids they were found among, for the next step.
+    void remember(std::span<const ContainedSphere> spheres);
 
     int iterations_;
     std::vector<Body> bodies_;

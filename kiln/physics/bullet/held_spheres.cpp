@@ -72,7 +72,6 @@ bool HeldSpheres::hold(PhysicsWorld::Impl& world, BodyRecord& body, ColliderReco
         Shell fresh;
         fresh.collider = shell.slot;
         fresh.generation = shell.generation;
-        fresh.solver = std::make_unique<ContainedSpheres>();
         shells_.push_back(std::move(fresh));
         found = shells_.end() - 1;
     }
@@ -168,7 +167,7 @@ void HeldSpheres::step(PhysicsWorld::Impl& world, float dt) {
             sphere.layer = own.def.layer;
             sphere.meets = world.settings.collisionMatrix.row(own.def.layer);
         }
-        shell.solver->step(shell.spheres, motion, world.settings.gravity, dt);
+        shell.solver.step(shell.spheres, motion, world.settings.gravity, dt);
         for (std::size_t i = 0; i < shell.bodies.size(); ++i) {
             btRigidBody& rigid = *world.bodies[shell.bodies[i]]->rigid;
             const ContainedSphere& sphere = shell.spheres[i];

@@ -6,7 +6,6 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 #include "kiln/physics/contained_spheres.h"
@@ -44,7 +43,7 @@ private:
         std::uint32_t generation = 0;
         std::vector<std::uint32_t> bodies;  // in the order they were taken in
         std::vector<ContainedSphere> spheres;
-        std::unique_ptr<ContainedSpheres> solver;
+        ContainedSpheres solver;
         glm::vec3 from{0.0f};
     };
 
