@@ -7,10 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -36,18 +33,24 @@ void writeBlindRun(const std::filesystem::path& file) {
     });
 }
 
+// The requiredBalls of every glass panel found anywhere in a JSON tree.
+void collectPanels(const nlohmann::json& node, std::vector<int>& panels) {
+    if (node.is_object()) {
+        const auto required = node.find("requiredBalls");
+        if (required != node.end() && required->is_number()) {
+            panels.push_back(required->get<int>());
+        }
+    }
+    if (node.is_structured()) {
+        for (const nlohmann::json& child : node) collectPanels(child, panels);
+    }
+}
+
 // The requiredBalls of every glass panel of a level scene.
 std::vector<int> panelsOf(const std::string& scene) {
-    std::ifstream in(std::string(ORBEL_ASSETS_DIR) + "/scenes/" + scene + ".json");
-    std::stringstream text;
-    text << in.rdbuf();
-    const std::string all = text.str();
     std::vector<int> panels;
-    const std::regex required("\"requiredBalls\": ([0-9]+)");
-    for (auto it = std::sregex_iterator(all.begin(), all.end(), required);
-         it != std::sregex_iterator(); ++it) {
-        panels.push_back(std::stoi((*it)[1]));
-    }
+    collectPanels(readJson(std::filesystem::path(ORBEL_ASSETS_DIR) / "scenes" / (scene + ".json")),
+                  panels);
     return panels;
 }
 
